@@ -1,0 +1,5 @@
+// The engine core library: the one header through which the program and the other engine libraries
+// reach it.
+#pragma once
+#include <windows.h>
+#include "engine/common/resmodule.h"

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what building and running the program needs on a Debian machine.
+# Safe to run again: it installs only what is missing.
+set -euo pipefail
+
+packages=(
+  cmake make g++-mingw-w64-i686-posix mingw-w64-tools
+  wine wine32:i386 wine64
+  xvfb xauth x11-utils imagemagick
+  fonts-liberation fonts-wine
+  libboost-dev
+)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(googletest)
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+  need_update=1
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+elif [ -n "${need_update:-}" ]; then
+  "${sudo_cmd[@]}" apt-get update -q
+fi

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The whole test suite: installs what it needs, builds, and runs every test executable once under Wine
+# on a virtual display of its own. Ends with ctest's summary line; fails when any test fails.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/setup.sh" --tests
+"$top/scripts/build.sh" -DNORVANE_TESTS=ON
+. "$top/scripts/winenv.sh"
+nv_start_display
+trap 'nv_stop_wine; nv_stop_display' EXIT
+nv_prepare_prefix
+cd "$top/build"
+ctest --output-on-failure --timeout 600 "$@"

@@ -1,0 +1,48 @@
+// Starts the installed program as a user would and closes it like the close box does.
+#include "tests/support/testsupport.h"
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+
+namespace {
+HWND WaitForWindow(const char* cls, DWORD pid, int ms) {
+    for (int waited = 0; waited < ms; waited += 100) {
+        HWND w = nullptr;
+        while ((w = ::FindWindowExA(nullptr, w, cls, nullptr)) != nullptr) {
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(w, &owner);
+            if (owner == pid) return w;
+        }
+        ::Sleep(100);
+    }
+    return nullptr;
+}
+}  // namespace
+
+TEST(Smoke, StartsShowsTheFrameAndExitsCleanlyOnClose) {
+    std::string exe = nvtest::ProgramFolder() + "\\norvane.exe";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    std::string cmd = "\"" + exe + "\"";
+    ASSERT_TRUE(::CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nvtest::ProgramFolder().c_str(), &si, &pi))
+        << "cannot start " << exe;
+
+    HWND frame = WaitForWindow("Norvane-Studio", pi.dwProcessId, 30000);
+    ASSERT_NE(frame, nullptr) << "no top-level window of class Norvane-Studio";
+    char caption[64] = "";
+    ::GetWindowTextA(frame, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Norvane-Studio");
+    EXPECT_TRUE(::IsWindowVisible(frame));
+
+    ::PostMessageA(frame, WM_CLOSE, 0, 0);
+    DWORD wait = ::WaitForSingleObject(pi.hProcess, 20000);
+    EXPECT_EQ(wait, WAIT_OBJECT_0) << "the program did not end after WM_CLOSE";
+    DWORD code = 1;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    if (wait != WAIT_OBJECT_0) ::TerminateProcess(pi.hProcess, 1);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+}
