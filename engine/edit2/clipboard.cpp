@@ -1,4 +1,4 @@
-#include "engine/edit2/edit2.h"
+#include "engine/edit2/edit2links.h"
 
 UINT NVDrawingClipboardFormat() {
     static UINT format = ::RegisterClipboardFormatA("Norvane-Studio Drawing");

@@ -1,4 +1,4 @@
-#include "engine/editing/editing.h"
+#include "engine/editing/editinglinks.h"
 #include <commdlg.h>
 
 namespace {

@@ -1,4 +1,4 @@
-// The effects library: its one header.
+// The effects library: the callbacks it is handed at start-up and the functions it hands to the others.
 #pragma once
 #include "engine/common/common.h"
 

@@ -1,4 +1,4 @@
-// The format and editing library: its one header.
+// The format library: the callbacks the program hands it at start-up, and its clipboard test.
 #pragma once
 #include "engine/common/common.h"
 #include <cstdio>
