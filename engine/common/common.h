@@ -3,3 +3,4 @@
 #pragma once
 #include <windows.h>
 #include "engine/common/resmodule.h"
+#include "engine/common/records.h"
