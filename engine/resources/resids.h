@@ -59,10 +59,12 @@
    - ShowWarningMsg code n: string NV_STR_WARNING_BASE + n;
    - ReportParseErr code n: string NV_STR_PARSEERR_BASE + n, a format taking the line number (%d);
    - SetCommandText prompt n: string NV_STR_PROMPT_BASE + n (prompt 0 clears the prompt);
+   - ShowStatusMsg status s of the nesting engine: string NV_STR_STATUS_BASE + s (-99 to 99);
    - ShowAnyMessage takes a string number as it stands. */
 #define NV_STR_PROMPT_BASE 30000
 #define NV_STR_WARNING_BASE 31000
 #define NV_STR_PARSEERR_BASE 31500
+#define NV_STR_STATUS_BASE 31800
 
 /* The library's own name, different in every library (shown in About, tells the libraries apart). */
 #define NV_STR_RESLIB_NAME 39999

@@ -1,7 +1,6 @@
 // The resource libraries: the menus, keys and texts that the program finds in them by number and name.
 #include "engine/common/common.h"
 #include "engine/resources/resids.h"
-#include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cctype>
@@ -20,7 +19,6 @@ struct MenuEntry {
     std::string text;     // caption as stored, "&" and "\t..." included
     std::vector<int> pos; // positions from the bar down to the item
     bool popup;
-    bool grayed;
 };
 
 std::string ItemText(HMENU menu, int pos) {
@@ -35,10 +33,7 @@ void Collect(HMENU menu, std::vector<int> at, std::vector<MenuEntry>& out) {
         std::vector<int> pos = at;
         pos.push_back(i);
         HMENU sub = ::GetSubMenu(menu, i);
-        UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-        MenuEntry e{sub ? 0u : ::GetMenuItemID(menu, i), ItemText(menu, i), pos, sub != nullptr,
-                    (state & MF_GRAYED) != 0};
-        out.push_back(e);
+        out.push_back({sub ? 0u : ::GetMenuItemID(menu, i), ItemText(menu, i), pos, sub != nullptr});
         if (sub) Collect(sub, pos, out);
     }
 }
@@ -46,6 +41,8 @@ void Collect(HMENU menu, std::vector<int> at, std::vector<MenuEntry>& out) {
 struct Menu {
     HMENU h;
     explicit Menu(HMENU m) : h(m) {}
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
     ~Menu() { if (h) ::DestroyMenu(h); }
     std::vector<MenuEntry> Entries() const {
         std::vector<MenuEntry> out;
@@ -120,7 +117,7 @@ std::vector<int> NumberedTexts() {
         NV_STR_WARNING_BASE + 40,
         NV_STR_PARSEERR_BASE + 4, NV_STR_PARSEERR_BASE + 5, NV_STR_PARSEERR_BASE + 6,
         NV_STR_PARSEERR_BASE + 9, NV_STR_PARSEERR_BASE + 10,
-        NV_STR_RESLIB_NAME,
+        NV_STR_STATUS_BASE + 10, NV_STR_RESLIB_NAME,
     };
     auto range = [&](int first, int last) { for (int i = first; i <= last; ++i) ids.push_back(i); };
     range(50, 60);          // scanner messages
