@@ -3,3 +3,8 @@
 #pragma once
 #include <windows.h>
 #include "engine/common/resmodule.h"
+#include "engine/common/binio.h"
+#include "engine/common/entities.h"
+#include "engine/common/drawdb.h"
+#include "engine/common/outline.h"
+#include "engine/common/scriptfmt.h"

@@ -586,7 +586,8 @@ bool ValidOutline(const NVOutline& outline) {
 }  // namespace
 
 int DrawingDatabase::StoreText(const TextData& t, short fill, int32_t list, int32_t* index) {
-  if (!AllFinite(t.x, t.y, t.size, t.angle, t.lineSpacing) || t.size < 0 || t.font.size() > kMaxFontName ||
+  if (!AllFinite(t.x, t.y, t.size, t.angle, t.lineSpacing) || t.size < 0 || t.justification < -1 ||
+      t.justification > 1 || t.vertical > 1 || t.font.size() > kMaxFontName ||
       t.style.size() > kMaxFontName || t.text.size() > kMaxTextLength || !ValidOutline(t.outline))
     return 1;
   int32_t e = 0;
@@ -722,7 +723,8 @@ int DrawingDatabase::ReplaceData(int32_t entity, const EntityData& data) {
   if (!old || old->index() != data.index() || std::holds_alternative<LayerData>(data)) return 1;
   // Validate through the same rules as the stores.
   if (auto* t = std::get_if<TextData>(&data)) {
-    if (!AllFinite(t->x, t->y, t->size, t->angle, t->lineSpacing) || t->size < 0 ||
+    if (!AllFinite(t->x, t->y, t->size, t->angle, t->lineSpacing) || t->size < 0 || t->justification < -1 ||
+        t->justification > 1 || t->vertical > 1 ||
         t->font.size() > kMaxFontName || t->style.size() > kMaxFontName || t->text.size() > kMaxTextLength ||
         !ValidOutline(t->outline))
       return 1;
@@ -1002,10 +1004,16 @@ void DrawingDatabase::BeginStep() {
   open_.stateBefore = State{activeColor_, nextColorId_};
   touchedEntries_.clear();
   touchedData_.clear();
-  recording_ = true;
+  recording_ = !suspended_;
 }
 
 void DrawingDatabase::CommitStep() {
+  if (!recording_) {
+    open_ = Step{};
+    touchedEntries_.clear();
+    touchedData_.clear();
+    return;
+  }
   recording_ = false;
   Step step = std::move(open_);
   open_ = Step{};
@@ -1061,6 +1069,11 @@ void DrawingDatabase::SetUndoLimits(const NVUndoLimits& limits) {
   limits_ = limits;
   if (limits_.maxSteps == 0) limits_.maxSteps = 1;
   TrimUndo();
+}
+
+void DrawingDatabase::SuspendUndo(bool suspend) {
+  suspended_ = suspend;
+  if (suspend) FreeUndoMemory();
 }
 
 void DrawingDatabase::FreeUndoMemory() {

@@ -203,6 +203,9 @@ class DrawingDatabase {
   size_t RedoSteps() const { return redo_.size(); }
   size_t UndoBytes() const { return undoBytes_; }
   void FreeUndoMemory();
+  // While suspended nothing is recorded (reading a whole drawing into an empty one); suspending
+  // frees the history.
+  void SuspendUndo(bool suspend);
   void SetUndoLimits(const NVUndoLimits& limits);
 
   // ---- scratch record (the load and rewrite calls of the path tools) ---------------------------
@@ -276,6 +279,7 @@ class DrawingDatabase {
 
   int depth_ = 0;
   bool recording_ = false;
+  bool suspended_ = false;
   Step open_;
   std::unordered_map<int32_t, size_t> touchedEntries_, touchedData_;
   std::deque<Step> undo_;
