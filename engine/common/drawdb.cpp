@@ -595,6 +595,7 @@ int DrawingDatabase::StoreText(const TextData& t, short fill, int32_t list, int3
   int r = StoreShape(kEntCompound, t, fill, list, &e);
   if (r) return r;
   Edit(e).subtype = kSubText;
+  UpdateExtent(e);
   if (index) *index = e;
   return 0;
 }

@@ -265,6 +265,7 @@ class DrawingDatabase {
   void OutlineInto(int32_t entity, NVOutline& out, int depth) const;
   NVPoint SegmentEnd(int32_t segment) const;
   bool ClosedOutline(int32_t entity) const;
+  bool Solid(int32_t entity) const;
 
   std::vector<ListEntry> entries_;
   std::vector<int32_t> owner_;  // member -> its chain head; chain head -> the entity it belongs to

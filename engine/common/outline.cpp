@@ -507,10 +507,14 @@ bool DrawingDatabase::HitPoint(int32_t entity, double x, double y, double tolera
   if (!Outline(entity, o)) return false;
   std::vector<NVPolyline> lines = FlattenOutline(o, tolerance > 0 ? tolerance / 4 : 1e-4);
   if (DistanceToPolylines(lines, x, y) <= tolerance) return true;
-  // Inside counts for filled shapes, for images and for texts shown as their box.
+  return Solid(entity) && PointInPolylines(lines, x, y);
+}
+
+// Inside counts for filled shapes, for images and for texts shown as their box.
+bool DrawingDatabase::Solid(int32_t entity) const {
+  const ListEntry& r = entries_[entity];
   const auto* t = std::get_if<TextData>(Data(entity));
-  bool solid = (r.fill != kFillNone && r.type != kEntSubPath) || r.type == kEntImage || (t && t->outline.empty());
-  return solid && PointInPolylines(lines, x, y);
+  return (r.fill != kFillNone && r.type != kEntSubPath) || r.type == kEntImage || (t && t->outline.empty());
 }
 
 bool DrawingDatabase::HitBox(int32_t entity, const NVExtent& box, bool enclose) const {
@@ -539,8 +543,7 @@ bool DrawingDatabase::HitBox(int32_t entity, const NVExtent& box, bool enclose) 
     if (n == 1 && SegmentTouchesBox(l.points[0], l.points[0], box)) return true;
   }
   // The box lies wholly inside a filled shape.
-  return RenderInfo(entity).filled &&
-         PointInPolylines(lines, (box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2);
+  return Solid(entity) && PointInPolylines(lines, (box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2);
 }
 
 int32_t DrawingDatabase::PickEntity(double x, double y, double tolerance) const {
