@@ -178,6 +178,9 @@ int32_t DrawingDatabase::NewEntry(uint8_t type) {
   TouchEntry(e);
   entries_[e] = ListEntry{};
   entries_[e].type = type;
+  NVExtent empty;
+  entries_[e].xmin = empty.xmin, entries_[e].ymin = empty.ymin;
+  entries_[e].xmax = empty.xmax, entries_[e].ymax = empty.ymax;
   owner_[e] = 0;
   return e;
 }
