@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include "engine/common/resmodule.h"
+#include "engine/common/records.h"
 #include "engine/common/binio.h"
 #include "engine/common/entities.h"
 #include "engine/common/drawdb.h"
