@@ -71,6 +71,7 @@ void DrawingDatabase::Clear() {
   AddDrawingLayer(kHeadPanels);
   workList_ = DrawingLayerHead();
   scratch_ = ListEntry{};
+  FreeUndoMemory();  // the empty drawing is where undo stops
 }
 
 // ---- reading -------------------------------------------------------------------------------------
