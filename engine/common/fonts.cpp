@@ -66,12 +66,25 @@ void SortStyles(NVFontFamily& f) {
     });
 }
 
-HMENU FindTopLevelMenu(HMENU bar, const char* text) {
+// The popup with this caption on the bar or in one of the bar's popups (the Text menu holds the
+// font menus).
+HMENU FindFontPopup(HMENU bar, const char* text) {
     int n = ::GetMenuItemCount(bar);
     for (int i = 0; i < n; ++i) {
+        HMENU sub = ::GetSubMenu(bar, i);
+        if (!sub) continue;
         char item[64] = "";
         ::GetMenuStringA(bar, static_cast<UINT>(i), item, sizeof item, MF_BYPOSITION);
-        if (std::strcmp(item, text) == 0) return ::GetSubMenu(bar, i);
+        if (std::strcmp(item, text) == 0) return sub;
+    }
+    for (int i = 0; i < n; ++i) {
+        HMENU sub = ::GetSubMenu(bar, i);
+        int m = sub ? ::GetMenuItemCount(sub) : 0;
+        for (int k = 0; k < m; ++k) {
+            char item[64] = "";
+            ::GetMenuStringA(sub, static_cast<UINT>(k), item, sizeof item, MF_BYPOSITION);
+            if (::GetSubMenu(sub, k) && std::strcmp(item, text) == 0) return ::GetSubMenu(sub, k);
+        }
     }
     return nullptr;
 }
@@ -116,7 +129,7 @@ void UpdateFontMenu(int check) {
     NVTraceCall("UpdateFontMenu");
     HWND top = gFontWindow ? ::GetAncestor(gFontWindow, GA_ROOT) : nullptr;
     HMENU bar = top ? ::GetMenu(top) : nullptr;
-    HMENU fontMenu = bar ? FindTopLevelMenu(bar, "Fo&nt") : nullptr;
+    HMENU fontMenu = bar ? FindFontPopup(bar, "Fo&nt") : nullptr;
     if (!fontMenu) return;
     while (::GetMenuItemCount(fontMenu) > 0) ::DeleteMenu(fontMenu, 0, MF_BYPOSITION);
     // Long lists go into columns that fit on the screen.

@@ -1,6 +1,7 @@
 #include "engine/common/startup.h"
 #include "engine/common/calltrace.h"
 #include "engine/common/resmodule.h"
+#include "engine/common/envcells.h"
 #include <ddeml.h>
 #include <cstdio>
 #include <cstring>
@@ -79,12 +80,6 @@ void NVDisposeDDE() {
 
 DWORD NVDDEInstance() { return gDDEInstance; }
 
-HACCEL NVLoadAccelerators() {
-    NVTraceCall("NVLoadAccelerators");
-    HINSTANCE res = GetResHInstance();
-    return res ? ::LoadAcceleratorsA(res, "FileCommands1") : nullptr;
-}
-
 void DisableAllMenus(HMENU menu) {
     if (!menu) return;
     int n = ::GetMenuItemCount(menu);
@@ -95,20 +90,8 @@ void DisableAllMenus(HMENU menu) {
 }
 
 void UpdateResourceCheckMark() {
-    HWND frame = nullptr;
-    // The resource menu items live in the main frame's menu; the frame is the thread's top window
-    // of the program's class.
-    frame = ::FindWindowA("Norvane-Studio", nullptr);
-    DWORD pid = 0;
-    if (frame) ::GetWindowThreadProcessId(frame, &pid);
-    if (!frame || pid != ::GetCurrentProcessId()) return;
-    HMENU bar = ::GetMenu(frame);
-    if (!bar) return;
-    int current = GetResLibraryNumber();
-    for (int n = 0; n <= 0x3FF; ++n) {
-        UINT id = 0x2400 + n;
-        ::CheckMenuItem(bar, id, MF_BYCOMMAND | (n == current ? MF_CHECKED : MF_UNCHECKED));
-    }
+    HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
+    if (frame) MarkResourceLibraryInMenu(::GetMenu(frame));
 }
 
 void Clear_gDebugWin() { gDebugWin = nullptr; }

@@ -1,5 +1,5 @@
 // Start-up and shutdown of the engine core: its work arrays, fill lists and globals, the engine's side
-// of the link to the output queue program, the start-up logo, the accelerators, menu helpers, the
+// of the link to the output queue program, the start-up logo, menu helpers, the
 // debug window and the data folder.
 #pragma once
 #include <windows.h>
@@ -30,8 +30,6 @@ HWND NVGetStartupLogo();
 // Waits ms milliseconds with the logo painted (no messages are taken from the queue).
 void MySleep(int ms);
 
-// The program's accelerator table "FileCommands1" from the resource library; null when it has none.
-HACCEL NVLoadAccelerators();
 // Greys every command item of the menu and of all its popups; the popups themselves stay enabled so
 // that the items enabled again afterwards can be reached.
 void DisableAllMenus(HMENU menu);

@@ -16,3 +16,8 @@ NVDoColorVecParamFn NVGetDoColorVecParam();
 int BE_ImgToReducedSizeImg(tagNewImageRecord* source, tagNewImageRecord* output, int width, int height);
 // The print set-up chooser (the system's print set-up dialog); 1 when a printer was chosen.
 int ChooserPrint(HWND parent);
+
+// Removes the redundant points of a polyline held as count (x, y) pairs in xy: repeats of the
+// previous point and middle points that lie on the line through their neighbours within tolerance.
+// The first and last points stay. Returns the number of points kept (packed at the start of xy).
+int BZ_RmRedundentPtsFromPath(double* xy, int count, double tolerance);

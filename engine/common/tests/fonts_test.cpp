@@ -150,15 +150,4 @@ TEST(Menus, DisablingGreysEveryCommandButKeepsPopupsOpenable) {
     ::DestroyMenu(bar);
 }
 
-TEST(Accelerators, ComeFromTheResourceLibrary) {
-    HACCEL table = NVLoadAccelerators();
-    ASSERT_NE(table, nullptr);
-    ACCEL entries[16];
-    int n = ::CopyAcceleratorTableA(table, entries, 16);
-    bool hasNew = false;
-    for (int i = 0; i < n; ++i) hasNew = hasNew || entries[i].cmd == 20480;
-    EXPECT_TRUE(hasNew);
-    ::DestroyAcceleratorTable(table);
-}
-
 }  // namespace
