@@ -1,0 +1,93 @@
+// The whole start-up, run and shutdown against the engine: the calls come in the order the engine
+// libraries need, the running program idles without processor time, and it ends with status 0.
+#include "shell/app.h"
+#include "engine/common/common.h"
+#include "tests/support/testsupport.h"
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ProgramRun {
+    std::mutex lock;
+    std::vector<std::string> calls;
+    std::atomic<HWND> frame{nullptr};
+    std::atomic<int> status{-99};
+};
+ProgramRun* gRun = nullptr;
+
+void Record(const char* name, void*) {
+    std::lock_guard<std::mutex> hold(gRun->lock);
+    gRun->calls.push_back(name);
+    // The instance's last start-up step: the frame exists.
+    if (!std::strcmp(name, "NVPolyInit") && nvApp && nvApp->GetMainWindow())
+        gRun->frame = nvApp->GetMainWindow()->GetHandle();
+}
+
+DWORD WINAPI RunProgram(void*) {
+    gRun->status = NVWinMain(::GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWNORMAL);
+    return 0;
+}
+
+ULONGLONG CpuMs(HANDLE thread) {
+    FILETIME c, e, k, u;
+    ::GetThreadTimes(thread, &c, &e, &k, &u);
+    auto ms = [](const FILETIME& f) { return ((ULONGLONG(f.dwHighDateTime) << 32) | f.dwLowDateTime) / 10000; };
+    return ms(k) + ms(u);
+}
+
+// Positions of the names in the trace; each must come after the one before it.
+void ExpectInOrder(const std::vector<std::string>& calls, const std::vector<std::string>& order) {
+    size_t at = 0;
+    for (const auto& name : order) {
+        size_t found = at;
+        while (found < calls.size() && calls[found] != name) ++found;
+        ASSERT_LT(found, calls.size()) << name << " missing or out of order (after position " << at << ")";
+        at = found + 1;
+    }
+}
+
+TEST(StartOrder, StartsIdlesAndShutsDownInOrderWithStatusZero) {
+    ProgramRun run;
+    gRun = &run;
+    std::string scratch = nvtest::ScratchFolder("startorder");
+    NVSetPreferenceFile((scratch + "\\norvane.prf").c_str());
+    NVSetCallTraceSink(Record, nullptr);
+    HANDLE thread = ::CreateThread(nullptr, 0, RunProgram, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    for (int waited = 0; !run.frame && waited < 20000; waited += 50) ::Sleep(50);
+    ASSERT_NE(run.frame.load(), nullptr) << "the program did not come up";
+
+    // Running with nothing to do: the program's thread sleeps.
+    ::Sleep(300);
+    ULONGLONG before = CpuMs(thread);
+    ::Sleep(1000);
+    EXPECT_LT(CpuMs(thread) - before, 50u) << "the idle program used the processor";
+
+    ::PostMessageA(run.frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(::WaitForSingleObject(thread, 20000), WAIT_OBJECT_0) << "the program did not end";
+    ::CloseHandle(thread);
+    NVSetCallTraceSink(nullptr, nullptr);
+    NVSetPreferenceFile(nullptr);
+    EXPECT_EQ(run.status.load(), 0);
+
+    ExpectInOrder(run.calls, {
+        // The engine comes up.
+        "NVLinkDoColorVecParam", "NVLinkLoadEngraveDocCB", "NVLinkBE_ImgToReducedSizeImg", "NVLinkOpenNorvaCB",
+        "NVLinkLF_LoadBinaryNorvaScriptDrawingCB", "NVLinkInitializePatternLoadEnvCB", "NVGetCurrColor",
+        "NVHookChooserPrint", "ArrayInit", "InitPatternGradientList", "NVInitGlobals", "InitDDE16Manager",
+        "CheckSystemConfig", "LoadPreferences",
+        // The instance.
+        "ShowStartUpLogo", "ShowProgressMessage", "ShowProgressMessage", "MyLoadATM", "ShowProgressMessage",
+        "CreateFontList", "UpdateFontMenu", "InitFontTableInfo", "InitChildList", "NVPolyInit",
+        "DisposeStartupLogo",
+        // After the message loop.
+        "DestroyFontTable", "DestroyATMFontList", "NVDisposeGlobals", "FreePatternGradientList", "ArrayDestroy",
+        "NVDisposeDDE"});
+}
+
+}  // namespace
