@@ -5,3 +5,4 @@
 #include "engine/common/resmodule.h"
 #include "engine/common/records.h"
 #include "engine/common/envcells.h"
+#include "engine/common/functable.h"
