@@ -9,3 +9,4 @@
 #include "engine/common/drawdb.h"
 #include "engine/common/outline.h"
 #include "engine/common/scriptfmt.h"
+#include "engine/common/pathmeasure.h"
