@@ -3,3 +3,8 @@
 #pragma once
 #include <windows.h>
 #include "engine/common/resmodule.h"
+#include "engine/common/nvmath.h"
+#include "engine/common/units.h"
+#include "engine/common/screen.h"
+#include "engine/common/messages.h"
+#include "engine/common/files.h"
