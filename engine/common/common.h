@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include "engine/common/resmodule.h"
+#include "engine/common/records.h"
 #include "engine/common/nvmath.h"
 #include "engine/common/units.h"
 #include "engine/common/screen.h"
