@@ -9,3 +9,4 @@
 #include "engine/common/screen.h"
 #include "engine/common/messages.h"
 #include "engine/common/files.h"
+#include "engine/common/getcoord.h"

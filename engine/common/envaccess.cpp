@@ -1,6 +1,10 @@
 #include "engine/common/envaccess.h"
+#include "engine/common/records.h"
 
-// Until the environment cells exist no document is current.
+// Until the environment cells exist no document is current; the point-input record is the engine's own.
+namespace {
+GetCoordInfo gInfo{};
+}
 HWND NVEnvDocWindow() { return nullptr; }
 HWND NVEnvViewWindow() { return nullptr; }
 HDC NVEnvViewDC() { return nullptr; }
@@ -11,7 +15,7 @@ short NVEnvTakePendingCommand(int* dialogRequest) {
     return 0;
 }
 bool NVEnvHasDocument() { return false; }
-GetCoordInfo* NVEnvCoordInfo() { return nullptr; }
+GetCoordInfo* NVEnvCoordInfo() { return &gInfo; }
 bool NVEnvIsCallable(short) { return false; }
 short NVEnvSubId() { return 0; }
 void NVEnvSetLastMouse(double, double) {}
