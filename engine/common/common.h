@@ -10,3 +10,4 @@
 #include "engine/common/messages.h"
 #include "engine/common/files.h"
 #include "engine/common/getcoord.h"
+#include "engine/common/rubberbands.h"

@@ -579,8 +579,8 @@ NVInputScript& NVInputScript::Add(const NVInputEvent& e) {
     return *this;
 }
 
-NVInputScript& NVInputScript::Move(double x, double y) {
-    NVInputEvent e; e.kind = NVInputEvent::MOVE; e.x = x; e.y = y;
+NVInputScript& NVInputScript::Move(double x, double y, short modifiers) {
+    NVInputEvent e; e.kind = NVInputEvent::MOVE; e.x = x; e.y = y; e.modifiers = modifiers;
     return Add(e);
 }
 NVInputScript& NVInputScript::MovePixels(int px, int py) {

@@ -149,7 +149,7 @@ struct NVInputEvent {
 
 class NVInputScript {
 public:
-    NVInputScript& Move(double x, double y);
+    NVInputScript& Move(double x, double y, short modifiers = 0);
     NVInputScript& MovePixels(int px, int py);
     NVInputScript& Click(double x, double y, short modifiers = 0);
     NVInputScript& ClickPixels(int px, int py, short modifiers = 0);
