@@ -2,6 +2,7 @@
 #include "engine/common/envaccess.h"
 #include "engine/common/resmodule.h"
 #include "engine/common/screen.h"
+#include "engine/resources/resids.h"
 #include <windowsx.h>
 #include <cmath>
 #include <cstdlib>
@@ -516,7 +517,7 @@ void SetCommandText(int n) {
     gCommandText.clear();
     if (n != 0) {
         char buf[512];
-        if (GetResString(NV_PROMPT_BASE + n, buf, sizeof buf) > 0) gCommandText = buf;
+        if (GetResString(NV_STR_PROMPT_BASE + n, buf, sizeof buf) > 0) gCommandText = buf;
     }
     if (gCommandInfoBox && ::IsWindow(gCommandInfoBox)) {
         ::SetWindowTextA(gCommandInfoBox, gCommandText.c_str());

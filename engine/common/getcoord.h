@@ -101,9 +101,8 @@ NVGenericProc NVGetRedundantPointRemover();
 // when none is registered.
 int HiliteActiveTool(short id);
 
-// Shows prompt n (resource string NV_PROMPT_BASE + n) in the command information box; 0 shows none.
-// The text stays readable through GetCommandText, also while no box is registered.
-enum : int { NV_PROMPT_BASE = 35000 };
+// Shows prompt n (resource string NV_STR_PROMPT_BASE + n, resids.h) in the command information box;
+// 0 shows none. The text stays readable through GetCommandText, also while no box is registered.
 void SetCommandText(int n);
 const char* GetCommandText();
 int GetCommandTextNumber();

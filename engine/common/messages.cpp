@@ -1,6 +1,7 @@
 #include "engine/common/messages.h"
 #include "engine/common/envaccess.h"
 #include "engine/common/resmodule.h"
+#include "engine/resources/resids.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -23,7 +24,7 @@ HWND OwnerFor(HWND owner) {
 
 std::string LoadText(int resourceId, const char* function, int number) {
     char buf[1024];
-    if (GetResString(resourceId, buf, sizeof buf) > 0) return buf;
+    if (resourceId > 0 && GetResString(resourceId, buf, sizeof buf) > 0) return buf;
     // The library lacks the text: still tell the user that something happened and which message.
     std::snprintf(buf, sizeof buf, "Message %d (%s) is missing from the resource library.", number, function);
     return buf;
@@ -42,30 +43,31 @@ int Show(const char* function, int number, int resourceId, const std::string& te
     return ::MessageBoxA(m.owner, m.text.c_str(), m.caption.c_str(), m.style);
 }
 
+// Codes run from 1 to 999: another number would reach strings of other ranges.
 int ShowNumbered(const char* function, int base, int code, UINT style, HWND owner) {
-    int id = base + code;
+    int id = (code >= 1 && code <= 999) ? base + code : 0;
     return Show(function, code, id, LoadText(id, function, code), style, owner);
 }
 }  // namespace
 
 void ShowPCMessage(int code, HWND owner) {
-    ShowNumbered("ShowPCMessage", NV_MSG_PC_BASE, code, MB_OK | MB_ICONINFORMATION, owner);
+    ShowNumbered("ShowPCMessage", 0, code, MB_OK | MB_ICONINFORMATION, owner);
 }
 
 void ShowErrorMsg(int code, HWND owner) {
-    ShowNumbered("ShowErrorMsg", NV_MSG_ERROR_BASE, code, MB_OK | MB_ICONERROR, owner);
+    ShowNumbered("ShowErrorMsg", 0, code, MB_OK | MB_ICONERROR, owner);
 }
 
 void ShowWarningMsg(int code, HWND owner) {
-    ShowNumbered("ShowWarningMsg", NV_MSG_WARNING_BASE, code, MB_OK | MB_ICONWARNING, owner);
+    ShowNumbered("ShowWarningMsg", NV_STR_WARNING_BASE, code, MB_OK | MB_ICONWARNING, owner);
 }
 
 void TellUser(int code, HWND owner) {
-    ShowNumbered("TellUser", NV_MSG_TELL_BASE, code, MB_OK | MB_ICONINFORMATION, owner);
+    ShowNumbered("TellUser", 0, code, MB_OK | MB_ICONINFORMATION, owner);
 }
 
 bool AskUser(int code, HWND owner) {
-    return ShowNumbered("AskUser", NV_MSG_ASK_BASE, code, MB_YESNO | MB_ICONQUESTION, owner) == IDYES;
+    return ShowNumbered("AskUser", 0, code, MB_YESNO | MB_ICONQUESTION, owner) == IDYES;
 }
 
 void ShowAnyMessage(int id, HWND owner) {

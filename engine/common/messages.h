@@ -1,18 +1,19 @@
 // Telling the user: message boxes by number, the engine's small message window, the progress bar,
 // the wait cursor, and the trace channel.
 //
-// Every text comes from the resource library by number. The engine's own messages are numbered per
-// function; message n of a function is the resource string at that function's base + n:
+// Every text comes from the resource library by number (resids.h): message n of ShowPCMessage,
+// ShowErrorMsg, TellUser and AskUser is string n, of ShowWarningMsg string NV_STR_WARNING_BASE + n.
 //
-//   function          base    icon            buttons   result
-//   ShowPCMessage     30000   information     OK        none
-//   ShowErrorMsg      31000   error           OK        none
-//   ShowWarningMsg    32000   warning         OK        none
-//   TellUser          33000   information     OK        none
-//   AskUser           34000   question        Yes/No    true on Yes
+//   function          icon            buttons   result
+//   ShowPCMessage     information     OK        none
+//   ShowErrorMsg      error           OK        none
+//   ShowWarningMsg    warning         OK        none
+//   TellUser          information     OK        none
+//   AskUser           question        Yes/No    true on Yes
 //
-// ShowAnyMessage(id) and ShowYesNoMsg(id) take the resource string number itself. A number the
-// library lacks still shows a box, saying which message it was. Every box has the caption
+// Codes run from 1 to 999. ShowAnyMessage(id) and ShowYesNoMsg(id) take the resource string number
+// itself. A code out of range or a number the library lacks still shows a box, saying which message it
+// was. Every box has the caption
 // "Norvane-Studio" and is owned by the given window, else the current document window, else the main
 // frame; with no owner at all it is task-modal.
 //
@@ -22,14 +23,6 @@
 #include <deque>
 #include <string>
 #include <vector>
-
-enum NVMessageBase : int {
-    NV_MSG_PC_BASE = 30000,
-    NV_MSG_ERROR_BASE = 31000,
-    NV_MSG_WARNING_BASE = 32000,
-    NV_MSG_TELL_BASE = 33000,
-    NV_MSG_ASK_BASE = 34000,
-};
 
 // The caption of every message box of the program.
 extern const char kNVMessageCaption[];

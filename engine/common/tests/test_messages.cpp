@@ -1,24 +1,30 @@
 // Telling the user: numbered messages from the resource library, the message window, the progress bar
 // and the wait cursor.
 #include "engine/common/common.h"
+#include "engine/resources/resids.h"
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
+
+std::string Res(int id) {
+    char buf[1024] = "";
+    GetResString(id, buf, sizeof buf);
+    return buf;
+}
 
 TEST(Messages, EachFunctionShowsItsResourceStringWithTheCaption) {
     struct Case {
         void (*show)();
         const char* function;
         int number, resourceId;
-        const char* text;
         UINT icon;
     } cases[] = {
-        {[] { ShowPCMessage(41); }, "ShowPCMessage", 41, 30041, "The size is not valid. Enter a value greater than 0.", MB_ICONINFORMATION},
-        {[] { ShowErrorMsg(3); }, "ShowErrorMsg", 3, 31003, "There is not enough memory to complete the operation.", MB_ICONERROR},
-        {[] { ShowWarningMsg(20); }, "ShowWarningMsg", 20, 32020, "There is nothing to cut or plot.", MB_ICONWARNING},
-        {[] { TellUser(112); }, "TellUser", 112, 33112, "The pattern library could not be created.", MB_ICONINFORMATION},
-        {[] { ShowAnyMessage(6146); }, "ShowAnyMessage", 6146, 6146, "Closing Norvane-Studio...", MB_ICONINFORMATION},
+        {[] { ShowPCMessage(41); }, "ShowPCMessage", 41, 41, MB_ICONINFORMATION},
+        {[] { ShowErrorMsg(3); }, "ShowErrorMsg", 3, 3, MB_ICONERROR},
+        {[] { ShowWarningMsg(3); }, "ShowWarningMsg", 3, NV_STR_WARNING_BASE + 3, MB_ICONWARNING},
+        {[] { TellUser(112); }, "TellUser", 112, 112, MB_ICONINFORMATION},
+        {[] { ShowAnyMessage(6146); }, "ShowAnyMessage", 6146, 6146, MB_ICONINFORMATION},
     };
     for (const Case& c : cases) {
         NVMessageRecorder rec;
@@ -28,12 +34,15 @@ TEST(Messages, EachFunctionShowsItsResourceStringWithTheCaption) {
         EXPECT_EQ(m.function, c.function);
         EXPECT_EQ(m.number, c.number);
         EXPECT_EQ(m.resourceId, c.resourceId);
-        EXPECT_EQ(m.text, c.text);
+        ASSERT_FALSE(Res(c.resourceId).empty()) << c.resourceId;
+        EXPECT_EQ(m.text, Res(c.resourceId));
         EXPECT_EQ(m.caption, "Norvane-Studio");
         EXPECT_EQ(m.style & MB_ICONMASK, c.icon) << c.function;
         EXPECT_EQ(m.style & MB_TYPEMASK, static_cast<UINT>(MB_OK));
         EXPECT_TRUE(m.style & MB_TASKMODAL) << "no owner window: task-modal";
     }
+    // The same code means different things to the error and the warning function.
+    EXPECT_NE(Res(3), Res(NV_STR_WARNING_BASE + 3));
 }
 
 TEST(Messages, QuestionsReturnTheAnswer) {
@@ -47,18 +56,23 @@ TEST(Messages, QuestionsReturnTheAnswer) {
     EXPECT_EQ(ShowYesNoMsg(6148), 0);
     EXPECT_EQ(ShowYesNoMsg(6148), 1);
     ASSERT_EQ(rec.Seen.size(), 4u);
-    EXPECT_EQ(rec.Seen[0].text, "Select all panels for output?");
+    EXPECT_EQ(rec.Seen[0].text, Res(154));
     EXPECT_EQ(rec.Seen[0].style & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(rec.Seen[2].function, "ShowYesNoMsg");
     EXPECT_EQ(rec.Seen[2].resourceId, 6148);
 }
 
-TEST(Messages, AMissingStringStillTellsWhichMessageItWas) {
+TEST(Messages, AMissingStringOrACodeOutOfRangeStillTellsWhichMessageItWas) {
     NVMessageRecorder rec;
-    ShowErrorMsg(999);
-    ASSERT_EQ(rec.Seen.size(), 1u);
-    EXPECT_NE(rec.Seen[0].text.find("999"), std::string::npos) << rec.Seen[0].text;
+    ShowErrorMsg(998);
+    ShowErrorMsg(6146);  // a string number, not an error code: not the closing text
+    ShowAnyMessage(29998);
+    ASSERT_EQ(rec.Seen.size(), 3u);
+    EXPECT_NE(rec.Seen[0].text.find("998"), std::string::npos) << rec.Seen[0].text;
     EXPECT_NE(rec.Seen[0].text.find("ShowErrorMsg"), std::string::npos);
+    EXPECT_NE(rec.Seen[1].text.find("6146"), std::string::npos) << rec.Seen[1].text;
+    EXPECT_EQ(rec.Seen[1].resourceId, 0);
+    EXPECT_NE(rec.Seen[2].text.find("29998"), std::string::npos);
 }
 
 TEST(Messages, TheGivenOwnerOwnsTheBox) {
