@@ -375,8 +375,8 @@ TEST_F(ResourceLibrary, KeyHintsInTheMenuAreTheKeysOfTheTable) {
         onMenu.insert(e.id);
         size_t tab = e.text.find('\t');
         if (tab == std::string::npos) continue;
-        BYTE flags;
-        WORD key;
+        BYTE flags = 0;
+        WORD key = 0;
         ASSERT_TRUE(ParseHint(e.text.substr(tab + 1), flags, key)) << e.text;
         bool bound = false;
         for (const ACCEL& a : table)
