@@ -11,3 +11,4 @@
 #include "engine/common/files.h"
 #include "engine/common/getcoord.h"
 #include "engine/common/rubberbands.h"
+#include "engine/common/prefs.h"

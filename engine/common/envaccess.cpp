@@ -19,3 +19,4 @@ GetCoordInfo* NVEnvCoordInfo() { return &gInfo; }
 bool NVEnvIsCallable(short) { return false; }
 short NVEnvSubId() { return 0; }
 void NVEnvSetLastMouse(double, double) {}
+const void* NVEnvCurrentDocument() { return nullptr; }

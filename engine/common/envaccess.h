@@ -27,3 +27,5 @@ bool NVEnvIsCallable(short id);
 short NVEnvSubId();
 // Keeps the last mouse point (inches) in the current document.
 void NVEnvSetLastMouse(double x, double y);
+// Identifies the current document environment (its address); null when none.
+const void* NVEnvCurrentDocument();

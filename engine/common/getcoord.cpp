@@ -103,6 +103,10 @@ private:
     void HandleVirtualKey(int vk);
     void HandleChar(int ch);
     void CheckPending();
+    // The wait ends when its document closes or another document has become current.
+    void CheckDocument() {
+        if (!NVEnvHasDocument() || NVEnvCurrentDocument() != Document) Finish(FS_CANCELLED, 0, 0);
+    }
     void Chosen(short id, bool dialog, short argument, short keyWord);
     void CheckReadout();
     void HandleScriptEvent(const NVInputEvent& e);
@@ -114,18 +118,19 @@ private:
     bool RunTransparent;
     GetCoordInfo* Info;
     HWND View = nullptr;
+    const void* Document = nullptr;  // the document the wait belongs to
     int LastKey = 0;  // virtual key of the last key press seen in this wait
 };
 
 void Wait::Constrain(double* x, double* y, short mods) {
     Screen().GetGridSnapCoord(x, y);
+    NVEnvSetLastMouse(*x, *y);
     if ((mods & NV_KEY_SHIFT) && Live().shift) Live().shift(x, y, Live().shiftData);
     if ((mods & NV_KEY_ALT) && Live().option) Live().option(x, y, Live().optionData);
 }
 
 void Wait::PixelToPoint(POINT p, short mods, double* x, double* y, POINT* shown) {
     Screen().ScreenToDrawing(p.x, p.y, x, y);
-    NVEnvSetLastMouse(*x, *y);
     Constrain(x, y, mods);
     if (shown) PointToPixel(*x, *y, shown);
 }
@@ -387,7 +392,6 @@ void Wait::HandleScriptEvent(const NVInputEvent& e) {
             *x = e.x;
             *y = e.y;
         }
-        NVEnvSetLastMouse(*x, *y);
         Constrain(x, y, mods);
         PointToPixel(*x, *y, shown);
     };
@@ -438,6 +442,7 @@ short Wait::Run() {
     St->status = FS_CANCELLED;
     if (!Info) return St->status;
     View = NVEnvViewWindow();
+    Document = NVEnvCurrentDocument();
     if (!gScript && !NVEnvHasDocument()) {
         Finish(FS_CANCELLED, 0, 0);
         return St->status;
@@ -467,15 +472,15 @@ short Wait::Run() {
         }
         if (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
             HandleMessage(m);
+            if (!Done) CheckDocument();
             if (!Done) CheckPending();
             if (!Done) CheckReadout();
-            if (!Done && !NVEnvHasDocument()) Finish(FS_CANCELLED, 0, 0);
             continue;
         }
         if (Live().idle) Live().idle(Live().idleData);
-        CheckPending();
+        CheckDocument();
+        if (!Done) CheckPending();
         if (!Done) CheckReadout();
-        if (!Done && !NVEnvHasDocument()) Finish(FS_CANCELLED, 0, 0);
         if (!Done) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     }
     BandEnd();

@@ -7,8 +7,9 @@
 //
 //   FS_POINT (-1)     a point: *x, *y in inches, snapped to the grid when snapping is on, then
 //                     constrained by the shift callback (Shift held) and the option callback (Alt held)
-//   FS_CANCELLED (-3) Escape; WM_QUIT (posted again for the main loop); no document to wait in; or
-//                     an installed input script that has run dry
+//   FS_CANCELLED (-3) Escape; WM_QUIT (posted again for the main loop); no document to wait in, or
+//                     the document closed or another became current meanwhile; or an installed input
+//                     script that has run dry
 //   FS_ACCEPTED (-4)  Enter, or a right-button click: accepted without a point
 //   FS_KEY (-5)       a step key (an arrow key) with its virtual-key code in word 2
 //   FS_READOUT (-6)   a value typed into the readout, when the readout-entry flag is set
@@ -38,7 +39,9 @@
 //   second point; a press gives it when the button is up;
 // - with neither, a click gives the press point on release, and a drag gives the press point as soon as
 //   the button has moved (kind 2), so that the next wait, with the two-point flag, ends at the release.
-// A release that belongs to a press already given is otherwise swallowed.
+// A release that belongs to a press already given is otherwise swallowed. Mouse button and move
+// messages of the view are the wait's input and are not dispatched to the view window; the document's
+// last mouse point (snapped) is kept up to date instead.
 //
 // The rubber band (word 2, data word 3) is drawn on the view's device context in inverting mode with a
 // black pen and no brush; the callback draws its shape at the cursor given in pixels (the constrained
