@@ -4,6 +4,11 @@
 #include <windows.h>
 #include "engine/common/resmodule.h"
 #include "engine/common/records.h"
+#include "engine/common/binio.h"
+#include "engine/common/entities.h"
+#include "engine/common/drawdb.h"
+#include "engine/common/outline.h"
+#include "engine/common/scriptfmt.h"
 #include "engine/common/nvmath.h"
 #include "engine/common/units.h"
 #include "engine/common/screen.h"
