@@ -4,6 +4,8 @@
 #include <windows.h>
 #include "engine/common/resmodule.h"
 #include "engine/common/records.h"
+#include "engine/common/envcells.h"
+#include "engine/common/functable.h"
 #include "engine/common/binio.h"
 #include "engine/common/entities.h"
 #include "engine/common/drawdb.h"

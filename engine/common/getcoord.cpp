@@ -36,7 +36,6 @@ struct PressState {
     POINT at{};
     bool ctrl = false;         // Ctrl held at the press
     bool doubleClick = false;
-    DWORD time = 0;
 };
 PressState gPress;
 POINT gLastPressAt{-10000, -10000};

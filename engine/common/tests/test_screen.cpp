@@ -1,6 +1,9 @@
 // The view mapping: conversions, zooming, the screen stack and cells, units and snapping.
 #include "engine/common/common.h"
+#include "engine/common/envcells.h"
+#include "framework/framework.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 
@@ -246,6 +249,70 @@ TEST(Numbers, TolerantComparisonAndAngles) {
     EXPECT_DOUBLE_EQ(RadToDegree(std::numbers::pi), 180.0);
     EXPECT_DOUBLE_EQ(DegreeToRad(90.0), std::numbers::pi / 2);
     EXPECT_DOUBLE_EQ(Distance(0, 0, 3, 4), 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The view window of a document with the drawing window's scroller (40 x 30 pixel units, 80 x 60 of them).
+class ScrolledView : public ::testing::Test {
+protected:
+    struct TView : TWindow {
+        TView() : TWindow(nullptr, "view") {
+            Attr.Style = WS_POPUP | WS_HSCROLL | WS_VSCROLL;
+            Attr.X = 0; Attr.Y = 0; Attr.W = 400; Attr.H = 300;
+        }
+        const char* GetClassName() const override { return "NVTestScrolledView"; }
+    };
+    void SetUp() override {
+        ASSERT_TRUE(view.Create());
+        view.Scroller = new TScroller(&view, 40, 30, 80, 60);
+        std::memset(&env, 0, sizeof env);
+        env.docWindow = view.GetHandle();
+        env.viewWindow = view.GetHandle();
+        *_gLocalEnv = &env;
+        InitScreenInfo(&draw);
+        InitScreenInfo(&prev);
+        draw.UpdateDrawingInfo(view.GetClientRect());
+        NVSetCurrentScreens(&draw, &prev);
+    }
+    void TearDown() override {
+        *_gLocalEnv = nullptr;
+        NVSetCurrentScreens(nullptr, nullptr);
+        delete view.Scroller;
+        view.Scroller = nullptr;
+        view.Destroy();
+    }
+    TView view;
+    LocalEnv env{};
+    ScreenInfo draw, prev;
+};
+
+TEST_F(ScrolledView, ViewChangesCentreTheScrollRangeAndRedraw) {
+    draw.AssignDrawingVars(5.0, 4.0, 50.0);
+    EXPECT_EQ(view.Scroller->XPos, 40) << "the new view sits in the middle of the range";
+    EXPECT_EQ(view.Scroller->YPos, 30);
+    // Scroll position 0 shows the range origin; positions are whole scroller units.
+    EXPECT_NEAR(draw.originX, draw.x1 - 40 * 40 / 50.0, 1e-9);
+    EXPECT_NEAR(draw.originY, draw.y1 + 30 * 30 / 50.0, 1e-9);
+
+    // The bars follow a screen put back as a whole (previous view).
+    draw.SetScrollValue(draw.x1 + 40 / 50.0 * 3, draw.y1 - 30 / 50.0 * 2);
+    EXPECT_EQ(view.Scroller->XPos, 43);
+    EXPECT_EQ(view.Scroller->YPos, 32);
+    draw.SetScrollValue(draw.x1 - 1000.0, draw.y1 + 1000.0);
+    EXPECT_EQ(view.Scroller->XPos, 0) << "kept within the range";
+    EXPECT_EQ(view.Scroller->YPos, 0);
+
+    static int redraws;
+    redraws = 0;
+    NVSetViewRedrawHook([] { ++redraws; });
+    draw.ZoomBy2Points(0, 0, 2, 2, 6);
+    EXPECT_EQ(redraws, 1);
+    draw.CalculateZoomBy2Points(0, 0, 3, 3, 6);
+    EXPECT_EQ(redraws, 1) << "calculating only does not redraw";
+    NVSetViewRedrawHook(nullptr);
 }
 
 }  // namespace
