@@ -480,7 +480,8 @@ short Wait::Run() {
         CheckDocument();
         if (!Done) CheckPending();
         if (!Done) CheckReadout();
-        if (!Done) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        // Sleep until the next message; the idle callback (the caret) wants a beat of its own.
+        if (!Done) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, Live().idle ? 100 : 1000, QS_ALLINPUT);
     }
     BandEnd();
     return St->status;
