@@ -56,8 +56,8 @@
 // 29 right, 30 up, 31 down.
 //
 // The idle callback (words 9/10) runs whenever the queue is empty (at least every 100 ms). The view
-// does not scroll by itself while a button is held, as if the no-auto-scroll flag (word 11) were set. The readout
-// initialisation callback (30/31) runs when the wait begins; when the readout reports a typed value
+// does not scroll by itself while a button is held, as if the no-auto-scroll flag (word 11) were set.
+// The readout initialisation callback (30/31) runs when the wait begins; when the readout reports a typed value
 // (NVReadoutEnter) the value is written into the double that word 27 points at (when set), the readout
 // process callback (28/29) runs with the readout's code, and with the readout-entry flag (word 8) the
 // wait ends with FS_READOUT and the code in word 2.
