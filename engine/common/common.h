@@ -19,3 +19,4 @@
 #include "engine/common/getcoord.h"
 #include "engine/common/rubberbands.h"
 #include "engine/common/prefs.h"
+#include "engine/common/pathmeasure.h"
