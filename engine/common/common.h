@@ -4,3 +4,7 @@
 #include <windows.h>
 #include "engine/common/resmodule.h"
 #include "engine/common/records.h"
+#include "engine/common/nvexport.h"
+#include "engine/common/unavailable.h"
+#include "engine/common/enginecmds.h"
+#include "engine/common/prefdialog.h"

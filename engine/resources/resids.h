@@ -3,3 +3,9 @@
 #pragma once
 
 #define IDM_NVMAINMENU 1
+
+// The answer of a command or dialog that is not built yet.
+#define IDS_NOT_AVAILABLE_YET 29001
+
+// Dialog templates.
+#define IDD_PREFERENCES 6200
