@@ -376,6 +376,22 @@ TEST_F(DispatchTest, CurveSketchHandsOverToApplyLengthOrAngle) {
     }
 }
 
+TEST_F(DispatchTest, EditedTextStyleBecomesTheNewTextStyleWithNothingSelected) {
+    struct { short id; bool transparent; } cases[] = {{1590, false}, {1500, true}, {1515, true}, {1562, true}};
+    for (auto& c : cases) {
+        for (unsigned selected : {0u, 3u}) {
+            env.selectionCount = selected;
+            env.fontFamily = 1;
+            TextStyleCurToNew(&env);
+            env.fontFamily = short(c.id);
+            FuncStatus st{};
+            if (c.transparent) DispatchCallable(c.id, &st);
+            else DispatchHFFunction(c.id, &st);
+            EXPECT_EQ(NVGetNewTextStyle().fontFamily, selected ? 1 : c.id) << c.id << " selected " << selected;
+        }
+    }
+}
+
 // ---- new, open and the document switch ----
 
 struct ServiceLog {

@@ -8,3 +8,4 @@
 #include "engine/common/unavailable.h"
 #include "engine/common/enginecmds.h"
 #include "engine/common/prefdialog.h"
+#include "engine/common/viewstate.h"
