@@ -4,6 +4,11 @@
 #include <windows.h>
 #include "engine/common/resmodule.h"
 #include "engine/common/records.h"
+#include "engine/common/nvmath.h"
+#include "engine/common/units.h"
+#include "engine/common/screen.h"
+#include "engine/common/messages.h"
+#include "engine/common/files.h"
 #include "engine/common/nvexport.h"
 #include "engine/common/unavailable.h"
 #include "engine/common/enginecmds.h"
