@@ -2,7 +2,8 @@
 // settings and brings the display up to date with what changed.
 #include "commands/currentenv.h"
 #include "commands/docservices.h"
-#include "commands/cmdloop.h"
+#include "commands/menustatus.h"
+#include "palettes/toolpalette.h"
 #include "commands/handlers.h"
 #include "engine/common/common.h"
 

@@ -4,6 +4,10 @@
 #include <windows.h>
 #include "engine/common/resmodule.h"
 #include "engine/common/records.h"
+#include "engine/common/envcells.h"
+#include "engine/common/functable.h"
+#include "engine/common/fonts.h"
+#include "engine/common/textstyle.h"
 #include "engine/common/nvmath.h"
 #include "engine/common/units.h"
 #include "engine/common/screen.h"
