@@ -60,6 +60,11 @@ void NVDisposeGlobals() {
     gGlobals = false;
 }
 
+void NVDisposeCoordMem() {
+    NVTraceCall("NVDisposeCoordMem");
+    if (gGInfo) *gGInfo = GetCoordInfo{};
+}
+
 void NVPolyInit() {
     NVTraceCall("NVPolyInit");
     gPoly = true;

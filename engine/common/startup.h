@@ -13,6 +13,8 @@ void FreePatternGradientList();
 // The engine's globals (current drawing cells and their defaults).
 void NVInitGlobals();
 void NVDisposeGlobals();
+// Empties the point-input record at shutdown: no callbacks, flags or saved states stay.
+void NVDisposeCoordMem();
 // The polygon module.
 void NVPolyInit();
 // The engine's DDE instance for the link to the output queue program. NVDDEInstance is 0 when the
