@@ -3,7 +3,9 @@
 #include "shell/docwalk.h"
 #include "shell/doclist.h"
 #include "shell/frame.h"
+#include "commands/docservices.h"
 #include "commands/handlers.h"
+#include "palettes/toolpalette.h"
 #include "images/scanentry.h"
 #include "engine/common/common.h"
 #include <cstdio>
@@ -60,12 +62,29 @@ void RunOrQueue(short command, int (*handler)(FuncStatus*, void*)) {
 }
 }  // namespace
 
+namespace {
+// What the dispatchers reach through the application window; the document windows add theirs.
+const NVDocumentServices kServices = {
+    [] { if (gAppWindow) gAppWindow->NewFile(); },
+    [] { if (gAppWindow) gAppWindow->OpenFile(); },
+    []() -> TNVDocWindow* { return gAppWindow ? gAppWindow->ActiveDoc : nullptr; },
+    []() -> TNVDocWindow* { return _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr; },
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](short id, bool on) { if (viewToolPalette) viewToolPalette->AdjustToggleButtonHiliteStatusByID(id, on); },
+};
+}  // namespace
+
 TNVAppWindow::TNVAppWindow() {
     if (gGlobalEnv) gGlobalEnv->exitRequested = 0;
 }
 
+TNVAppWindow::~TNVAppWindow() {
+    if (NVGetDocumentServices() == &kServices) NVSetDocumentServices(nullptr);
+}
+
 void TNVAppWindow::SetupWindow() {
     TMDIClient::SetupWindow();
+    NVSetDocumentServices(&kServices);
     if (gGlobalEnv) {
         TWindow* main = Parent;
         gGlobalEnv->mainFrame = main ? main->GetHandle() : nullptr;

@@ -24,6 +24,7 @@ enum : UINT {
 class TNVAppWindow : public TMDIClient {
 public:
     TNVAppWindow();
+    ~TNVAppWindow() override;
     const char* GetClassName() const override { return "MDICLIENT"; }
 
     // Routes a menu command by its identifier.
