@@ -75,19 +75,30 @@ TEST(StartOrder, StartsIdlesAndShutsDownInOrderWithStatusZero) {
     NVSetPreferenceFile(nullptr);
     EXPECT_EQ(run.status.load(), 0);
 
+    // Every step in the engine's order; some names come more than once.
     ExpectInOrder(run.calls, {
-        // The engine comes up.
-        "NVLinkDoColorVecParam", "NVLinkLoadEngraveDocCB", "NVLinkBE_ImgToReducedSizeImg", "NVLinkOpenNorvaCB",
-        "NVLinkLF_LoadBinaryNorvaScriptDrawingCB", "NVLinkInitializePatternLoadEnvCB", "NVGetCurrColor",
-        "NVHookChooserPrint", "ArrayInit", "InitPatternGradientList", "NVInitGlobals", "InitDDE16Manager",
-        "CheckSystemConfig", "LoadPreferences",
+        // Working files of an earlier run go first.
+        "CleanUpTempFiles", "CleanUpTempFiles", "CleanUpTempFiles",
+        // Folders, the callbacks, the shared records.
+        "SetHomeDrive", "NVSetDisk", "SetWorkingPath", "SetBordersPath",
+        "NVLinkNewToolPalette", "NVLinkProcessAppMsg", "NVLinkDoColorVecParam", "NVLinkLoadEngraveDocCB",
+        "NVLinkCallBack", "NVLinkBE_ImgToReducedSizeImg", "NVLinkOpenNorvaCB",
+        "NVLinkLF_LoadBinaryNorvaScriptDrawingCB", "NVLinkInitializePatternLoadEnvCB",
+        "NVGetEnvironment", "NVGetGetCoordInfo", "NVGetDrawScreen", "NVGetPrevScreen", "NVGetFuncInfo",
+        "NVGetCurrColor", "NVGetCursArray", "NVHookChooserPrint",
+        "ArrayInit", "InitPatternGradientList", "InitScreenStack", "NVInitGlobals",
+        // Preferences: record offsets after the memory exists and before the file is read.
+        "NVInitPrefMem", "StuffHDHOffset", "InitDDE16Manager", "InitPrefs", "CheckSystemConfig",
+        "LoadPreferences", "NVInitScreen",
         // The instance.
-        "ShowStartUpLogo", "ShowProgressMessage", "ShowProgressMessage", "MyLoadATM", "ShowProgressMessage",
-        "CreateFontList", "UpdateFontMenu", "InitFontTableInfo", "InitChildList", "NVPolyInit",
-        "DisposeStartupLogo",
+        "ShowStartUpLogo", "ShowProgressMessage", "ShowProgressMessage", "NVLoadAccelerators", "MyLoadATM",
+        "ShowProgressMessage", "CreateFontList", "UpdateFontMenu", "InitFontTableInfo", "InitChildList",
+        "NVPolyInit", "DisposeStartupLogo",
         // After the message loop.
-        "DestroyFontTable", "DestroyATMFontList", "NVDisposeGlobals", "FreePatternGradientList", "ArrayDestroy",
-        "NVDisposeDDE"});
+        "DestroyFontTable", "DestroyATMFontList", "NVDisposePrefMem", "InitMessageWindow", "SetMessageString",
+        "DisposeScreenStack", "NVDisposeGlobals", "NVDisposeCoordMem", "FreePatternGradientList",
+        "ArrayDestroy", "FreeResourceModule", "CleanUpTempFiles", "CleanUpTempFiles", "CleanUpTempFiles",
+        "NVDisposeDDE", "DisposeMessageWindow"});
 }
 
 }  // namespace
