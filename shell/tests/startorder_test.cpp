@@ -17,15 +17,32 @@ struct ProgramRun {
     std::vector<std::string> calls;
     std::atomic<HWND> frame{nullptr};
     std::atomic<int> status{-99};
+    std::atomic<int> fontItems{-1};
 };
+
+// Items of the Font menu, wherever it stands on the bar; -1 without one.
+int FontMenuItems(HMENU bar) {
+    for (int i = 0; bar && i < ::GetMenuItemCount(bar); ++i) {
+        HMENU sub = ::GetSubMenu(bar, i);
+        for (int k = 0; sub && k < ::GetMenuItemCount(sub); ++k) {
+            char text[32] = "";
+            ::GetMenuStringA(sub, static_cast<UINT>(k), text, sizeof text, MF_BYPOSITION);
+            if (!std::strcmp(text, "Fo&nt") && ::GetSubMenu(sub, k)) return ::GetMenuItemCount(::GetSubMenu(sub, k));
+        }
+    }
+    return -1;
+}
 ProgramRun* gRun = nullptr;
 
 void Record(const char* name, void*) {
     std::lock_guard<std::mutex> hold(gRun->lock);
     gRun->calls.push_back(name);
     // The instance's last start-up step: the frame exists.
-    if (!std::strcmp(name, "NVPolyInit") && nvApp && nvApp->GetMainWindow())
-        gRun->frame = nvApp->GetMainWindow()->GetHandle();
+    if (!std::strcmp(name, "NVPolyInit") && nvApp && nvApp->GetMainWindow()) {
+        HWND frame = nvApp->GetMainWindow()->GetHandle();
+        gRun->fontItems = FontMenuItems(::GetMenu(frame));
+        gRun->frame = frame;
+    }
 }
 
 DWORD WINAPI RunProgram(void*) {
@@ -74,6 +91,7 @@ TEST(StartOrder, StartsIdlesAndShutsDownInOrderWithStatusZero) {
     NVSetCallTraceSink(nullptr, nullptr);
     NVSetPreferenceFile(nullptr);
     EXPECT_EQ(run.status.load(), 0);
+    EXPECT_GT(run.fontItems.load(), 1) << "with fonts on the system the Font menu stays and lists them";
 
     // Every step in the engine's order; some names come more than once.
     ExpectInOrder(run.calls, {
