@@ -8,7 +8,6 @@
 #include <cstring>
 
 namespace {
-const char kProgramTitle[] = "Norvane-Studio";
 constexpr UINT_PTR kTimerId = 10;
 constexpr UINT kTimerPeriod = 500;
 }  // namespace

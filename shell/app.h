@@ -64,6 +64,9 @@ extern short _nFamilies;
 
 // The program's entry point proper (WinMain forwards to it).
 int NVWinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow);
+// Asks for a message queue of 120 messages, then one fewer until the request is granted; the size
+// granted.
+int NVAskMessageQueue(int (*request)(int));
 // The single-instance guard: true when another instance of the program is running. Keeps the guard
 // until NVReleaseInstanceGuard.
 bool NVAnotherInstanceRuns();

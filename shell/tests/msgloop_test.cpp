@@ -2,9 +2,12 @@
 #include "shell/app.h"
 #include "shell/docwalk.h"
 #include "shell/msgloop.h"
+#include "shell/doclist.h"
 #include "engine/common/common.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -95,5 +98,41 @@ TEST(MainLoop, TheCommandLineNamesOneDrawingQuotedOrNot) {
     EXPECT_EQ(NVCommandLinePath("   "), "");
     EXPECT_EQ(NVCommandLinePath("C:\\signs\\shop.nv"), "C:\\signs\\shop.nv");
     EXPECT_EQ(NVCommandLinePath(" \"C:\\my signs\\shop front.nv\" "), "C:\\my signs\\shop front.nv");
+}
+}  // namespace
+
+namespace {
+void EnabledItems(HMENU menu, std::vector<UINT>& out) {
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            EnabledItems(sub, out);
+            continue;
+        }
+        UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (!(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) out.push_back(::GetMenuItemID(menu, i));
+    }
+}
+
+TEST(MainLoop, WithoutADocumentOnlyTheApplicationsOwnItemsAndRecentFilesStayEnabled) {
+    HMENU bar = CreateNVMenu();
+    ASSERT_NE(bar, nullptr);
+    HWND frame = ::CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, bar, nullptr, nullptr);
+    HMENU file = ::GetSubMenu(bar, 0);
+    int savedCount = FileMenuCount;
+    FileMenuCount = ::GetMenuItemCount(file);
+    ::AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(file, MF_STRING | MF_GRAYED, 9200, "c:\\signs\\one.nv");
+    ::AppendMenuA(file, MF_STRING | MF_GRAYED, 9201, "c:\\signs\\two.nv");
+
+    NVUpdateMenuBar(frame);
+    std::vector<UINT> enabled;
+    EnabledItems(bar, enabled);
+    std::sort(enabled.begin(), enabled.end());
+    std::vector<UINT> allowed = {200, 206, 2710, 2863, 9200, 9201, 20480, 20481, 20485, 20488, 20489, 24340};
+    for (UINT id : enabled) EXPECT_TRUE(std::binary_search(allowed.begin(), allowed.end(), id)) << id << " is enabled";
+    for (UINT id : {20480u, 20481u, 24340u, 9200u, 9201u})
+        EXPECT_TRUE(std::binary_search(enabled.begin(), enabled.end(), id)) << id << " is greyed";
+    FileMenuCount = savedCount;
+    ::DestroyWindow(frame);
 }
 }  // namespace

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-int NVAskMessageQueue(int (*request)(int));
-
 namespace {
 
 struct Trace {
