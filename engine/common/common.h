@@ -4,3 +4,4 @@
 #include <windows.h>
 #include "engine/common/resmodule.h"
 #include "engine/common/records.h"
+#include "engine/common/floatwin.h"
