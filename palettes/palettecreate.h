@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <memory>
 #include <vector>
+#include "engine/common/floatwin.h"
 #include "palettes/toolpalette.h"
 
 class TWindow;

@@ -1,12 +1,14 @@
-// What the palettes need of the application around them: the main frame (made active again after a
-// palette click) and the switches of the global environment.
+// What the palettes need of the application around them: the global environment (the main frame,
+// made active again after a palette click, and the palette switches) and the settings file.
 #pragma once
 #include <windows.h>
 #include "engine/common/records.h"
 
-// The main frame window; null before it exists.
-HWND PaletteMainFrame();
-// The global environment; null before the engine made it.
-GlobalEnv* PaletteGlobalEnv();
-// The settings file.
-const char* PaletteProfileName();
+// The engine's cells and folders, as the start-up and the engine declare them.
+extern GlobalEnv* gGlobalEnv;
+const char* GetInitProfileName();
+int SetWorkingPath(const char* folder);
+
+inline GlobalEnv* PaletteGlobalEnv() { return gGlobalEnv; }
+inline HWND PaletteMainFrame() { return gGlobalEnv ? gGlobalEnv->mainFrame : nullptr; }
+inline const char* PaletteProfileName() { return GetInitProfileName(); }

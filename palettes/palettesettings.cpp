@@ -156,6 +156,9 @@ ToolPaletteSetting ReadToolPaletteSetting(const char* file, int id, int w, int h
         v.rows = k->replaceRows;
         v.columns = k->replaceColumns;
     }
+    // No whole empty row or column: the larger side is recomputed as the palette itself fits a layout.
+    if (v.rows > v.columns) v.rows = (k->buttons + v.columns - 1) / v.columns;
+    else v.columns = (k->buttons + v.rows - 1) / v.rows;
     return v;
 }
 
