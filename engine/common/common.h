@@ -4,4 +4,10 @@
 #include <windows.h>
 #include "engine/common/resmodule.h"
 #include "engine/common/records.h"
+#include "engine/common/binio.h"
+#include "engine/common/entities.h"
+#include "engine/common/drawdb.h"
+#include "engine/common/outline.h"
+#include "engine/common/scriptfmt.h"
+#include "engine/common/pathmeasure.h"
 #include "engine/common/floatwin.h"

@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/common/nvcolor.h"
+
 class TNVDrawWindow;
 class TNVDocWindow;
 class TNVRuler;
@@ -87,12 +89,7 @@ NV_ASSERT_SIZE(FuncInfo, 22);
 // ---------------------------------------------------------------------------------------------
 // Small shared types.
 
-// Red, green and blue, each 0 to 255; a COLORREF takes the low byte of each.
-struct RGBColor {
-  uint16_t red;
-  uint16_t green;
-  uint16_t blue;
-};
+// RGBColor (red, green and blue, each 0 to 255) is shared with the pure-logic parts.
 NV_ASSERT_SIZE(RGBColor, 6);
 
 // One colour of a colour bar or colour list.
