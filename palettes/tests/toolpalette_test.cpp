@@ -50,13 +50,18 @@ LPARAM At(POINT p) { return MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>
 
 struct Palettes : ::testing::Test {
     RecordingOwner owner;
-    UINT savedDoubleClick = 0;
+    static inline UINT savedDoubleClick = 0;
     std::string folder;
 
-    void SetUp() override {
-        // Every press waits the double-click time for a second one: keep it short here.
+    // Every press waits the double-click time for a second one: keep it short here. Changing it is
+    // slow, so once per suite.
+    static void SetUpTestSuite() {
         savedDoubleClick = ::GetDoubleClickTime();
         ::SetDoubleClickTime(60);
+    }
+    static void TearDownTestSuite() { ::SetDoubleClickTime(savedDoubleClick); }
+
+    void SetUp() override {
         // The real pointer stays out of the way of the palettes.
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         folder = nvtest::ScratchFolder("palwin");
@@ -64,7 +69,6 @@ struct Palettes : ::testing::Test {
         ASSERT_TRUE(owner.Create());
     }
     void TearDown() override {
-        ::SetDoubleClickTime(savedDoubleClick);
         SetWorkingPath("");
     }
 
@@ -102,7 +106,7 @@ TEST_F(Palettes, AClickReachesTheButtonUnderItInEveryArrangement) {
     } layouts[] = {{6, 1, 3, 15}, {3, 2, 3, 15}, {2, 3, 15, 3}, {1, 6, 15, 3}};
     for (const Layout& l : layouts) {
         auto p = Make(new BitmapToolPalette(&owner, nullptr, nullptr, owner.GetHandle(), PALETTE_PLOT, 50, 60, 5,
-                                            set.count(), set.data(), 1, tagButtonDimension{l.rows, l.columns, 1}, 3));
+                                            set.count(), set.data(), 0, tagButtonDimension{l.rows, l.columns, 1}, 3));
         for (int i = 0; i < 6; ++i) {
             // Cell i, computed here independently of the palette.
             POINT at{l.areaLeft + (i % l.columns) * 30 + 15, l.areaTop + (i / l.columns) * 30 + 15};
