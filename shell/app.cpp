@@ -151,10 +151,7 @@ void TNorvaneApp::InitInstance() {
         ::DrawMenuBar(frame);
     }
     // The floating readout is made by the frame's set-up; its window and readouts come now.
-    if (freadout) {
-        freadout->Create();
-        freadout->CreateReadouts();
-    }
+    if (freadout) freadout->CreateReadouts();
     InitChildList();
     NVPolyInit();
     pTimer = frame ? new NorvaTimer(frame) : nullptr;

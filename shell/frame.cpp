@@ -1,5 +1,7 @@
 #include "shell/frame.h"
 #include "shell/appwindow.h"
+#include "palettes/palettecreate.h"
+#include "palettes/palettesettings.h"
 #include "engine/common/common.h"
 #include <cstring>
 
@@ -23,12 +25,20 @@ void TNVMDIFrame::SetupWindow() {
         }
     }
     TMDIFrame::SetupWindow();
+    freadout = CreateFloatReadout(this, Handle);
+}
+
+TNVMDIFrame::~TNVMDIFrame() {
+    delete freadout;
+    freadout = nullptr;
 }
 
 // The placement is kept in the settings file once the frame keeps its place.
 void TNVMDIFrame::SaveWinInfo() {}
 
-void TNVMDIFrame::CleanUpBeforeDestroy() {}
+void TNVMDIFrame::CleanUpBeforeDestroy() {
+    if (freadout) WriteReadoutPaletteInitSetting();
+}
 
 void TNVMDIFrame::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
     // Every menu command belongs to the application window.

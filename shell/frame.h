@@ -12,6 +12,7 @@ enum : UINT {
 class TNVMDIFrame : public TMDIFrame {
 public:
     TNVMDIFrame(const char* title, HMENU menu, TNVAppWindow* client);
+    ~TNVMDIFrame() override;
     // The frame's class name is the one other programs and a second start look for.
     const char* GetClassName() const override { return "Norvane-Studio"; }
     void GetWindowClass(WNDCLASSEXA& wc) override;

@@ -125,6 +125,5 @@ int TNorvaneApp::MessageLoop() {
         NVUpdateMenuBar(frame);
     }
     Status = 0;
-    if (freadout) freadout->ReleaseCachedDC();
     return 0;
 }

@@ -9,16 +9,17 @@
 
 namespace {
 
-struct Palettes : ::testing::Test {
+struct ModePalettes : ::testing::Test {
     std::unique_ptr<BitmapToolPalette> draw, plot, paint, view;
     LocalEnv env{};
     LocalEnv* savedEnv = nullptr;
 
     void SetUp() override {
-        draw = std::make_unique<BitmapToolPalette>(NV_PALETTE_DRAW, std::vector<short>{700, 1040, 1045});
-        plot = std::make_unique<BitmapToolPalette>(NV_PALETTE_PLOT, std::vector<short>{700, 1150});
-        paint = std::make_unique<BitmapToolPalette>(NV_PALETTE_PAINT, std::vector<short>{635, 655});
-        view = std::make_unique<BitmapToolPalette>(NV_PALETTE_VIEW, std::vector<short>{1040, 1760});
+        // Four buttons each, so every arrangement below fits every palette.
+        draw = std::make_unique<BitmapToolPalette>(NV_PALETTE_DRAW, std::vector<short>{700, 1040, 1045, 1020});
+        plot = std::make_unique<BitmapToolPalette>(NV_PALETTE_PLOT, std::vector<short>{700, 1150, 1155, 1140});
+        paint = std::make_unique<BitmapToolPalette>(NV_PALETTE_PAINT, std::vector<short>{635, 655, 650, 665});
+        view = std::make_unique<BitmapToolPalette>(NV_PALETTE_VIEW, std::vector<short>{1040, 1760, 920, 930});
         drawToolPalette = draw.get();
         plotToolPalette = plot.get();
         paintToolPalette = paint.get();
@@ -46,37 +47,37 @@ struct Palettes : ::testing::Test {
     }
 };
 
-TEST_F(Palettes, EachModeSwitchPutsItsPaletteExactlyWhereTheOldOneStood) {
-    Place(draw.get(), 10, 20, 12, 2);
+TEST_F(ModePalettes, EachModeSwitchPutsItsPaletteExactlyWhereTheOldOneStood) {
+    Place(draw.get(), 10, 20, 4, 1);
     env.showFills = 1;
     EXPECT_EQ(HiliteActiveNewToolPalette(NV_CMD_PLOT_MODE), 1);
     EXPECT_EQ(mainPalette, plot.get());
     EXPECT_FALSE(draw->IsShown());
     EXPECT_TRUE(plot->IsShown());
-    ExpectAt(plot.get(), 10, 20, 12, 2);
+    ExpectAt(plot.get(), 10, 20, 4, 1);
     EXPECT_EQ(plot->GetHilitedId(), 700);
     EXPECT_TRUE(view->IsToggleDown(1760)) << "the show-fills toggle follows the document";
 
     // Moved while in plot mode: back in draw mode the draw palette stands where the plot one was.
-    Place(plot.get(), 300, 40, 2, 6);
+    Place(plot.get(), 300, 40, 2, 2);
     env.showFills = 0;
     HiliteActiveNewToolPalette(NV_CMD_DRAW_MODE);
     EXPECT_EQ(mainPalette, draw.get());
     EXPECT_FALSE(plot->IsShown());
-    ExpectAt(draw.get(), 300, 40, 2, 6);
+    ExpectAt(draw.get(), 300, 40, 2, 2);
     EXPECT_FALSE(view->IsToggleDown(1760));
 
     HiliteActiveNewToolPalette(NV_CMD_PAINT_MODE);
     EXPECT_EQ(mainPalette, paint.get());
-    ExpectAt(paint.get(), 300, 40, 2, 6);
-    Place(paint.get(), 50, 60, 4, 4);
+    ExpectAt(paint.get(), 300, 40, 2, 2);
+    Place(paint.get(), 50, 60, 1, 4);
     HiliteActiveNewToolPalette(NV_CMD_DRAW_MODE);
     EXPECT_EQ(mainPalette, draw.get());
     EXPECT_FALSE(paint->IsShown());
-    ExpectAt(draw.get(), 50, 60, 4, 4);
+    ExpectAt(draw.get(), 50, 60, 1, 4);
 }
 
-TEST_F(Palettes, OtherCommandsHighlightTheirButtonOnTheMainAndViewPalettes) {
+TEST_F(ModePalettes, OtherCommandsHighlightTheirButtonOnTheMainAndViewPalettes) {
     HiliteActiveNewToolPalette(1040);
     EXPECT_EQ(draw->GetHilitedId(), 1040);
     EXPECT_EQ(view->GetHilitedId(), 1040);
@@ -85,15 +86,15 @@ TEST_F(Palettes, OtherCommandsHighlightTheirButtonOnTheMainAndViewPalettes) {
     EXPECT_EQ(view->GetHilitedId(), 0) << "a command without a button leaves none highlighted";
 }
 
-TEST_F(Palettes, AMissingPaletteMakesAModeSwitchDoNothing) {
+TEST_F(ModePalettes, AMissingPaletteMakesAModeSwitchDoNothing) {
     plotToolPalette = nullptr;
-    Place(draw.get(), 1, 2, 3, 4);
+    Place(draw.get(), 1, 2, 2, 2);
     EXPECT_EQ(HiliteActiveNewToolPalette(NV_CMD_PLOT_MODE), 1);
     EXPECT_EQ(mainPalette, draw.get());
     EXPECT_TRUE(draw->IsShown());
 }
 
-TEST_F(Palettes, TheModeToolIsHighlightedOnlyWhenItsPaletteIsNotMainYet) {
+TEST_F(ModePalettes, TheModeToolIsHighlightedOnlyWhenItsPaletteIsNotMainYet) {
     static std::vector<short> highlighted;
     highlighted.clear();
     NVLinkNewToolPalette([](short id) -> int {

@@ -56,15 +56,3 @@ void NVGetCurrColor(RGBColor** current, RGBColor** panel) {
     if (current) *current = &gCurrentColor;
     if (panel) *panel = &gPanelColorValue;
 }
-
-void TNVReadout::SetReadout(short kind, double a, double b) {
-    if (kind < 0 || kind >= KINDS) return;
-    Values[kind][0] = a;
-    Values[kind][1] = b;
-}
-
-void TNVReadout::GetReadout(short kind, double* a, double* b) const {
-    bool ok = kind >= 0 && kind < KINDS;
-    if (a) *a = ok ? Values[kind][0] : 0.0;
-    if (b) *b = ok ? Values[kind][1] : 0.0;
-}

@@ -1,5 +1,5 @@
 // What the command loop asks of the engine between commands: the selection's highlight, the engine's
-// own menu items and palette buttons, the current colours, and the floating readout.
+// own menu items and palette buttons, and the current colours.
 #pragma once
 #include <windows.h>
 
@@ -17,24 +17,6 @@ void ProcessToolPaletteStatus(bool selection, const unsigned char* selectionInfo
 bool NVToolPaletteSelectionState();
 // The cells of the current colour and of the panel colour.
 void NVGetCurrColor(RGBColor** current, RGBColor** panel);
-
-// The floating coordinate readout: one pair of values for each readout kind.
-class TNVReadout {
-public:
-    enum { KINDS = 16 };
-    virtual ~TNVReadout() = default;
-    // Shows the two values of one readout kind.
-    virtual void SetReadout(short kind, double a, double b);
-    void GetReadout(short kind, double* a, double* b) const;
-    // The window's readouts (made once its window exists).
-    virtual void CreateReadouts() {}
-    virtual bool Create() { return false; }
-    // Releases the cached device context of its window.
-    virtual void ReleaseCachedDC() {}
-
-protected:
-    double Values[KINDS][2] = {};
-};
 
 // The cells fetched at start-up.
 extern RGBColor* gCurrColor;

@@ -27,6 +27,7 @@
 #include "engine/common/enginecmds.h"
 #include "engine/common/prefdialog.h"
 #include "engine/common/viewstate.h"
+#include "engine/common/floatwin.h"
 #include "engine/common/calltrace.h"
 #include "engine/common/startup.h"
 #include "engine/common/cmdstate.h"
