@@ -60,9 +60,7 @@ void RunOrQueue(short command, int (*handler)(FuncStatus*, void*)) {
     unsigned char record[64] = {};
     handler(&status, record);
 }
-}  // namespace
 
-namespace {
 // What the dispatchers reach through the application window; the document windows add theirs.
 const NVDocumentServices kServices = {
     [] { if (gAppWindow) gAppWindow->NewFile(); },
@@ -94,8 +92,10 @@ void TNVAppWindow::SetupWindow() {
 }
 
 TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileType) {
-    // Document windows come with their own window class; until then no drawing can be made.
+    // Document windows come with their own window class; until then no drawing can be made. A new
+    // drawing that fails gives its untitled number back.
     Printf("SetupDoc(%s, %d, %d): no document window", path ? path : "", kind, fileType);
+    if (kind == 1 && ChildCount > 0) --ChildCount;
     return nullptr;
 }
 
@@ -104,10 +104,7 @@ void TNVAppWindow::NewFile() {
     char name[MAX_PATH];
     UntitledName(name, sizeof name, ++ChildCount, true);
     if (LocalEnv* env = CurrentEnv()) env->openFileType = 0;
-    if (!SetupDoc(name, 1, 0)) {
-        --ChildCount;  // the number is given back
-        return;
-    }
+    if (!SetupDoc(name, 1, 0)) return;
     if (LocalEnv* env = CurrentEnv()) env->defaultCommand = env->currentCommand = env->pendingCommand = 700;
 }
 
