@@ -1,4 +1,5 @@
 // The program's start-up and shutdown, in the order the engine libraries need.
+#include "estimate/estlink.h"
 #include "shell/app.h"
 #include "shell/appwindow.h"
 #include "shell/docwalk.h"
@@ -142,6 +143,7 @@ int NVWinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmd
     NVLinkOpenNorvaCB(lpfnOpenNorvaTemplateCB, lpfnOpenPSFileCB);
     NVLinkLF_LoadBinaryNorvaScriptDrawingCB(lpfnLF_LoadBinaryNorvaScriptDrawingCB);
     NVLinkInitializePatternLoadEnvCB(lpfnInitializePatternLoadEnvCB);
+    NVLinkEstimateEngine();
 
     NVGetEnvironment(&gGlobalEnv, &_gLocalEnv);
     NVGetGetCoordInfo(&gGInfo);
