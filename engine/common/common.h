@@ -8,3 +8,4 @@
 #include "engine/common/drawdb.h"
 #include "engine/common/outline.h"
 #include "engine/common/scriptfmt.h"
+#include "engine/common/records.h"

@@ -78,3 +78,23 @@ HMENU CreateNVMenu() {
     HINSTANCE h = GetResHInstance();
     return h ? ::LoadMenuA(h, MAKEINTRESOURCEA(IDM_NVMAINMENU)) : nullptr;
 }
+
+HACCEL NVLoadAccelerators() {
+    HINSTANCE h = GetResHInstance();
+    return h ? ::LoadAcceleratorsA(h, NV_ACCEL_FILECOMMANDS) : nullptr;
+}
+
+void MarkResourceLibraryInMenu(HMENU menu) {
+    if (!menu) return;
+    int count = ::GetMenuItemCount(menu);
+    for (int pos = 0; pos < count; ++pos) {
+        if (HMENU sub = ::GetSubMenu(menu, pos)) {
+            MarkResourceLibraryInMenu(sub);
+            continue;
+        }
+        UINT id = ::GetMenuItemID(menu, pos);
+        if (id < NV_CMD_RESLIB_FIRST || id > NV_CMD_RESLIB_FIRST + 0x3FF) continue;
+        bool current = gResInstance && static_cast<int>(id - NV_CMD_RESLIB_FIRST) == gResNumber;
+        ::CheckMenuItem(menu, pos, MF_BYPOSITION | (current ? MF_CHECKED : MF_UNCHECKED));
+    }
+}

@@ -20,6 +20,11 @@ int GetResLibraryNumber();
 int GetResString(int id, char* buffer, int size = 256);
 // The menu bar of the resource library's main menu.
 HMENU CreateNVMenu();
+// The main window's accelerator table of the loaded library; null when it has none.
+HACCEL NVLoadAccelerators();
+// Checks the loaded library's item among the library-switch items (0x2400 + n) anywhere in the menu
+// and unchecks the others.
+void MarkResourceLibraryInMenu(HMENU menu);
 
 // The folder the resource libraries are looked for in: the program folder unless set (tests set it).
 void NVSetResourceFolder(const char* folder);

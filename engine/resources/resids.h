@@ -1,5 +1,70 @@
-/* Numbers of the resource library's menus, accelerator tables, dialogs, bitmaps and strings that the
-   engine itself needs by name. Shared by the .rc files and the C++ code. */
+/* Names of the resource library's menus, accelerator tables and string ranges that the C++ code needs.
+   Shared by the .rc files and the C++ code, so it holds #defines only. Command identifiers are the
+   program's own numbers and are written as numbers in the .rc files. */
 #pragma once
 
+/* ---- Menus ------------------------------------------------------------------------------------- */
+
+/* The main menu bar (CreateNVMenu). */
 #define IDM_NVMAINMENU 1
+
+/* Its popups by position. While the active document window is maximised its system menu stands
+   first on the bar, so every position is one more then. The bar has exactly NV_MENU_POPUPS popups:
+   the framework finds the Window popup as the second from the right. */
+#define NV_MENUPOS_FILE 0    /* recent files are appended after its last item, Exit */
+#define NV_MENUPOS_EDIT 1
+#define NV_MENUPOS_ARRANGE 2
+#define NV_MENUPOS_VIEW 3    /* holds the template display item 1730 directly, relabelled per mode */
+#define NV_MENUPOS_TEXT 4
+#define NV_MENUPOS_EFFECTS 5 /* owner-drawn combine, shadow and stripe items */
+#define NV_MENUPOS_WINDOW 6
+#define NV_MENUPOS_HELP 7
+#define NV_MENU_POPUPS 8
+
+/* Inside the Text popup: the Font, Size and Style popups (captions "Fo&nt", "&Size", "St&yle";
+   removed together when there is no font list). Font and Size are filled at run time: each holds
+   one greyed placeholder item with identifier 0 that the filling code deletes first. */
+#define NV_TEXTPOS_FONT 3  /* entries 0x1000-0x1FFF */
+#define NV_TEXTPOS_SIZE 4  /* entries 0x2000-0x23EF */
+#define NV_TEXTPOS_STYLE 5 /* justification, vertical text */
+
+/* Inside the Effects popup: the popups whose items are drawn with pictures. Positions 1 and 3 are
+   popups too, so counting positions or counting popups finds the same ones. */
+#define NV_EFFECTSPOS_COMBINE 0 /* 1211, 1212, 1213, 1214, 1216 */
+#define NV_EFFECTSPOS_SHADOW 2  /* 1220, 1230, 1232, 1234 */
+#define NV_EFFECTSPOS_STRIPE 4  /* 1280, 1283, 1282, 1281 */
+
+/* The Window popup's own items (Cascade, Tile, Arrange Icons, a separator, Close All). Windows
+   appends a separator and then one entry per document, 32001 and up, from position
+   NV_WINDOWMENU_OWNITEMS + 1 on. */
+#define NV_WINDOWMENU_OWNITEMS 5
+
+/* The resource-library switch: item 0x2400 + n loads "res<n>.dll". The items stand in the
+   Edit popup's "Lan&guage" popup; the current library's item carries the check mark. */
+#define NV_CMD_RESLIB_FIRST 0x2400
+
+/* Menus loaded by name; each shows its first popup. */
+#define NV_MENU_COLORCMDS "ColorCMDs"         /* floating colour bar: 1001-1004 */
+#define NV_MENU_PLOTCOLOR "PlotColorMenu"     /* cut/plot dialog: 1001 all colours, 1002 show all */
+
+/* ---- Accelerators ------------------------------------------------------------------------------ */
+
+#define NV_ACCEL_FILECOMMANDS "FileCommands1"
+
+/* ---- Strings ----------------------------------------------------------------------------------- */
+
+/* Resource strings named by number are stored under that number. The engine's numbered messages
+   have ranges of their own where one number means different things to different functions:
+   - ShowPCMessage, ShowErrorMsg, TellUser and AskUser code n: string n (1-999);
+   - ShowWarningMsg code n: string NV_STR_WARNING_BASE + n;
+   - ReportParseErr code n: string NV_STR_PARSEERR_BASE + n, a format taking the line number (%d);
+   - SetCommandText prompt n: string NV_STR_PROMPT_BASE + n (prompt 0 clears the prompt);
+   - ShowStatusMsg status s of the nesting engine: string NV_STR_STATUS_BASE + s (-99 to 99);
+   - ShowAnyMessage takes a string number as it stands. */
+#define NV_STR_PROMPT_BASE 30000
+#define NV_STR_WARNING_BASE 31000
+#define NV_STR_PARSEERR_BASE 31500
+#define NV_STR_STATUS_BASE 31800
+
+/* The library's own name, different in every library (shown in About, tells the libraries apart). */
+#define NV_STR_RESLIB_NAME 39999

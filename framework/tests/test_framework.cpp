@@ -1,0 +1,159 @@
+// The framework's windows, MDI trio, dialogs and scroller, driven in-process.
+#include "framework/framework.h"
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Pump() {
+    MSG m;
+    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&m);
+        ::DispatchMessageA(&m);
+    }
+}
+
+class TProbeWindow : public TWindow {
+public:
+    TProbeWindow() : TWindow(nullptr, "probe") { Attr.Style = WS_OVERLAPPEDWINDOW; }
+    const char* GetClassName() const override { return "TProbeWindow"; }
+    std::vector<std::string> Seen;
+    static constexpr UINT kPrivate = WM_USER + 77;
+
+protected:
+    void SetupWindow() override { Seen.push_back("setup"); }
+    void EvCommand(UINT id, HWND ctl, UINT code) override {
+        Seen.push_back("command " + std::to_string(id));
+        TWindow::EvCommand(id, ctl, code);
+    }
+    void EvSize(UINT type, const TSize& s) override { Seen.push_back("size"); }
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == kPrivate) {
+            Seen.push_back("private " + std::to_string(wp));
+            return 42;
+        }
+        return TWindow::WindowProc(msg, wp, lp);
+    }
+    void CleanupWindow() override { Seen.push_back("cleanup"); }
+};
+
+TEST(Window, RegistersUnderItsClassNameAndRoutesMessages) {
+    TProbeWindow w;
+    ASSERT_TRUE(w.Create());
+    char cls[64] = "";
+    ::GetClassNameA(w.GetHandle(), cls, sizeof cls);
+    EXPECT_STREQ(cls, "TProbeWindow");
+    EXPECT_EQ(TWindow::FromHandle(w.GetHandle()), &w);
+
+    bool bound = false;
+    w.BindCommand(300, [&] { bound = true; });
+    w.SendMessage(WM_COMMAND, 300);
+    EXPECT_TRUE(bound);
+    EXPECT_EQ(w.SendMessage(TProbeWindow::kPrivate, 7), 42);
+
+    HWND h = w.GetHandle();
+    w.Destroy();
+    EXPECT_FALSE(::IsWindow(h));
+    EXPECT_EQ(w.GetHandle(), nullptr);
+    std::vector<std::string> want = {"setup", "command 300", "private 7", "cleanup"};
+    std::vector<std::string> got;
+    for (auto& s : w.Seen) if (s != "size") got.push_back(s);
+    EXPECT_EQ(got, want);
+}
+
+TEST(Window, DeletesItselfWhenAskedAndItsHandleGoes) {
+    static int destroyed = 0;
+    struct TSelfDeleting : TWindow {
+        TSelfDeleting() { Attr.Style = WS_POPUP; SetDeleteOnClose(true); }
+        ~TSelfDeleting() override { ++destroyed; }
+    };
+    auto* w = new TSelfDeleting;
+    ASSERT_TRUE(w->Create());
+    ::DestroyWindow(w->GetHandle());
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(Mdi, FrameMakesItsClientAndChildrenBecomeActive) {
+    HMENU bar = ::CreateMenu();
+    ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(::CreatePopupMenu()), "&Window");
+    auto* client = new TMDIClient;
+    TMDIFrame frame("frame", bar, client);
+    ASSERT_TRUE(frame.Create());
+    ASSERT_NE(client->GetHandle(), nullptr);
+    char cls[64] = "";
+    ::GetClassNameA(client->GetHandle(), cls, sizeof cls);
+    EXPECT_STREQ(cls, "MDIClient");
+
+    struct TDoc : TMDIChild {
+        using TMDIChild::TMDIChild;
+        const char* GetClassName() const override { return "TProbeDoc"; }
+        bool Allow = true;
+        bool CanClose() override { return Allow; }
+    };
+    auto* a = new TDoc(*client, "a");
+    auto* b = new TDoc(*client, "b");
+    a->SetDeleteOnClose(true);
+    b->SetDeleteOnClose(true);
+    ASSERT_TRUE(a->Create());
+    ASSERT_TRUE(b->Create());
+    EXPECT_EQ(client->GetActiveChild(), b->GetHandle());
+
+    b->Allow = false;
+    b->CloseWindow();
+    Pump();
+    EXPECT_EQ(client->GetActiveChild(), b->GetHandle()) << "a child that may not close stays";
+    b->Allow = true;
+    HWND bh = b->GetHandle();
+    b->CloseWindow();
+    Pump();
+    EXPECT_FALSE(::IsWindow(bh));
+    EXPECT_EQ(client->GetActiveChild(), a->GetHandle());
+}
+
+class TProbeDialog : public TDialog {
+public:
+    TProbeDialog(int button) : TDialog(nullptr, 101, nullptr), Button(button) {}
+    std::string Typed;
+    bool OkAllowed = true;
+
+protected:
+    void SetupWindow() override {
+        SetItemText(100, "typed");
+        PostMessage(WM_COMMAND, MAKEWPARAM(Button, BN_CLICKED), 0);
+    }
+    bool CanClose() override {
+        Typed = GetItemText(100);
+        return OkAllowed;
+    }
+    int Button;
+};
+
+TEST(Dialog, RunsModallyFromItsTemplateAndReportsTheButton) {
+    TModule program("test", TModule::ProgramInstance());
+    TProbeDialog ok(IDOK);
+    EXPECT_EQ(program.ExecDialog(&ok), IDOK);
+    EXPECT_EQ(ok.Typed, "typed");
+
+    TProbeDialog cancel(IDCANCEL);
+    EXPECT_EQ(program.ExecDialog(&cancel), IDCANCEL);
+    EXPECT_EQ(cancel.Typed, "") << "Cancel does not ask CanClose";
+
+    EXPECT_EQ(TDialog(nullptr, 9999, &program).Execute(), -1) << "a missing template fails";
+}
+
+TEST(Scroller, ClampsToItsRange) {
+    TProbeWindow w;
+    ASSERT_TRUE(w.Create());
+    w.Scroller = new TScroller(&w, 10, 10, 50, 20);
+    w.Scroller->ScrollTo(80, -5);
+    EXPECT_EQ(w.Scroller->XPos, 50);
+    EXPECT_EQ(w.Scroller->YPos, 0);
+    w.Scroller->VScroll(SB_LINEDOWN, 0);
+    EXPECT_EQ(w.Scroller->YPos, 1);
+    w.Scroller->SetRange(10, 0);
+    EXPECT_EQ(w.Scroller->XPos, 10);
+    EXPECT_EQ(w.Scroller->YPos, 0);
+}
+
+}  // namespace
