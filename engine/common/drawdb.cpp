@@ -71,6 +71,9 @@ void DrawingDatabase::Clear() {
   AddDrawingLayer(kHeadPanels);
   workList_ = DrawingLayerHead();
   scratch_ = ListEntry{};
+  // The base layers are the empty drawing itself, not steps that Undo could take away.
+  undo_.clear();
+  undoBytes_ = 0;
 }
 
 // ---- reading -------------------------------------------------------------------------------------
