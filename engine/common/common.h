@@ -9,3 +9,5 @@
 #include "engine/common/outline.h"
 #include "engine/common/scriptfmt.h"
 #include "engine/common/records.h"
+#include "engine/common/filemsg.h"
+#include "engine/common/saveerror.h"
