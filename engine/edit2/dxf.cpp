@@ -28,7 +28,7 @@ namespace {
 constexpr size_t kMaxDXFBytes = 512u << 20;
 constexpr size_t kMaxLine = 1 << 16;
 constexpr int kMaxBlockDepth = 16;
-constexpr long kMaxEmitted = 2000000;
+constexpr double kMaxEmitted = 1000000;
 
 struct ParseError {
   std::string text;
@@ -504,7 +504,12 @@ class DXFReader {
       Entity e = ReadEntityBody(lex_, v, p.line);
       shapes.clear();
       Interpret(e, &shapes);
-      for (const Shape& s : shapes) Emit(s, Affine::Scale(unit_, unit_), "0", 7, false, RGBColor{}, 0, e.line);
+      for (const Shape& s : shapes) {
+        // Blocks can multiply: what an insert would make is counted before anything is made.
+        emitted_ += Count(s, 0, e.line);
+        if (emitted_ > kMaxEmitted) Fail("the blocks make too many objects", e.line);
+        Emit(s, Affine::Scale(unit_, unit_), "0", 7, false, RGBColor{}, 0, e.line);
+      }
     }
     Fail("the file ends inside the entities", lex_.Line());
   }
@@ -751,9 +756,29 @@ class DXFReader {
     if (!sink_.UseLayer(name, colour)) Fail(sink_.Error(), line);
   }
 
+  // The objects a shape makes, inserts expanded (a block that holds itself is nested too deep).
+  double Count(const Shape& s, int depth, int line) {
+    if (s.kind != Shape::kInsert) return 1;
+    if (depth >= kMaxBlockDepth) Fail("blocks are nested too deep", line);
+    auto it = blocks_.find(s.block);
+    if (it == blocks_.end()) return 0;
+    auto known = counts_.find(s.block);
+    double per;
+    if (known != counts_.end()) {
+      per = known->second;
+    } else {
+      per = 0;
+      for (const Shape& inner : it->second) {
+        per += Count(inner, depth + 1, line);
+        if (per > kMaxEmitted) break;
+      }
+      counts_[s.block] = per;
+    }
+    return per * s.cols * s.rows;
+  }
+
   void Emit(const Shape& s, const Affine& t, const std::string& parentLayer, int parentAci, bool parentTrue,
             const RGBColor& parentColour, int depth, int line) {
-    if (++emitted_ > kMaxEmitted) Fail("the blocks make too many objects", line);
     std::string layer = s.layer == "0" && depth > 0 ? parentLayer : s.layer;
     int aci = s.aci == 0 ? parentAci : s.aci;
     bool hasTrue = s.aci == 0 ? parentTrue : s.hasTrue;
@@ -810,7 +835,8 @@ class DXFReader {
   std::map<std::string, NVPoint> blockBase_;
   long insUnits_ = 0, measurement_ = 0;
   double unit_ = 1.0;
-  long emitted_ = 0;
+  double emitted_ = 0;
+  std::map<std::string, double> counts_;
 };
 
 }  // namespace
