@@ -129,6 +129,17 @@ void RenameToRescueFile(char* workingPath, const char* targetPath) {
     workingPath[0] = 0;
 }
 
+int DeliverWorkingFile(char* working, const char* target) {
+    if (CopyWorkingFile(working, target)) {
+        ::DeleteFileA(working);
+        return 1;
+    }
+    RenameToRescueFile(working, target);
+    // Neither copied nor renamed: the working file is the only whole copy of the drawing.
+    if (working[0]) NVFileMessage(MB_OK | MB_ICONERROR, 6176, target, working);
+    return 0;
+}
+
 bool IsSavableVectorFormat(int code) { return code == kVecNative || NVCanWriteVectorFormat(code); }
 
 int SaveSignDrawing(char* path, short type, int previewFlag) {
@@ -188,19 +199,10 @@ int SaveSignDrawing(char* path, short type, int previewFlag) {
         r = 0;
         detail = "the disk did not take all of it";
     }
-    bool kept = false;
-    if (r) {
-        r = CopyWorkingFile(working, path);
-        if (!r) {
-            RenameToRescueFile(working, path);
-            if (working[0]) {
-                // Neither copied nor renamed: the working file is the only whole copy of the drawing.
-                kept = true;
-                NVFileMessage(MB_OK | MB_ICONERROR, 6176, path, working);
-            }
-        }
-    }
-    if (working[0] && !kept) ::DeleteFileA(working);
+    if (r)
+        r = DeliverWorkingFile(working, path);
+    else
+        ::DeleteFileA(working);
     NVDocWaitCursor(2);
     if (!r) {
         SaveFailed(detail);

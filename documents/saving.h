@@ -19,6 +19,10 @@ int CopyWorkingFile(const char* workingPath, const char* targetPath);
 // Moves the working file to its rescue name and tells the user; on success the working path is
 // emptied, on failure (saving error 1013) it stays as it was.
 void RenameToRescueFile(char* workingPath, const char* targetPath);
+// Puts a written working file in the target's place (CopyWorkingFile): 1 done, the working file
+// deleted. 0 when the copy failed: the working file is then moved to its rescue name, or, when that
+// fails too, kept where it is; either way the user is told where the drawing is.
+int DeliverWorkingFile(char* workingPath, const char* targetPath);
 // The rescue name of a working file: its path with the file name's extension (from its last ".")
 // replaced by ".SAV"; empty when the path has no file name.
 std::string RescueFileName(const std::string& workingPath);

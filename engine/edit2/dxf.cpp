@@ -135,8 +135,8 @@ class Lexer {
     long code = t.empty() ? -1 : std::strtol(t.c_str(), &endp, 10);
     if (t.empty() || *endp || code < 0 || code > 1071) throw ParseError{"a group code is not a number", line_};
     p.code = static_cast<int>(code);
-    p.line = line_;
     if (!GetLine(p.value)) throw ParseError{"the file ends inside a group", line_};
+    p.line = line_;  // errors in a value name the value's own line
     return true;
   }
 
