@@ -1,15 +1,14 @@
-// What the drawing file code (loading, saving) needs of the document window and of the engine parts
-// that come with it: the current document's environment, the placement of a merged drawing, the
-// zoom to a loaded page, the fills a loaded drawing brings, the bitmap templates to save first, the
-// wait cursor and the prompt. The document window sets them; an unset hook does nothing, except
-// the placement, without which a merge says that it is not available and does not happen.
+// What the drawing file code (loading, saving) needs of the document window beyond the engine's
+// cells: the placement of a merged drawing, the zoom to a loaded page, the fills a loaded drawing
+// brings, the bitmap templates to save first and the highlight marks to clear. The document window
+// sets them. Without a placement a merge says that it is not available and does not happen; without
+// a zoom the current drawing screen is zoomed; the others do nothing when unset.
 #pragma once
 #include <windows.h>
 
 struct LocalEnv;
 
 struct NVDocFileHooks {
-    LocalEnv* (*currentEnv)() = nullptr;
     // The user places a box of the merged drawing's size; 0 when cancelled.
     int (*placeBox)(double pageX, double pageY, double boxWidth, double boxHeight, double* dropX,
                     double* dropY) = nullptr;
@@ -19,14 +18,13 @@ struct NVDocFileHooks {
     void (*harvestFills)() = nullptr;
     // Offers the edited bitmap templates for saving before the drawing is saved.
     int (*saveChangedTemplates)() = nullptr;
-    void (*waitCursor)(int step) = nullptr;   // 0 start, 1 step, 2 end
-    void (*commandText)(int prompt) = nullptr;
     void (*clearAttentions)() = nullptr;
 };
 
 void NVSetDocFileHooks(const NVDocFileHooks& hooks);
 const NVDocFileHooks& NVGetDocFileHooks();
 
-// The current document's environment, null when there is none (or no hook).
+// The current document's environment (_gLocalEnv), null when no document is open.
 LocalEnv* NVDocEnv();
-void NVDocWaitCursor(int step);
+// Zooms to the page as the hook or, without one, the current drawing screen does it.
+void NVDocZoomToPage(double x0, double y0, double x1, double y1, int converted);

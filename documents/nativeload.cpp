@@ -8,7 +8,10 @@
 #include <cstring>
 
 #include "documents/dochooks.h"
+#include "engine/common/files.h"
 #include "engine/common/filemsg.h"
+#include "engine/common/messages.h"
+#include "engine/common/nvmath.h"
 #include "engine/common/records.h"
 #include "engine/edit2/formats.h"
 
@@ -16,8 +19,6 @@ namespace {
 
 bool gRead25Damaged = false;
 char gConverted[MAX_PATH] = "";
-
-bool Nil(double v) { return std::fabs(v) <= 1e-8; }
 
 }  // namespace
 
@@ -27,7 +28,7 @@ int MyRead25Format(FILE* file) {
     if (Read25File(file, &why)) return 1;
     if (why != kOld25NotOld) {
         gRead25Damaged = true;
-        NVFileMessage(MB_OK | MB_ICONEXCLAMATION, why == kOld25NoMemory ? 6 : 15);
+        ShowPCMessage(why == kOld25NoMemory ? 6 : 15);
     }
     return 0;
 }
@@ -36,11 +37,12 @@ bool Read25WasDamaged() { return gRead25Damaged; }
 
 int TWriteNorvaneDrawing25() {
     gConverted[0] = 0;
-    char folder[MAX_PATH];
-    DWORD n = ::GetTempPathA(sizeof folder, folder);
+    // A unique working file in the temporary folder: the current folder may be read-only, and a
+    // fixed name there would overwrite whatever file has it.
+    const char* folder = NVGetTempFolder();
     int result = 0;
     char path[MAX_PATH];
-    if (n > 0 && n < sizeof folder && ::GetTempFileNameA(folder, "_nv", 0, path)) {
+    if (*folder && ::GetTempFileNameA(folder, "_nv", 0, path)) {
         if (FILE* f = std::fopen(path, "wb+")) {
             result = WriteDrawingFile25(f);
             if (std::fclose(f) != 0) result = 0;
@@ -95,7 +97,7 @@ int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selector) {
         NVFileMessage(MB_OK | MB_ICONEXCLAMATION, converted ? 6174 : 6175, NVNativeLastError());
         return done(0);
     }
-    if (Nil(bw) || Nil(bh)) bw = pw, bh = ph;
+    if (FEQ(bw, 0) || FEQ(bh, 0)) bw = pw, bh = ph;
     std::rewind(src);
 
     int read;
@@ -109,7 +111,7 @@ int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selector) {
         read = _ReadNorvaneDrawing(src, dropX - rx, dropY - ry, 1, 0, selector);
     } else {
         read = _ReadNorvaneDrawing(src, 0, 0, 0, 0, selector);
-        if (hooks.zoomToPage) hooks.zoomToPage(px, py, px + pw, py + ph, converted ? 1 : 0);
+        NVDocZoomToPage(px, py, px + pw, py + ph, converted ? 1 : 0);
         if (LocalEnv* env = NVDocEnv()) {
             env->untitled = 0;
             // A converted drawing is not yet saved in the current format.

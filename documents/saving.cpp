@@ -7,7 +7,10 @@
 
 #include "documents/dochooks.h"
 #include "engine/common/drawdb.h"
+#include "engine/common/files.h"
 #include "engine/common/filemsg.h"
+#include "engine/common/getcoord.h"
+#include "engine/common/messages.h"
 #include "engine/common/records.h"
 #include "engine/common/saveerror.h"
 #include "engine/edit2/formats.h"
@@ -57,7 +60,7 @@ void SaveFailed(const std::string& detail) {
     std::string text = NVFormatResString(26);
     if (int n = GetSavingSectionErrorNo()) text += "\n" + NVFormatResString(n);
     if (!detail.empty()) text += "\n(" + detail + ")";
-    NVFileMessageBox(text, MB_OK | MB_ICONERROR);
+    NVMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
     ResetSavingErrorNo();
 }
 
@@ -87,15 +90,15 @@ int CopyWorkingFile(const char* workingPath, const char* targetPath) {
     long length = in ? FileLength(in) : -1;
     bool ok = in && out && length >= 0;
     if (ok) {
-        NVDocWaitCursor(0);
+        AnimateWaitCursor(0);
         unsigned char block[256];
         for (long left = length; ok && left > 0;) {
             size_t n = left >= 256 ? 256 : static_cast<size_t>(left);
             ok = std::fread(block, 1, n, in) == n && std::fwrite(block, 1, n, out) == n;
             left -= static_cast<long>(n);
-            if (n == 256) NVDocWaitCursor(1);
+            if (n == 256) AnimateWaitCursor(1);
         }
-        NVDocWaitCursor(2);
+        AnimateWaitCursor(2);
     }
     if (in) std::fclose(in);
     if (out && std::fclose(out) != 0) ok = false;
@@ -125,7 +128,7 @@ void RenameToRescueFile(char* workingPath, const char* targetPath) {
         SetSavingSectionErrorNo(kErrRescue);
         return;
     }
-    NVFileMessage(MB_OK | MB_ICONERROR, 6046, kNVFileMessageCaption, targetPath ? targetPath : "", rescue.c_str());
+    NVFileMessage(MB_OK | MB_ICONERROR, 6046, kNVMessageCaption, targetPath ? targetPath : "", rescue.c_str());
     workingPath[0] = 0;
 }
 
@@ -144,7 +147,7 @@ bool IsSavableVectorFormat(int code) { return code == kVecNative || NVCanWriteVe
 
 int SaveSignDrawing(char* path, short type, int previewFlag) {
     const NVDocFileHooks& hooks = NVGetDocFileHooks();
-    if (hooks.commandText) hooks.commandText(82);
+    SetCommandText(82);
     int code = 0;
     bool created = false;
     if (!path || !*path || !TargetWritable(path, &code, &created)) {
@@ -157,7 +160,7 @@ int SaveSignDrawing(char* path, short type, int previewFlag) {
     };
     if (hooks.saveChangedTemplates) hooks.saveChangedTemplates();
     if (!IsSavableVectorFormat(type)) {
-        NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 7);
+        ShowPCMessage(7);
         dropCreated();
         return 0;
     }
@@ -172,11 +175,10 @@ int SaveSignDrawing(char* path, short type, int previewFlag) {
     ResetSelectStack();
     ResetSavingErrorNo();
 
-    char folder[256];
+    const char* folder = NVGetTempFolder();
     char working[MAX_PATH] = "";
-    DWORD n = ::GetTempPathA(sizeof folder, folder);
     FILE* f = nullptr;
-    if (n > 0 && n < sizeof folder && ::GetTempFileNameA(folder, "_nv", 0, working)) f = std::fopen(working, "wb");
+    if (*folder && ::GetTempFileNameA(folder, "_nv", 0, working)) f = std::fopen(working, "wb");
     if (!f) {
         if (working[0]) ::DeleteFileA(working);
         SetSavingSectionErrorNo(kErrWorkingFile);
@@ -184,7 +186,7 @@ int SaveSignDrawing(char* path, short type, int previewFlag) {
         dropCreated();
         return 0;
     }
-    NVDocWaitCursor(0);
+    AnimateWaitCursor(0);
     std::string detail;
     int r;
     if (type == kVecNative) {
@@ -203,7 +205,7 @@ int SaveSignDrawing(char* path, short type, int previewFlag) {
         r = DeliverWorkingFile(working, path);
     else
         ::DeleteFileA(working);
-    NVDocWaitCursor(2);
+    AnimateWaitCursor(2);
     if (!r) {
         SaveFailed(detail);
         if (created) {

@@ -35,7 +35,6 @@ struct Place {
 std::vector<Place> gPlaces;
 bool gCancelPlacement = false;
 
-LocalEnv* Env() { return &gEnv; }
 void ZoomHook(double x0, double y0, double x1, double y1, int converted) { gZooms.push_back({x0, y0, x1, y1, converted}); }
 void HarvestHook() { ++gHarvests; }
 int PlaceHook(double px, double py, double w, double h, double* dropX, double* dropY) {
@@ -52,7 +51,7 @@ struct Document {
   explicit Document(bool placement = true) {
     NVSetFormatDocument(NVFormatDocument{&db, page, job});
     NVDocFileHooks hooks;
-    hooks.currentEnv = &Env;
+    _gLocalEnv = &gEnv;
     hooks.zoomToPage = &ZoomHook;
     hooks.harvestFills = &HarvestHook;
     if (placement) hooks.placeBox = &PlaceHook;
@@ -67,6 +66,7 @@ struct Document {
   ~Document() {
     NVSetFormatDocument(NVFormatDocument{});
     NVSetDocFileHooks(NVDocFileHooks{});
+    _gLocalEnv = &nullLocalEnv;
   }
   int Load(const std::string& path, int merge) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -92,7 +92,7 @@ std::string NativeFile(const char* name, bool withObject = true) {
 
 TEST(NativeLoad, OpeningTakesTheDrawingPageAndJobInformation) {
   Document doc;
-  NVFileMessageRecorder rec;
+  NVMessageRecorder rec;
   ASSERT_EQ(doc.Load(NativeFile("open.nv"), 0), 1);
   EXPECT_TRUE(rec.Seen.empty());
   EXPECT_EQ(doc.db.ChainMembers(doc.db.WorkListHead()).size(), 1u);
@@ -144,7 +144,7 @@ TEST(NativeLoad, MergingPlacesABoxOfTheDrawingsSize) {
   {
     // Without a placement there is no merge, and the user is told.
     Document doc(false);
-    NVFileMessageRecorder rec;
+    NVMessageRecorder rec;
     EXPECT_EQ(doc.Load(path, 1), 0);
     ASSERT_EQ(rec.Seen.size(), 1u);
     EXPECT_EQ(rec.Seen[0].text, NVFormatResString(6177));
@@ -164,7 +164,7 @@ std::string OlderFile(const char* name, bool convertible) {
 
 TEST(NativeLoad, OlderDrawingsAreConvertedInTheTemporaryFolderAndOpenModified) {
   Document doc;
-  NVFileMessageRecorder rec;
+  NVMessageRecorder rec;
   char cwd[MAX_PATH];
   ::GetCurrentDirectoryA(sizeof cwd, cwd);
   ASSERT_EQ(doc.Load(OlderFile("old.nv", true), 0), 1);
@@ -189,7 +189,7 @@ TEST(NativeLoad, AFailedConversionOpensNothingAndSaysSo) {
   Document doc;
   doc.db.StoreColorLayer(RGBColor{1, 2, 3}, "Mine");
   doc.db.StoreOval(0, 0, 1, 1, 0, kFillSolid, 0, nullptr);
-  NVFileMessageRecorder rec;
+  NVMessageRecorder rec;
   EXPECT_EQ(doc.Load(OlderFile("bad-old.nv", false), 0), 0);
   ASSERT_EQ(rec.Seen.size(), 1u);
   EXPECT_EQ(rec.Seen[0].text, NVFormatResString(6174));
@@ -213,7 +213,7 @@ TEST(NativeLoad, AFailedConversionOpensNothingAndSaysSo) {
 
 TEST(NativeLoad, DamagedCurrentDrawingsAreReportedAndKeepWhatWasRead) {
   ByteVec whole = nvtest::ReadFileBytes(NativeFile("whole.nv"));
-  NVFileMessageRecorder rec;
+  NVMessageRecorder rec;
   {
     // Framing damage: nothing can be read, the load fails with the reason.
     Document doc;
@@ -259,7 +259,7 @@ TEST(NativeLoad, NetworkNamesOfMappedDrives) {
 
 TEST(FormatCalls, ReadersAndWritersByCodeSayWhatWentWrong) {
   Document doc;
-  NVFileMessageRecorder rec;
+  NVMessageRecorder rec;
   std::string dxf = Scratch("bad.dxf");
   nvtest::WriteFileText(dxf, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
   FILE* f = std::fopen(dxf.c_str(), "rb");

@@ -57,7 +57,6 @@ struct Locked {
 };
 
 LocalEnv gEnv;
-LocalEnv* Env() { return &gEnv; }
 
 struct Document {
   DrawingDatabase db;
@@ -68,7 +67,7 @@ struct Document {
     db.StoreOval(2, 2, 1, 1, 0, kFillSolid, 0, nullptr);
     NVSetFormatDocument(NVFormatDocument{&db, page, job});
     NVDocFileHooks hooks;
-    hooks.currentEnv = &Env;
+    _gLocalEnv = &gEnv;
     NVSetDocFileHooks(hooks);
     std::memset(&gEnv, 0, sizeof gEnv);
     gEnv.modified = 1;
@@ -76,6 +75,7 @@ struct Document {
   ~Document() {
     NVSetFormatDocument(NVFormatDocument{});
     NVSetDocFileHooks(NVDocFileHooks{});
+    _gLocalEnv = &nullLocalEnv;
   }
 };
 
@@ -133,7 +133,7 @@ TEST(Saving, RescueNamesAreCutAtTheFileNamesLastDot) {
 }
 
 TEST(Saving, RescueRenameAndTheKeptWorkingFile) {
-  NVFileMessageRecorder rec;
+  NVMessageRecorder rec;
   std::string target = Scratch("drawing.nv");
   char working[MAX_PATH];
   std::snprintf(working, sizeof working, "%s", Scratch("_nvA1.tmp").c_str());
@@ -171,7 +171,7 @@ TEST(Saving, RescueRenameAndTheKeptWorkingFile) {
 
 TEST(Saving, NativeSaveThroughAWorkingFileClearsModified) {
   Document doc;
-  NVFileMessageRecorder rec;
+  NVMessageRecorder rec;
   int before = CountFiles(TempFolder() + "_nv*");
   char path[MAX_PATH];
   std::snprintf(path, sizeof path, "%s", Scratch("new.nv").c_str());
@@ -190,7 +190,7 @@ TEST(Saving, NativeSaveThroughAWorkingFileClearsModified) {
 
 TEST(Saving, ForeignFormatsUnsupportedCodesAndUnwritableTargets) {
   Document doc;
-  NVFileMessageRecorder rec;
+  NVMessageRecorder rec;
   char path[MAX_PATH];
   std::snprintf(path, sizeof path, "%s", Scratch("out.dxf").c_str());
   ASSERT_EQ(SaveSignDrawing(path, kVecDXF, 0), 1);
@@ -220,7 +220,7 @@ TEST(Saving, ForeignFormatsUnsupportedCodesAndUnwritableTargets) {
 
 TEST(Saving, ACopyThatFailsRescuesTheDrawingAndKeepsTheTarget) {
   Document doc;
-  NVFileMessageRecorder rec;
+  NVMessageRecorder rec;
   char path[MAX_PATH];
   std::snprintf(path, sizeof path, "%s", Scratch("busy.nv").c_str());
   nvtest::WriteFileText(path, "yesterday's drawing");

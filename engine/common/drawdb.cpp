@@ -71,9 +71,7 @@ void DrawingDatabase::Clear() {
   AddDrawingLayer(kHeadPanels);
   workList_ = DrawingLayerHead();
   scratch_ = ListEntry{};
-  // The base layers are the empty drawing itself, not steps that Undo could take away.
-  undo_.clear();
-  undoBytes_ = 0;
+  FreeUndoMemory();  // the empty drawing is where undo stops
 }
 
 // ---- reading -------------------------------------------------------------------------------------

@@ -12,20 +12,7 @@
 #include <variant>
 #include <vector>
 
-// A colour as the Windows COLORREF holds it: red | green << 8 | blue << 16.
-typedef uint32_t NVColorRef;
-
-// A colour as three 16-bit components of 0 to 255 (only the low byte of each counts).
-struct RGBColor {
-  uint16_t red = 0;
-  uint16_t green = 0;
-  uint16_t blue = 0;
-  bool operator==(const RGBColor&) const = default;
-};
-
-inline NVColorRef NVColorRefFromRGB(const RGBColor& c) {
-  return static_cast<NVColorRef>((c.red & 0xFF) | ((c.green & 0xFF) << 8) | ((c.blue & 0xFF) << 16));
-}
+#include "engine/common/nvcolor.h"
 
 // ---------------------------------------------------------------------------------------------
 // Entity numbers. 0 is the null entity (it ends every chain). 1 to 31 are the fixed list heads;
@@ -231,7 +218,7 @@ struct ImageData {
 
 struct LayerData {
   std::string name;  // at most kMaxLayerName characters
-  RGBColor colour;
+  RGBColor colour{};
   bool operator==(const LayerData&) const = default;
 };
 

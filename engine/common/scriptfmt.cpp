@@ -781,7 +781,7 @@ class Reader {
         size_t field = d.Size() >= 76 ? 64 : 32;
         if (d.Size() != 42 && d.Size() != 68 && d.Size() != 76) Throw(kScriptBadLength);
         std::string name = Name(d, field, kMaxLayerName);
-        RGBColor c;
+        RGBColor c{};
         int16_t r = d.I16(), g = d.I16(), b = d.I16(), status = d.I16();
         uint8_t flags2 = field == 64 ? d.U8() : 0;
         if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255 || status < 0 || status > 7)

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/common/filemsg.h"
+#include "engine/common/messages.h"
 #include "engine/edit2/formats.h"
 
 namespace {
@@ -37,7 +38,7 @@ int NVImportVectorFile(int code, FILE* file) {
 
 int NVExportVectorFile(int code, const char* path) {
     if (!NVCanWriteVectorFormat(code)) {
-        NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 7);
+        ShowPCMessage(7);
         return 0;
     }
     DrawingDatabase* db = Db();

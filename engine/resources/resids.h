@@ -68,3 +68,7 @@
 
 /* The library's own name, different in every library (shown in About, tells the libraries apart). */
 #define NV_STR_RESLIB_NAME 39999
+/* The answer of a command or dialog that is not built yet. */
+#define IDS_NOT_AVAILABLE_YET 29001
+/* Dialog templates. */
+#define IDD_PREFERENCES 6200

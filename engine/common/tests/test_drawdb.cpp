@@ -478,6 +478,9 @@ TEST_F(DrawDbTest, ScratchRecordRewritesAttributesOnly) {
 
 TEST(DrawDbDocuments, EachDocumentHasItsOwnDatabase) {
   DrawingDatabase one, two;
+  EXPECT_FALSE(one.CanUndo());  // an empty drawing has nothing to undo
+  EXPECT_NE(one.Undo(), 0);
+  EXPECT_NE(one.DrawingLayerHead(), 0);
   one.StoreColorLayer(kRed, "Red");
   two.StoreColorLayer(kBlue, "Blue");
   NVSetCurrentDrawing(&one);

@@ -1,0 +1,66 @@
+#include "engine/common/envaccess.h"
+#include "engine/common/envcells.h"
+#include "engine/common/functable.h"
+
+namespace {
+LocalEnv* Current() { return _gLocalEnv; }
+}  // namespace
+
+HWND NVEnvDocWindow() {
+    LocalEnv* e = Current();
+    return e ? e->docWindow : nullptr;
+}
+
+HWND NVEnvViewWindow() {
+    LocalEnv* e = Current();
+    return e ? e->viewWindow : nullptr;
+}
+
+HDC NVEnvViewDC() {
+    LocalEnv* e = Current();
+    return e ? e->viewDC : nullptr;
+}
+
+HWND NVEnvMainWindow() { return gGlobalEnv ? gGlobalEnv->mainFrame : nullptr; }
+
+bool NVEnvSnapOn() {
+    LocalEnv* e = Current();
+    return e && e->snapOn != 0;
+}
+
+short NVEnvTakePendingCommand(int* dialogRequest) {
+    if (dialogRequest) *dialogRequest = 0;
+    LocalEnv* e = Current();
+    if (!e || !e->docWindow || e->pendingCommand == 0) return 0;
+    short id = e->pendingCommand;
+    e->pendingCommand = 0;
+    if (dialogRequest) *dialogRequest = e->dialogRequest;
+    e->dialogRequest = 0;
+    return id;
+}
+
+bool NVEnvHasDocument() {
+    LocalEnv* e = Current();
+    return e && e->docWindow;
+}
+
+GetCoordInfo* NVEnvCoordInfo() { return gGInfo; }
+
+bool NVEnvIsCallable(short id) {
+    short row = GetFuncIndex(id);
+    return row >= 0 && funcInfo[row].callable != 0;
+}
+
+short NVEnvSubId() {
+    LocalEnv* e = Current();
+    return e ? e->subId : 0;
+}
+
+void NVEnvSetLastMouse(double x, double y) {
+    if (LocalEnv* e = Current()) {
+        e->lastMouseX = x;
+        e->lastMouseY = y;
+    }
+}
+
+const void* NVEnvCurrentDocument() { return Current(); }
