@@ -28,5 +28,8 @@
 #include "engine/common/prefdialog.h"
 #include "engine/common/viewstate.h"
 #include "engine/common/floatwin.h"
+#include "engine/common/calltrace.h"
+#include "engine/common/startup.h"
+#include "engine/common/cmdstate.h"
 #include "engine/common/filemsg.h"
 #include "engine/common/saveerror.h"
