@@ -32,7 +32,7 @@ enum : int {
 };
 
 // ---- the current document ------------------------------------------------------------------------
-// What the spec-named calls read and write besides the drawing database: the page rectangle (four
+// What the calls of the program read and write besides the drawing database: the page rectangle (four
 // doubles: x, y, width, height) and the job information block. The shell points this at the
 // document that becomes current; a null database means NVGetCurrentDrawing().
 struct NVFormatDocument {
