@@ -21,10 +21,5 @@ int OpenNorvaTemplate(char* path, short*) {
     return 0;
 }
 
-int LF_LoadBinaryNorvaScriptDrawing(FILE*, int, int) {
-    Printf("Invalid file format or file error.");
-    return 0;
-}
-
 // The link to the output queue program is opened by the output code once it is built.
 void InitDDEConnect(HINSTANCE) {}

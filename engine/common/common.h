@@ -31,3 +31,5 @@
 #include "engine/common/calltrace.h"
 #include "engine/common/startup.h"
 #include "engine/common/cmdstate.h"
+#include "engine/common/filemsg.h"
+#include "engine/common/saveerror.h"
