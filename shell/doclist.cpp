@@ -188,7 +188,7 @@ void NVLoadRecentFiles(HMENU fileMenu, RecentList& list, const char* settingsFil
         ::InsertMenuA(fileMenu, static_cast<UINT>(FileMenuCount + 1), MF_BYPOSITION | MF_STRING,
                       NV_RECENT_ID_FIRST + RecentCounter, path);
         list.Add(path, type);
-        RecentCounter = (RecentCounter + 1) % NV_RECENT_ID_COUNT;
+        ++RecentCounter;
     }
 }
 
@@ -197,8 +197,8 @@ void NVAddRecentFile(HMENU fileMenu, RecentList& list, const char* path, int typ
     if (FileMenuCount == 0) FileMenuCount = ::GetMenuItemCount(fileMenu);
     if (::GetMenuItemCount(fileMenu) <= FileMenuCount) ::AppendMenuA(fileMenu, MF_SEPARATOR, 0, nullptr);
     int firstItem = FileMenuCount + 1;
-    if (RecentCounter >= NV_RECENT_ID_COUNT) RecentCounter = 0;
-    if (RecentCounter == 0 && ::GetMenuItemCount(fileMenu) > firstItem) {
+    if (RecentCounter >= NV_RECENT_ID_COUNT) {
+        RecentCounter = 0;
         // The identifiers start again: the items still shown take new ones from the top.
         for (int pos = firstItem; pos < ::GetMenuItemCount(fileMenu); ++pos) {
             std::string text = ItemText(fileMenu, pos);
