@@ -270,9 +270,10 @@ void RemoveRecentMenuItem(const char* path) {
 }
 
 int CheckDocLimit() {
+    // The windows are the truth; the list may lag behind a window still being made or destroyed.
     int open = 0;
-    if (gChildList) open = gChildList->Count();
-    else ForEachDocWindow(gAppWindow ? gAppWindow->GetHandle() : nullptr, [&](HWND) { ++open; });
+    ForEachDocWindow(gAppWindow ? gAppWindow->GetHandle() : nullptr, [&](HWND) { ++open; });
+    if (gChildList && gChildList->Count() > open) open = gChildList->Count();
     if (open < NV_MAX_DOCUMENTS) return 1;
     char text[256] = "";
     GetResString(12038, text, sizeof text);
