@@ -179,6 +179,11 @@ void TNVMDIFrame::SetupWindow() {
     if (HMENU bar = ::GetMenu(Handle)) {
         int n = ::GetMenuItemCount(bar);
         if (n == NV_MENU_POPUPS) WindowMenuPosFromRight = n - NV_MENUPOS_WINDOW;
+        for (int i = 0; i < n; ++i) {
+            char text[32] = "";
+            ::GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            if (std::strcmp(text, "&Window") == 0) WindowMenuPosFromRight = n - i;
+        }
     }
     TMDIFrame::SetupWindow();
     freadout = CreateFloatReadout(this, Handle);

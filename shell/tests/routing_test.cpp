@@ -160,6 +160,16 @@ TEST_F(FakeDocument, WithoutADocumentNothingIsQueued) {
     _gLocalEnv = &env;
 }
 
+TEST_F(FakeDocument, ACancelledLayoutTemplateOpenIsNotShownAgain) {
+    _gLocalEnv = nullptr;
+    NVMessageRecorder rec;  // the open dialog, cancelled
+    client->EvCommand(NV_CMD_OPEN_LAYOUT, nullptr, 0);
+    // The main loop opens while the pending open kind is set: it must be clear after one dialog.
+    EXPECT_EQ(gGlobalEnv->pendingOpenKind, 0);
+    EXPECT_EQ(gGlobalEnv->openKindInProgress, 0);
+    _gLocalEnv = &env;
+}
+
 TEST_F(FakeDocument, ARecentFileThatIsGoneIsReportedAndRemoved) {
     RecentList* saved = gRecentList;
     RecentList list("");
