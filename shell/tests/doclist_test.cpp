@@ -117,11 +117,19 @@ TEST_F(RecentFiles, ClosingAddsOnTopOnceAndDropsTheOldestBeyondFour) {
     EXPECT_EQ(list.Count(), 4);
 }
 
+// Built with append: "literal" + string trips a false warning of this compiler.
+std::string JobPath(int i) {
+    std::string p = "c:\\signs\\job";
+    p += std::to_string(i);
+    p += ".nv";
+    return p;
+}
+
 TEST_F(RecentFiles, SurviveARestartThroughTheSettingsFile) {
     {
         RecentList list(ini);
         for (int i = 1; i <= 5; ++i) {
-            std::string p = "c:\\signs\\job" + std::to_string(i) + ".nv";
+            std::string p = JobPath(i);
             NVAddRecentFile(file, list, p.c_str(), i);
         }
     }  // the list writes the settings when it goes (at exit)
@@ -133,7 +141,7 @@ TEST_F(RecentFiles, SurviveARestartThroughTheSettingsFile) {
     for (UINT id : {20480u, 20481u, 24340u}) ::AppendMenuA(fresh, MF_STRING, id, "own");
     std::swap(file, fresh);
     std::vector<std::string> before;
-    for (int i = 5; i >= 2; --i) before.push_back("c:\\signs\\job" + std::to_string(i) + ".nv");
+    for (int i = 5; i >= 2; --i) before.push_back(JobPath(i));
     RecentList again(ini);
     NVLoadRecentFiles(file, again, ini.c_str());
     EXPECT_EQ(Items(), before);
