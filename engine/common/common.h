@@ -28,3 +28,7 @@
 #include "engine/common/prefdialog.h"
 #include "engine/common/viewstate.h"
 #include "engine/common/floatwin.h"
+#include "engine/common/genericdlg.h"
+#include "engine/common/ruler.h"
+#include "engine/common/viewops.h"
+#include "engine/common/standins.h"
