@@ -21,7 +21,11 @@ std::string Label(double value, double step) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     std::string s = buf;
-    if (s.find_first_not_of("-0.") == std::string::npos) s = "0";
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
     return s;
 }
 
