@@ -9,6 +9,7 @@
 #include "commands/docservices.h"
 #include "commands/handlers.h"
 #include "palettes/toolpalette.h"
+#include "palettes/viewlayout.h"
 #include "images/scanentry.h"
 #include "engine/common/common.h"
 #include "engine/resources/resids.h"
@@ -72,7 +73,7 @@ const NVDocumentServices kServices = {
     [] { if (gAppWindow) gAppWindow->OpenFile(); },
     []() -> TNVDocWindow* { return gAppWindow ? gAppWindow->ActiveDoc : nullptr; },
     []() -> TNVDocWindow* { return _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr; },
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NVRedrawRulers,
     [](short id, bool on) { if (viewToolPalette) viewToolPalette->AdjustToggleButtonHiliteStatusByID(id, on); },
 };
 }  // namespace

@@ -34,3 +34,6 @@
 #include "engine/common/filemsg.h"
 #include "engine/common/saveerror.h"
 #include "engine/common/tooldb.h"
+#include "engine/common/genericdlg.h"
+#include "engine/common/ruler.h"
+#include "engine/common/viewops.h"

@@ -1,5 +1,7 @@
 #include "engine/common/floatwin.h"
 #include "engine/common/resmodule.h"
+#include "engine/common/screen.h"
+#include "engine/common/units.h"
 #include "framework/module.h"
 #include <windowsx.h>
 #include <cstdio>
@@ -244,13 +246,18 @@ void TNVReadout::SetReadout(int kind, void* record) {
 }
 
 std::string TNVReadout::GetReadoutText() const {
-    char buf[96];
+    // Lengths come in drawing units and are shown in the current drawing unit.
+    const short unit = GetUnitType();
+    const double f = GetUnitFactor();
+    const int d = GetDecimalPoint();
+    const char* u = GetUnitName(unit);
+    char buf[128];
     switch (Kind) {
-    case READOUT_SIZE: std::snprintf(buf, sizeof buf, "W: %.3f   H: %.3f", A, B); break;
-    case READOUT_DISTANCE: std::snprintf(buf, sizeof buf, "D: %.3f   A: %.2f", A, B); break;
+    case READOUT_SIZE: std::snprintf(buf, sizeof buf, "W: %.*f %s   H: %.*f %s", d, A * f, u, d, B * f, u); break;
+    case READOUT_DISTANCE: std::snprintf(buf, sizeof buf, "D: %.*f %s   A: %.2f", d, A * f, u, B); break;
     case READOUT_SCALE: std::snprintf(buf, sizeof buf, "H: %.1f%%   V: %.1f%%", A, B); break;
     case READOUT_ENTRY: std::snprintf(buf, sizeof buf, "R: %.3f", A); break;
-    default: std::snprintf(buf, sizeof buf, "X: %.3f   Y: %.3f", A, B); break;
+    default: std::snprintf(buf, sizeof buf, "X: %.*f %s   Y: %.*f %s", d, A * f, u, d, B * f, u); break;
     }
     return buf;
 }

@@ -72,3 +72,11 @@
 #define IDS_NOT_AVAILABLE_YET 29001
 /* Dialog templates. */
 #define IDD_PREFERENCES 6200
+/* The page size of a drawing: fields 100 height and 101 width (unit labels 200, 201), the hidden combo
+   700, the buttons 500 Open, 501 (hidden) and 502 Auto layout, the preview frame 1500. */
+#define IDD_PAGE_SIZE 1062
+/* The engine's view dialogs, on the generic dialog: measured distance (fields 100-107), a location
+   (100, 101) and the ruler origin (100, 101, unit labels from 200). */
+#define IDD_MEASURE 6210
+#define IDD_LOCATION 6211
+#define IDD_RULER_ORIGIN 6212

@@ -77,7 +77,7 @@ TEST(FloatWindows, ReadoutKeepsItsDimensionAndValues) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(h, 30);
     readout.SetReadout(READOUT_POSITION, 1.5, -2.25);
-    EXPECT_EQ(readout.GetReadoutText(), "X: 1.500   Y: -2.250");
+    EXPECT_EQ(readout.GetReadoutText(), "X: 1.500 in   Y: -2.250 in");
     double radius = 3.0;
     readout.SetReadout(READOUT_ENTRY, &radius);
     EXPECT_DOUBLE_EQ(readout.GetValue(0), 3.0);
