@@ -110,6 +110,13 @@ int16_t NVRecordKind(const void* record) {
     return r.kind;
 }
 
+int16_t NVRotateKind(const void* record) {
+    if (!record) return 0;
+    NVRotateRecord r;
+    std::memcpy(&r, record, sizeof r);
+    return r.kind;
+}
+
 // ---- commands -------------------------------------------------------------------------------------------
 
 int NVFinish(FuncStatus* status, short value) {

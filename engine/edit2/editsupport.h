@@ -76,6 +76,8 @@ NVMirrorValues NVReadMirror(const void* record);
 void NVWriteMirror(void* record, const NVMirrorValues& v);
 // The kind word at byte 4 (0 without a record).
 int16_t NVRecordKind(const void* record);
+// The rotate kind at byte 24 (0 without a record).
+int16_t NVRotateKind(const void* record);
 
 // ---- commands -------------------------------------------------------------------------------------------
 // Sets the status word and returns 0, as every handler does.

@@ -165,7 +165,7 @@ int Mirror(FuncStatus* status, void* record, bool horizontal) {
 int HF_Rotate(FuncStatus* status, void* record) {
     DrawingDatabase* db = NVSelectionOrRefuse(status);
     if (!db) return 0;
-    int kind = NVRecordKind(record);
+    int kind = NVRotateKind(record);
     NVPoint centre = NVExtentCentre(db->SelectionExtent());
     if (kind == 3) {
         NVRotateValues v = NVReadRotate(record);
