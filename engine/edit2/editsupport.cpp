@@ -203,6 +203,13 @@ void NVBeginInput(int prompt) {
     SetCommandText(prompt);
 }
 
+short NVSecondPoint(double* x, double* y, FuncStatus* status, NVPoint press) {
+    short got = GetCoord(x, y, status);
+    if (got == FS_POINT && status->keyOrClick != 2 && std::hypot(*x - press.x, *y - press.y) <= NVPixels(2))
+        got = GetCoord(x, y, status);
+    return got;
+}
+
 double NVPixels(double pixels) { return (*_gDrawScreen)->ScreenDistanceToDrawing(pixels); }
 
 NVPoint NVCursorPoint(const POINT* cursor) {

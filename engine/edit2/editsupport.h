@@ -118,6 +118,10 @@ bool NVPageExtent(NVExtent* page);
 // ---- input ------------------------------------------------------------------------------------------------
 // Clears the live point-input state and shows the prompt (NV_PROMPT_..., resids.h).
 void NVBeginInput(int prompt);
+// The second point of a press-and-drag (the two-point flag set): the release of the drag, or, when the
+// button came up where it went down, the next click (so press-drag-release and click-move-click both
+// work). The status GetCoord left.
+short NVSecondPoint(double* x, double* y, FuncStatus* status, NVPoint press);
 // A distance of the view's pixels in drawing units.
 double NVPixels(double pixels);
 // Drawing point of a rubber band's cursor.

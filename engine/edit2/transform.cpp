@@ -185,7 +185,7 @@ int HF_Rotate(FuncStatus* status, void* record) {
     gGInfo->live.twoPoint = 1;
     NVSetRubberBand(TurnBand, &turn);
     NVSetShiftConstraint(TurnShift, &turn);
-    if (GetCoord(&x, &y, status) != FS_POINT) return 0;
+    if (NVSecondPoint(&x, &y, status, turn.press) != FS_POINT) return 0;
     return Rotate(*db, centre, TurnAngle(turn, {x, y}), kind == 1, status);
 }
 
@@ -217,7 +217,7 @@ int HF_Scale(FuncStatus* status, void*) {
     gGInfo->live.twoPoint = 1;
     NVSetRubberBand(ScaleBand, &scale);
     NVSetShiftConstraint(ScaleShift, &scale);
-    if (GetCoord(&x, &y, status) != FS_POINT) return 0;
+    if (NVSecondPoint(&x, &y, status, scale.press) != FS_POINT) return 0;
     NVPoint p{x, y};
     double fx = scale.FactorX(p), fy = scale.FactorY(p);
     if (std::fabs(fx) < 1e-6 || std::fabs(fy) < 1e-6) return NVRefuse(status, IDS_EDIT_OUT_OF_RANGE);

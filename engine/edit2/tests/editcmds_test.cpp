@@ -360,6 +360,12 @@ TEST_F(EditTest, RotateByDragTurnsAboutTheCentreOrAPoint) {
     Run(HF_Rotate, 710);
     EXPECT_NEAR(std::get<BoxData>(*d.db.Data(t.box)).angle, 105, 1e-9);
 
+    // A click where the press was waits for another click.
+    script = NVInputScript{};
+    script.Click(3.0, 1.5).Click(3.0, 1.5).Click(2.5, 1.0);
+    Run(HF_Rotate, 710);
+    EXPECT_NEAR(std::get<BoxData>(*d.db.Data(t.box)).angle, -165, 1e-9);
+
     // Kind 2 asks for the point first.
     Select({t.left});
     SetKind(static_cast<char*>(d.Record(712)) + 20, 2);
@@ -369,7 +375,7 @@ TEST_F(EditTest, RotateByDragTurnsAboutTheCentreOrAPoint) {
     const OvalData& o = std::get<OvalData>(*d.db.Data(t.left));
     EXPECT_NEAR(o.cx, -1, 1e-12);
     EXPECT_NEAR(o.cy, 1, 1e-12);
-    EXPECT_EQ(d.db.UndoSteps(), 3u);
+    EXPECT_EQ(d.db.UndoSteps(), 4u);
 }
 
 TEST_F(EditTest, ScaleByDragFollowsTheCornerSideOrCentre) {
