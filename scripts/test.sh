@@ -5,9 +5,11 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/setup.sh" --tests
 "$top/scripts/build.sh" -DNORVANE_TESTS=ON
+# The tests have a prefix of their own, with a Wine desktop (see winenv.sh).
+export NORVANE_WINEPREFIX="${NORVANE_WINEPREFIX:-$HOME/.cache/norvane/wineprefix-tests}"
 . "$top/scripts/winenv.sh"
 nv_start_display
 trap 'nv_stop_wine; nv_stop_display' EXIT
-nv_prepare_prefix
+nv_prepare_prefix desktop
 cd "$top/build"
 ctest --output-on-failure --timeout 600 "$@"

@@ -7,28 +7,11 @@
 #include "engine/common/common.h"
 #include "engine/edit2/xform.h"
 #include "engine/edit2/entcopy.h"
+#include "engine/edit2/edit2links.h"
 
 // The curve-edit sub-mode of the curve sketch tool: 0 none, 1 apply length, 2 apply angle. With set 0
 // it only answers the mode; with set non-zero the mode becomes `mode` and the previous one is answered.
 short CurveEditMode(short mode, short set);
-
-// ---- clipboard ---------------------------------------------------------------------------------------
-// Cut and Copy put the selection on the clipboard in the drawing's own registered format (the selection
-// as a drawing section of the native script format, colour layers with it); Paste takes that format
-// only. The kind of clipboard data Paste can take: NV_CLIP_DRAWING, or 0 when there is none.
-enum : short { NV_CLIP_NONE = 0, NV_CLIP_DRAWING = 1 };
-short whatFormatIsInClipBoard(HWND window);
-// The registered clipboard format of the program's drawings.
-UINT NVDrawingClipboardFormat();
-
-// ---- readout --------------------------------------------------------------------------------------------
-// While they drag, the editing commands report a pair of values: the offset of a move (inches), the
-// angle of a turn (degrees, 0) or the factors of a scale (percent). The readout window takes them
-// through this hook once it exists; without one they are only kept (NVLastEditReadout).
-enum : short { NV_READOUT_OFFSET = 2, NV_READOUT_ANGLE = 3, NV_READOUT_SCALE = 4 };
-using NVEditReadoutFn = void (*)(short kind, double a, double b);
-void NVSetEditReadoutHook(NVEditReadoutFn fn);
-void NVLastEditReadout(short* kind, double* a, double* b);
 
 // Command handlers.
 int HF_CutToClipboard(FuncStatus* status, void* record);
@@ -125,3 +108,7 @@ int HDH_HorizontalDimension(void* record);
 int HDH_VerticalDimension(void* record);
 int HDH_ObliqueDimension(void* record);
 int HDH_ConnectPaths(void* record);
+
+// ---- drawing files: native and foreign formats ----------------------------------------------------
+#include "engine/edit2/formats.h"
+#include "engine/edit2/formatcalls.h"

@@ -21,10 +21,6 @@ R Blank(void* record) {
     return r;
 }
 
-NVEditReadoutFn gReadoutHook = nullptr;
-short gReadoutKind = 0;
-double gReadoutA = 0, gReadoutB = 0;
-
 bool Finite(double v) { return std::isfinite(v); }
 
 }  // namespace
@@ -251,17 +247,11 @@ std::vector<NVPoint> NVExtentCorners(const NVExtent& x) {
 
 // ---- readout -------------------------------------------------------------------------------------------------
 
-void NVShowEditReadout(short kind, double a, double b) {
-    gReadoutKind = kind;
-    gReadoutA = a;
-    gReadoutB = b;
-    if (gReadoutHook) gReadoutHook(kind, a, b);
-}
-
-void NVSetEditReadoutHook(NVEditReadoutFn fn) { gReadoutHook = fn; }
-
-void NVLastEditReadout(short* kind, double* a, double* b) {
-    if (kind) *kind = gReadoutKind;
-    if (a) *a = gReadoutA;
-    if (b) *b = gReadoutB;
+void NVShowEditReadout(int kind, double a, double b) {
+    TNVReadout* readout = _gLocalEnv ? _gLocalEnv->readout : nullptr;
+    if (!readout) return;
+    double f = GetUnitFactor();
+    if (kind == READOUT_POSITION || kind == READOUT_SIZE) a *= f, b *= f;
+    if (kind == READOUT_DISTANCE) a *= f;
+    readout->SetReadout(kind, a, b);
 }

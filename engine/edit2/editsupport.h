@@ -134,5 +134,6 @@ void NVBandCurve(NVPoint p0, NVPoint c1, NVPoint c2, NVPoint p1);
 // The four corners of a box, counter-clockwise from its bottom left.
 std::vector<NVPoint> NVExtentCorners(const NVExtent& x);
 
-// Shows a pair of values in the readout (kinds in edit2.h).
-void NVShowEditReadout(short kind, double a, double b);
+// Shows a pair of values in the document's readout (READOUT_..., floatwin.h); lengths are given in
+// inches and shown in the drawing unit.
+void NVShowEditReadout(int kind, double a, double b);

@@ -28,7 +28,7 @@ void MoveBand(POINT* cursor, void* data, short drawSwitch, short, short*) {
     NVExtent x = d->extent;
     x.xmin += dx, x.xmax += dx, x.ymin += dy, x.ymax += dy;
     NVBandPolyline(NVExtentCorners(x), true);
-    if (drawSwitch) NVShowEditReadout(NV_READOUT_OFFSET, dx, dy);
+    if (drawSwitch) NVShowEditReadout(READOUT_POSITION, dx, dy);  // the offset
 }
 
 void BoxBand(POINT* cursor, void* data, short, short, short*) {

@@ -74,7 +74,7 @@ void TurnBand(POINT* cursor, void* data, short drawSwitch, short, short*) {
     for (const NVPoint& c : d->corners) turned.push_back(m.Apply(c));
     NVBandPolyline(turned, true);
     NVBandLine(d->centre, p);
-    if (drawSwitch) NVShowEditReadout(NV_READOUT_ANGLE, a * 180.0 / kPi, 0);
+    if (drawSwitch) NVShowEditReadout(READOUT_DISTANCE, std::hypot(p.x - d->centre.x, p.y - d->centre.y), a * 180.0 / kPi);
 }
 
 // ---- scaling by a drag --------------------------------------------------------------------------------
@@ -114,7 +114,7 @@ void ScaleBand(POINT* cursor, void* data, short drawSwitch, short, short*) {
     std::vector<NVPoint> corners;
     for (const NVPoint& c : NVExtentCorners(d->extent)) corners.push_back(m.Apply(c));
     NVBandPolyline(corners, true);
-    if (drawSwitch) NVShowEditReadout(NV_READOUT_SCALE, d->FactorX(p) * 100.0, d->FactorY(p) * 100.0);
+    if (drawSwitch) NVShowEditReadout(READOUT_SCALE, d->FactorX(p) * 100.0, d->FactorY(p) * 100.0);
 }
 
 // Where the scale is fixed for a press at p on the extent x.

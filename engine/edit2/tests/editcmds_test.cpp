@@ -311,12 +311,9 @@ TEST_F(EditTest, DraggingTheSelectionMovesItInOneStep) {
     EXPECT_DOUBLE_EQ(d.Extent(t.left).xmin, 1.5);
     EXPECT_DOUBLE_EQ(d.Extent(t.right).ymin, 2.0);
     EXPECT_DOUBLE_EQ(d.Extent(t.box).xmin, 2.5);
-    short kind = 0;
-    double a = 0, b = 0;
-    NVLastEditReadout(&kind, &a, &b);
-    EXPECT_EQ(kind, NV_READOUT_OFFSET);
-    EXPECT_DOUBLE_EQ(a, 1.0);
-    EXPECT_DOUBLE_EQ(b, 0.5);
+    EXPECT_EQ(readout.GetKind(), READOUT_POSITION) << "the offset while dragging";
+    EXPECT_DOUBLE_EQ(readout.GetValue(0), 1.0);
+    EXPECT_DOUBLE_EQ(readout.GetValue(1), 0.5);
     EXPECT_EQ(d.db.UndoSteps(), 1u);
     ASSERT_EQ(d.db.Undo(), 0);
     EXPECT_TRUE(Take(d.db) == before);
@@ -348,11 +345,9 @@ TEST_F(EditTest, RotateByDragTurnsAboutTheCentreOrAPoint) {
     const BoxData& b = std::get<BoxData>(*d.db.Data(t.box));
     EXPECT_DOUBLE_EQ(b.angle, 90);
     EXPECT_NEAR(b.cx, 3.0, 1e-12);
-    short kind = 0;
-    double angle = 0;
-    NVLastEditReadout(&kind, &angle, nullptr);
-    EXPECT_EQ(kind, NV_READOUT_ANGLE);
-    EXPECT_NEAR(angle, 90, 1e-9);
+    EXPECT_EQ(readout.GetKind(), READOUT_DISTANCE);
+    EXPECT_NEAR(readout.GetValue(0), 0.5, 1e-12);
+    EXPECT_NEAR(readout.GetValue(1), 90, 1e-9);
 
     // Shift turns in steps of 15 degrees.
     script = NVInputScript{};

@@ -120,6 +120,7 @@ protected:
         SetGridSnapTempFlag(0, 0);
         NVLinkCallBack(nullptr, nullptr, nullptr);
         NVInstallInputScript(&script);
+        d.env.readout = &readout;
     }
     void TearDown() override {
         NVInstallInputScript(nullptr);
@@ -142,6 +143,7 @@ protected:
     }
 
     Document d;
+    TNVReadout readout{nullptr, 9500, 0, 0, 0, 0, 0};  // no window: it only keeps its values
     NVInputScript script;
     NVMessageRecorder messages;
     FuncStatus fs{};
