@@ -175,7 +175,14 @@ TEST_F(Clipboard, DamagedOrMissingDataPastesNothing) {
         EXPECT_EQ(b.db.UndoSteps(), 0u);
     }
 
-    EmptyTheClipboard();
+    // Text is nothing Paste takes, so the Paste item is not offered for it.
+    ASSERT_TRUE(::OpenClipboard(b.doc));
+    ::EmptyClipboard();
+    HGLOBAL text = ::GlobalAlloc(GMEM_MOVEABLE, 5);
+    std::memcpy(::GlobalLock(text), "sign", 5);
+    ::GlobalUnlock(text);
+    ::SetClipboardData(CF_TEXT, text);
+    ::CloseClipboard();
     EXPECT_EQ(whatFormatIsInClipBoard(b.view), NV_CLIP_NONE);
     messages.Seen.clear();
     EXPECT_EQ(Run(HF_PasteFromClipboard), FS_CANCELLED);
