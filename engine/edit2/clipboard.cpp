@@ -83,8 +83,10 @@ bool SelectionBytes(const DrawingDatabase& db, std::vector<unsigned char>* bytes
     WorkFile work;
     if (!work.File) return false;
     NVScriptResult result;
+    // The page is the selection's extent (none for objects without one, which the reader would refuse).
     NVExtent x = clip.DrawingExtent(false);
-    NVScriptPage page{x.xmin, x.ymin, x.xmax - x.xmin, x.ymax - x.ymin};
+    NVScriptPage page;
+    if (!x.IsEmpty()) page = NVScriptPage{x.xmin, x.ymin, x.xmax - x.xmin, x.ymax - x.ymin};
     if (!WriteScriptDrawing(work.File, clip, page, &result) || std::fflush(work.File) != 0) return false;
     long n = std::ftell(work.File);
     if (n <= 0) return false;

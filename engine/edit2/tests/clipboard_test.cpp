@@ -190,4 +190,17 @@ TEST_F(Clipboard, DamagedOrMissingDataPastesNothing) {
     EXPECT_EQ(messages.Seen[0].resourceId, IDS_EDIT_CLIP_NOTHING);
 }
 
+TEST_F(Clipboard, ObjectsWithoutAnExtentCopyToo) {
+    int32_t empty = 0, sub = 0;
+    a.db.StoreCompound(0, kFillNone, &empty, &sub);  // a path that has no points yet
+    a.db.ResetSelection();
+    a.db.InsertSelection(empty);
+    ASSERT_EQ(Run(HF_CopyToClipboard), FS_DONE);
+    b.MakeCurrent();
+    EXPECT_EQ(Run(HF_PasteFromClipboard), FS_DONE);
+    EXPECT_TRUE(messages.Seen.empty());
+    ASSERT_EQ(b.Objects().size(), 1u);
+    EXPECT_EQ(b.db.Entry(b.Objects()[0]).type, kEntCompound);
+}
+
 }  // namespace
