@@ -33,6 +33,7 @@ void ClearSelection(LocalEnv* env) {
         ClearAllAttentions();
     }
     ResetSelectStack();
+    env->selectionCount = 0;  // the menus and the next clearing read it
 }
 }  // namespace
 

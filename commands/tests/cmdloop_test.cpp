@@ -175,10 +175,12 @@ TEST_F(LoopFixture, TheSelectionStaysOnlyForCommandsThatWorkOnIt) {
     Row(1045);
     script = {{1045}, {-10}};
     db.InsertSelection(oval);
+    env.selectionCount = 1;
     flagsSeen.clear();
     FuncMainLoop(1040);
     EXPECT_EQ(ran, (std::vector<short>{1040, 1045}));
     EXPECT_EQ(db.SelectionCount(), 0u) << "1045 does not keep the selection";
+    EXPECT_EQ(env.selectionCount, 0u) << "and the document's count follows";
 
     db.InsertSelection(oval);
     ran.clear();

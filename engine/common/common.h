@@ -25,6 +25,7 @@
 #include "engine/common/nvexport.h"
 #include "engine/common/unavailable.h"
 #include "engine/common/enginecmds.h"
+#include "engine/common/editstate.h"
 #include "engine/common/prefdialog.h"
 #include "engine/common/viewstate.h"
 #include "engine/common/floatwin.h"

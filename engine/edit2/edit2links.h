@@ -27,8 +27,9 @@ NVLoadNorvaScriptFn NVGetLoadNorvaScriptCB();
 NVInitializePatternLoadEnvFn NVGetInitializePatternLoadEnvCB();
 
 // ---- clipboard -------------------------------------------------------------------------------------
-// The kind of data on the clipboard that Paste can take: NV_CLIP_DRAWING (the program's own drawing
-// format), NV_CLIP_METAFILE, NV_CLIP_BITMAP or NV_CLIP_TEXT; 0 when there is nothing to paste.
+// The kind of data on the clipboard that Paste can take, 0 when there is nothing to paste. Cut and Copy
+// put the selection there in the program's own registered drawing format (NV_CLIP_DRAWING), which is
+// the one Paste takes; metafiles, bitmaps and text are not taken, so they are not reported.
 enum : short { NV_CLIP_NONE = 0, NV_CLIP_DRAWING = 1, NV_CLIP_METAFILE = 2, NV_CLIP_BITMAP = 3, NV_CLIP_TEXT = 4 };
 short whatFormatIsInClipBoard(HWND window);
 // The registered clipboard format of the program's drawings.

@@ -2,28 +2,12 @@
 #include "engine/edit2/edit2.h"
 #include "engine/common/unavailable.h"
 
-int HF_CutToClipboard(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_CopyToClipboard(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_PasteFromClipboard(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Clear(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Duplicate(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_StepRepeat(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_SelectAll(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Sketch(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Rotate(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Move(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Scale(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_MoveRotateScale(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Fit(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_MirrorHoriz(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_MirrorVert(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_ConvertToPath(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_AlignChar(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Align(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Spacing(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_ArcDistribute(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_CurveDistribute(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_DrawPath(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_HorzPanel(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_RegMark(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Difference(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
@@ -34,10 +18,6 @@ int HF_PlotMacro(FuncStatus* status, void*) { return NVCommandUnavailable(status
 int HF_TextSpecs(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_EditKern(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_ChangeLayerStatus(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_BringToFront(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_BringForward(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_SendToBack(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_SendBackward(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_UnCompound(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Compound(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_MakeGuide(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
@@ -81,11 +61,6 @@ int HF_ChangeVertAlign(FuncStatus* status, void*) { return NVCommandUnavailable(
 int HF_CopyStyle(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_ApplyStyle(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 
-int HDH_Duplicate(void*) { return NVDialogUnavailable(); }
-int HDH_StepRepeat(void*) { return NVDialogUnavailable(); }
-int HDH_Rotate(void*) { return NVDialogUnavailable(); }
-int HDH_Move(void*) { return NVDialogUnavailable(); }
-int HDH_MirrorHoriz(void*) { return NVDialogUnavailable(); }
 int HDH_RegMark(void*) { return NVDialogUnavailable(); }
 int HDH_Difference(void*) { return NVDialogUnavailable(); }
 int HDH_Digitize(void*) { return NVDialogUnavailable(); }
