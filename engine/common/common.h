@@ -28,3 +28,5 @@
 #include "engine/common/prefdialog.h"
 #include "engine/common/viewstate.h"
 #include "engine/common/floatwin.h"
+#include "engine/common/shapeinput.h"
+#include "engine/common/dlgbitmap.h"
