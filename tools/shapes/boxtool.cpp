@@ -7,6 +7,8 @@
 #include "tools/shapes/paramdialog.h"
 #include "tools/shapes/shaperecords.h"
 #include "tools/shapes/shapetool.h"
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -81,10 +83,10 @@ void BoxFixedSize(FuncStatus* fs, DrawBoxRecord* r) {
     short anchor = 1;
     double box[4] = {0.0, 0.0, r->width, r->height};
     NVPositionBox placement{&anchor, box};
-    // An accept without a click places the box where the mouse last was.
-    double x = _gLocalEnv->lastMouseX, y = _gLocalEnv->lastMouseY;
+    double x = 0.0, y = 0.0;
     short st;
     for (;;) {
+        x = y = std::numeric_limits<double>::quiet_NaN();
         NVClearCoordInfo();
         ShapeLive().positioning = 1;
         NVSetRubberBand(RubPositionImage, &placement);
@@ -95,6 +97,11 @@ void BoxFixedSize(FuncStatus* fs, DrawBoxRecord* r) {
         }
         if (st == FS_POINT || st == FS_ACCEPTED) break;
         return;
+    }
+    if (std::isnan(x) || std::isnan(y)) {
+        // An accept that gave no point: the box goes where the mouse last was.
+        x = _gLocalEnv->lastMouseX;
+        y = _gLocalEnv->lastMouseY;
     }
     double hw = r->width / 2, hh = r->height / 2;
     double cx = x, cy = y;
