@@ -33,8 +33,9 @@ struct NVFontFamily {
 // Builds the font list for the window's Font menu; the number of families, 0 when there is none.
 // With noTypeManager set, Type 1 fonts are left out.
 int CreateFontList(HWND window, int noTypeManager);
-// Fills the Font menu ("Fo&nt" on the menu bar of the window given to CreateFontList) with one item
-// per family, in columns; checks the first family when check is set.
+// Fills the Font menu (the popup "Fo&nt" on the menu bar of the window given to CreateFontList, or
+// inside one of the bar's popups) with one item per family, in columns; checks the first family when
+// check is set.
 void UpdateFontMenu(int check);
 // The font list and its length (null and 0 before CreateFontList).
 void GetFontFamilyInfo(NVFontFamily** families, short* count);

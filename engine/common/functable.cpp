@@ -30,6 +30,7 @@
 // records are stored byte for byte in the preference file and every later offset would shift. The
 // rows past the last command are unused (id 0, size 0); the total must stay within the block.
 #include "engine/common/functable.h"
+#include "engine/common/calltrace.h"
 
 #include <array>
 #include <cstddef>
@@ -348,5 +349,6 @@ int GetFuncIndex(short id) {
 }
 
 void NVGetFuncInfo(FuncInfo** table) {
+  NVTraceCall("NVGetFuncInfo");
   if (table) *table = gTable.data();
 }

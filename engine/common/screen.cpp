@@ -1,4 +1,5 @@
 #include "engine/common/screen.h"
+#include "engine/common/calltrace.h"
 #include "engine/common/envaccess.h"
 #include "framework/scroller.h"
 #include "framework/window.h"
@@ -262,16 +263,19 @@ void ScreenInfo::AppendUpdateArea(double xa, double ya, double xb, double yb) {
 // --- cells ---
 
 void NVGetDrawScreen(ScreenInfo*** cell) {
+    NVTraceCall("NVGetDrawScreen");
     EnsureDefaults();
     if (cell) *cell = &gDrawCell;
 }
 
 void NVGetPrevScreen(ScreenInfo*** cell) {
+    NVTraceCall("NVGetPrevScreen");
     EnsureDefaults();
     if (cell) *cell = &gPrevCell;
 }
 
 void NVInitScreen() {
+    NVTraceCall("NVInitScreen");
     NVGetDrawScreen(&_gDrawScreen);
     NVGetPrevScreen(&_gPrevScreen);
 }
@@ -288,11 +292,13 @@ void NVSetCurrentScreens(ScreenInfo* draw, ScreenInfo* prev) {
 // --- screen stack ---
 
 void InitScreenStack() {
+    NVTraceCall("InitScreenStack");
     if (!gScreenStack) gScreenStack = new std::vector<ScreenInfo>;
     gScreenStack->clear();
 }
 
 void DisposeScreenStack() {
+    NVTraceCall("DisposeScreenStack");
     delete gScreenStack;
     gScreenStack = nullptr;
 }

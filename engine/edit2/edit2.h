@@ -105,3 +105,7 @@ int HDH_HorizontalDimension(void* record);
 int HDH_VerticalDimension(void* record);
 int HDH_ObliqueDimension(void* record);
 int HDH_ConnectPaths(void* record);
+
+// ---- drawing files: native and foreign formats ----------------------------------------------------
+#include "engine/edit2/formats.h"
+#include "engine/edit2/formatcalls.h"

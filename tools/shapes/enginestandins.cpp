@@ -3,8 +3,6 @@
 #include <algorithm>
 
 namespace {
-RGBColor gCurrent{0, 0, 0};
-
 void InvalidateBox(double x1, double y1, double x2, double y2) {
     HWND view = _gLocalEnv ? _gLocalEnv->viewWindow : nullptr;
     if (!view) return;
@@ -16,8 +14,6 @@ void InvalidateBox(double x1, double y1, double x2, double y2) {
     ::InvalidateRect(view, &r, FALSE);
 }
 }  // namespace
-
-RGBColor* gCurrColor = &gCurrent;
 
 void PortRegen(double x1, double y1, double x2, double y2, int) { InvalidateBox(x1, y1, x2, y2); }
 

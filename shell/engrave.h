@@ -1,0 +1,7 @@
+// The engraving tool section of a native drawing, loaded when the format library meets it.
+#pragma once
+#include <cstdio>
+#include "engine/common/nvexport.h"
+
+// Always 1: the reader goes on with the drawing whatever the section holds.
+NV_EXPORT int NV_LoadEngraveDocCallback(FILE* file, long offset, long length);
