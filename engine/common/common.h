@@ -35,3 +35,4 @@
 #include "engine/common/saveerror.h"
 #include "engine/common/shapeinput.h"
 #include "engine/common/dlgbitmap.h"
+#include "engine/common/nvscrollbar.h"

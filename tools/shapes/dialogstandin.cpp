@@ -97,7 +97,7 @@ TNVGenericDialog::TNVGenericDialog(TWindow* parent, int resourceId, short unit, 
     : TDialog(parent, resourceId, module), Items(items), Count(items ? count : 0), Unit(unit),
       Decimals(decimals) {}
 
-int TNVGenericDialog::ItemControlId(int index) const {
+int TNVGenericDialog::GetItemControlId(int index) const {
     if (index < 0 || index >= Count) return 0;
     int values = 0, radios = 0, checks = 0, combos = 0;
     for (int i = 0; i <= index; ++i) {
@@ -117,7 +117,7 @@ int TNVGenericDialog::ItemControlId(int index) const {
 
 int TNVGenericDialog::ItemOfControl(int id, int* within, LPARAM* cls) const {
     for (int i = 0; i < Count; ++i) {
-        int first = ItemControlId(i);
+        int first = GetItemControlId(i);
         int last = first + (Items[i].kind == NV_ITEM_RADIO ? std::max<short>(Items[i].buttons, 1) - 1 : 0);
         if (first == 0 || id < first || id > last) continue;
         int base = first / 100 * 100;
@@ -131,7 +131,7 @@ int TNVGenericDialog::ItemOfControl(int id, int* within, LPARAM* cls) const {
 void TNVGenericDialog::UpdateFieldValue(int index) {
     if (index < 0 || index >= Count || !Handle) return;
     ItemDataInfo& it = Items[index];
-    int id = ItemControlId(index);
+    int id = GetItemControlId(index);
     switch (it.kind) {
     case NV_ITEM_VALUE: {
         char buf[NV_ITEM_LIVE_BYTES + 8];
@@ -170,7 +170,7 @@ void TNVGenericDialog::UpdateFieldValue(int index) {
 void TNVGenericDialog::SetupWindow() {
     for (int i = 0; i < Count; ++i) {
         if (Items[i].kind == NV_ITEM_COMBO) {
-            HWND combo = GetItemHandle(ItemControlId(i));
+            HWND combo = GetItemHandle(GetItemControlId(i));
             ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
             for (const std::string& e : ListEntries(Items[i].list))
                 ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
@@ -182,7 +182,7 @@ void TNVGenericDialog::SetupWindow() {
 
 bool TNVGenericDialog::ReadField(int index, bool report) {
     ItemDataInfo& it = Items[index];
-    int id = ItemControlId(index);
+    int id = GetItemControlId(index);
     std::string s = GetItemText(id);
     if (it.type == 8) {
         size_t n = std::min(s.size(), static_cast<size_t>(std::max<int>(it.size - 1, 0)));
@@ -225,20 +225,22 @@ bool TNVGenericDialog::ReadField(int index, bool report) {
     return ok;
 }
 
-void TNVGenericDialog::GetItemCurrData(int index, void* buffer, short size) const {
-    if (index < 0 || index >= Count) return;
+int TNVGenericDialog::GetItemCurrData(int index, void* buffer, short size) {
+    if (index < 0 || index >= Count) return 0;
     GetItemData(&Items[index], buffer, size);
+    return 1;
 }
 
-void TNVGenericDialog::SetItemCurrData(int index, const void* buffer, short size) {
-    if (index < 0 || index >= Count || !buffer) return;
+int TNVGenericDialog::SetItemCurrData(int index, const void* buffer, short size) {
+    if (index < 0 || index >= Count || !buffer) return 0;
     std::memcpy(Items[index].live, buffer, static_cast<size_t>(std::min(Clamp(size), Items[index].size)));
     UpdateFieldValue(index);
+    return 1;
 }
 
 void TNVGenericDialog::EnableItem(int index, bool enable) {
     if (index < 0 || index >= Count || !Handle) return;
-    int id = ItemControlId(index);
+    int id = GetItemControlId(index);
     int n = Items[index].kind == NV_ITEM_RADIO ? std::max<short>(Items[index].buttons, 1) : 1;
     for (int b = 0; b < n; ++b) ::EnableWindow(GetItemHandle(id + b), enable);
 }
@@ -247,7 +249,7 @@ LRESULT TNVGenericDialog::WMChildResponse(WPARAM wp, LPARAM lp) {
     int index = ItemOfControl(static_cast<int>(lp + wp), nullptr, nullptr);
     if (index >= 0) {
         ItemDataInfo& it = Items[index];
-        int id = ItemControlId(index);
+        int id = GetItemControlId(index);
         switch (it.kind) {
         case NV_ITEM_VALUE:
             ReadField(index, false);
@@ -280,43 +282,16 @@ void TNVGenericDialog::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
         bool report = (it.kind == NV_ITEM_VALUE && notifyCode == EN_KILLFOCUS) ||
                       ((it.kind == NV_ITEM_RADIO || it.kind == NV_ITEM_CHECK) && notifyCode == BN_CLICKED) ||
                       (it.kind == NV_ITEM_COMBO && notifyCode == CBN_SELCHANGE);
-        if (report) SendMessage(NV_WM_CHILD_RESPONSE, static_cast<WPARAM>(within), cls);
+        if (report) SendMessage(NV_WM_CHILDRESPONSE, static_cast<WPARAM>(within), cls);
         return;
     }
     TDialog::EvCommand(id, hWndCtl, notifyCode);
 }
 
-void TNVGenericDialog::Scrolled(HWND bar, UINT code) {
-    SCROLLINFO si{sizeof si, SIF_ALL};
-    if (!::GetScrollInfo(bar, SB_CTL, &si)) return;
-    int pos = si.nPos;
-    switch (code) {
-    case SB_LINELEFT: pos -= 1; break;
-    case SB_LINERIGHT: pos += 1; break;
-    case SB_PAGELEFT: pos -= 10; break;
-    case SB_PAGERIGHT: pos += 10; break;
-    case SB_LEFT: pos = si.nMin; break;
-    case SB_RIGHT: pos = si.nMax; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-    default: return;
-    }
-    pos = std::clamp(pos, si.nMin, si.nMax);
-    ::SetScrollPos(bar, SB_CTL, pos, TRUE);
-    SendMessage(NV_WM_CHILD_RESPONSE, 0, 800);
-}
-
 LRESULT TNVGenericDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-    case NV_WM_CHILD_RESPONSE:
+    case NV_WM_CHILDRESPONSE:
         return WMChildResponse(wp, lp);
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        if (lp && ::GetDlgCtrlID(reinterpret_cast<HWND>(lp)) == 800) {
-            Scrolled(reinterpret_cast<HWND>(lp), LOWORD(wp));
-            return TRUE;
-        }
-        return FALSE;
     default:
         return TDialog::WindowProc(msg, wp, lp);
     }
@@ -326,7 +301,7 @@ void TNVGenericDialog::Ok() {
     for (int i = 0; i < Count; ++i)
         if (Items[i].kind == NV_ITEM_VALUE && !ReadField(i, true)) return;
     for (int i = 0; i < Count; ++i) {
-        int id = ItemControlId(i);
+        int id = GetItemControlId(i);
         if (Items[i].kind == NV_ITEM_CHECK)
             WriteInteger(Items[i], ::IsDlgButtonChecked(Handle, id) == BST_CHECKED ? 1 : 0);
         if (Items[i].kind == NV_ITEM_RADIO)

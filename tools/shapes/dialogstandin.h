@@ -10,17 +10,16 @@
 // number (double), 5 length (double in inches, shown in the dialog's unit), 6 size (a length that
 // must be greater than 0), 7 angle (double in radians, shown in degrees), 8 text.
 // A child's change reaches WMChildResponse as message 0x5104 (wParam the index within its class,
-// lParam the class: 100, 300, 400, 700, 800); the base handler takes the new live value and calls
+// lParam the class: 100, 300, 400, 700); the base handler takes the new live value and calls
 // CheckEnability.
 #pragma once
 #include <windows.h>
-#include "framework/controls.h"
 #include "framework/dialog.h"
 
 class TModule;
 
 enum : short { NV_ITEM_VALUE = 1, NV_ITEM_RADIO = 2, NV_ITEM_CHECK = 3, NV_ITEM_COMBO = 4 };
-enum : UINT { NV_WM_CHILD_RESPONSE = 0x5104 };
+constexpr UINT NV_WM_CHILDRESPONSE = 0x5104;
 enum : int { NV_ITEM_LIVE_BYTES = 256 };
 
 struct ItemDataInfo {
@@ -48,13 +47,13 @@ public:
     const char* GetClassName() const override { return "TNVGenericDialog"; }
 
     // The live value of item `index` (position in the item table).
-    void GetItemCurrData(int index, void* buffer, short size) const;
+    int GetItemCurrData(int index, void* buffer, short size);
     // Sets the live value and shows it in the control.
-    void SetItemCurrData(int index, const void* buffer, short size);
+    int SetItemCurrData(int index, const void* buffer, short size);
     // Enables the item's control (every button of a radio group).
     void EnableItem(int index, bool enable);
     // The first control identifier of an item; 0 for an index out of range.
-    int ItemControlId(int index) const;
+    int GetItemControlId(int index) const;
 
 protected:
     void SetupWindow() override;
@@ -80,11 +79,4 @@ protected:
 private:
     bool ReadField(int index, bool report);
     int ItemOfControl(int id, int* within, LPARAM* cls) const;
-    void Scrolled(HWND bar, UINT code);
-};
-
-// The engine's scroll bar on a dialog item: reports its moves to the dialog as 0x5104 with class 800.
-class TNVScrollBar : public TScrollBar {
-public:
-    TNVScrollBar(TWindow* parent, int resourceId) : TScrollBar(parent, resourceId) {}
 };

@@ -68,8 +68,8 @@ protected:
     // A value typed and confirmed with Enter has not left its field yet: match the other one first.
     void Ok() override {
         HWND focus = ::GetFocus();
-        if (focus && focus == GetItemHandle(ItemControlId(ITEM_RADIUS))) WMChildResponse(0, 100);
-        else if (focus && focus == GetItemHandle(ItemControlId(ITEM_DIAMETER))) WMChildResponse(1, 100);
+        if (focus && focus == GetItemHandle(GetItemControlId(ITEM_RADIUS))) WMChildResponse(0, 100);
+        else if (focus && focus == GetItemHandle(GetItemControlId(ITEM_DIAMETER))) WMChildResponse(1, 100);
         TNVGenericDialog::Ok();
     }
 };

@@ -1,3 +1,5 @@
-// The engine's data-driven dialog, as the shape and path dialogs build on it.
+// The engine's data-driven dialog, as the shape and path dialogs build on it. Until the engine's own
+// (engine/common/genericdlg.h) is merged, the stand-in with the same names serves; then this include
+// becomes "engine/common/common.h" and the stand-in goes.
 #pragma once
-#include "tools/shapes/dialogstandin.h"  // the engine's own once it is merged: engine/common/common.h
+#include "tools/shapes/dialogstandin.h"

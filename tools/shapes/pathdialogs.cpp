@@ -101,6 +101,13 @@ protected:
         }
         Arrow = r;
     }
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && Bar->IsFrom(lp)) {
+            Bar->Scrolled(LOWORD(wp));
+            return TRUE;
+        }
+        return TNVGenericDialog::WindowProc(msg, wp, lp);
+    }
     LRESULT WMChildResponse(WPARAM wp, LPARAM lp) override {
         LRESULT result = TNVGenericDialog::WMChildResponse(wp, lp);
         if (lp == 800) {
