@@ -142,6 +142,7 @@ void TNVGenericDialog::UpdateFieldValue(int index) {
             std::snprintf(buf, sizeof buf, "%lld", ReadInteger(it));
         } else if (it.type == 5 || it.type == 6) {
             std::snprintf(buf, sizeof buf, "%.*f", Decimals, ReadDouble(it) * GetUnitConvertFactor(Unit));
+            SetItemText(id + 100, GetUnitName(Unit));  // the unit label beside the field, when there is one
         } else if (it.type == 7) {
             std::snprintf(buf, sizeof buf, "%.*f", 2, RadToDegree(ReadDouble(it)));
         } else {

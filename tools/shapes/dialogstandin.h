@@ -6,6 +6,7 @@
 // variable's value as the item's live value, the dialog shows and edits the live value, and after OK
 // GetItemData copies it out. Controls are numbered by class in item order: value fields from 100,
 // radio buttons from 300 (one identifier per button), check boxes from 400, combo boxes from 700.
+// A length field n shows its unit in the static 200 + n when the template has one.
 // Data types: 1 switch (check box; 16 or 32 bits by size), 2 whole number (16 or 32 bits), 4 plain
 // number (double), 5 length (double in inches, shown in the dialog's unit), 6 size (a length that
 // must be greater than 0), 7 angle (double in radians, shown in degrees), 8 text.
