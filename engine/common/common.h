@@ -38,3 +38,6 @@
 #include "engine/common/genericdlg.h"
 #include "engine/common/ruler.h"
 #include "engine/common/viewops.h"
+#include "engine/common/shapeinput.h"
+#include "engine/common/dlgbitmap.h"
+#include "engine/common/nvscrollbar.h"
