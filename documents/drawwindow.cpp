@@ -505,7 +505,12 @@ void TNVDrawWindow::EvPaint() {
         if (env.offscreenDC) {
             ::EndPaint(Handle, &ps);
             if (env.viewDC) ::BitBlt(env.viewDC, 0, 0, W, H, env.offscreenDC, 0, 0, SRCCOPY);
-            if (!env.keepHighlights) ClearAllAttentions();
+            if (!env.keepHighlights) {
+                ClearAllAttentions();
+                // The screen now shows the whole image: a repaint asked by the clearing would only
+                // copy the same image again, and again.
+                ::ValidateRect(Handle, nullptr);
+            }
         } else {
             HDC view = env.viewDC;
             env.viewDC = paint;
