@@ -136,7 +136,19 @@ TEST_F(DocWindows, NewDrawingHoldsThePreferenceCopyWithItsLinks) {
     EXPECT_NE(env.textBlock, nullptr);
     EXPECT_EQ(gCurAry->cursor[4], ::LoadCursorA(nullptr, IDC_ARROW));
     EXPECT_EQ(gCurAry->cursor[6], gCurAry->cursor[4]);
-    EXPECT_NE(gCurAry->cursor[7], nullptr);
+    // The drawing cursors come from the resource library.
+    struct Slot { int slot, id; };
+    for (const Slot& c : {Slot{0, 122}, Slot{2, 120}, Slot{7, 112}, Slot{9, 109}, Slot{21, 125}, Slot{26, 139}}) {
+        ASSERT_NE(::LoadCursorA(GetResHInstance(), MAKEINTRESOURCEA(c.id)), nullptr) << c.id;
+        HCURSOR cur = gCurAry->cursor[c.slot];
+        ASSERT_NE(cur, nullptr) << c.slot;
+        EXPECT_NE(cur, ::LoadCursorA(nullptr, IDC_CROSS)) << c.slot;
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(cur, &info)) << c.slot;
+        EXPECT_EQ(info.xHotspot, 16u);  // the library's crosshairs point at their centre
+        if (info.hbmMask) ::DeleteObject(info.hbmMask);
+        if (info.hbmColor) ::DeleteObject(info.hbmColor);
+    }
     EXPECT_STREQ(env.path, "Untitle1.NV");
     EXPECT_EQ(env.docWindow, doc->GetHandle());
 }
