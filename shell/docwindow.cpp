@@ -504,3 +504,23 @@ int OurFloatPalettes(HWND hwnd) {
     if (fcmdinfo && hwnd == fcmdinfo->GetHandle()) return 1;
     return 0;
 }
+
+void NVDocEnvToLocalEnv(TNVDocWindow* doc) {
+    if (doc) doc->DocEnvToLocalEnv();
+}
+
+void NVStoreCurrentMainPalette() {
+    if (TNVDocWindow* doc = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr) doc->StoreMainPalette();
+}
+
+void NVPaintCurrentDrawWindow() {
+    LocalEnv* env = _gLocalEnv;
+    if (!env || !env->viewWindow) return;
+    ::InvalidateRect(env->viewWindow, nullptr, FALSE);
+    ::UpdateWindow(env->viewWindow);
+}
+
+short* NVCurrentScrollStep() {
+    LocalEnv* env = _gLocalEnv;
+    return env && env->drawWindow ? &env->drawWindow->ScrollStep : nullptr;
+}

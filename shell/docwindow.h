@@ -87,3 +87,11 @@ int OurFloatPalettes(HWND hwnd);
 int FileExists(const char* path);
 // Frees the drawing's memory of the current document (its blocks and off-screen image).
 void ReleaseDocMemory(TNVDocWindow* doc);
+
+// The document services the application window hands the dispatchers (its service table).
+void NVDocEnvToLocalEnv(TNVDocWindow* doc);
+void NVStoreCurrentMainPalette();
+// Repaints the current document's drawing window.
+void NVPaintCurrentDrawWindow();
+// The scroll-step percentage of the current document's drawing window; null without one.
+short* NVCurrentScrollStep();
