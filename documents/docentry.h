@@ -11,3 +11,6 @@ int OpenNorvaTemplate(char* path, short* code);
 NV_EXPORT int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selector);
 // Starts the program's side of the link to the output queue program.
 void InitDDEConnect(HINSTANCE instance);
+// The open dialog for drawings: the chosen path (MAX_PATH characters) and its format code (in: the
+// code to start with); mode 0 opens. 1 chosen, 0 cancelled.
+int OpenNorvaDoc(char* path, short* type, int mode);

@@ -58,8 +58,16 @@ long FileLength(FILE* f) {
 
 void SaveFailed(const std::string& detail) {
     std::string text = NVFormatResString(26);
-    if (int n = GetSavingSectionErrorNo()) text += "\n" + NVFormatResString(n);
-    if (!detail.empty()) text += "\n(" + detail + ")";
+    // Appended piece by piece: "literal" + string trips a false warning of this compiler.
+    if (int n = GetSavingSectionErrorNo()) {
+        text += '\n';
+        text += NVFormatResString(n);
+    }
+    if (!detail.empty()) {
+        text += "\n(";
+        text += detail;
+        text += ')';
+    }
     NVMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
     ResetSavingErrorNo();
 }

@@ -23,3 +23,9 @@ int OpenNorvaTemplate(char* path, short*) {
 
 // The link to the output queue program is opened by the output code once it is built.
 void InitDDEConnect(HINSTANCE) {}
+
+int OpenNorvaDoc(char* path, short*, int) {
+    if (path) path[0] = '\0';
+    NVTellUnavailable();
+    return 0;
+}

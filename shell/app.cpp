@@ -105,6 +105,9 @@ void TNorvaneApp::InitMainWindow() {
     HMENU menu = NVCopyMenu(engineMenu);
     if (engineMenu) ::DestroyMenu(engineMenu);
     Frame = new TNVMDIFrame(Name.c_str(), menu, Client);
+    // A frame kept maximised comes back maximised unless the start asks for something else.
+    if (Frame->OpenMaximised && (CmdShow == SW_SHOWNORMAL || CmdShow == SW_SHOWDEFAULT || CmdShow == SW_SHOW))
+        CmdShow = SW_SHOWMAXIMIZED;
     SetMainWindow(Frame);
     gAppWindow = Client;
 }

@@ -18,7 +18,13 @@ enum : UINT {
     NV_CMD_OPEN_LAYOUT = 20490,
     NV_CMD_SYSTEM_INFO = 2863,
     NV_CMD_EXIT = 24340,
+    NV_CMD_CASCADE = 24361,
+    NV_CMD_TILE = 24362,
+    NV_CMD_ARRANGE_ICONS = 24363,
     NV_CMD_CLOSE_ALL = 24365,
+    NV_CMD_PLOTTER_SETUP = 200,
+    NV_CMD_KEEP_OWNERSHIP = 2700,
+    NV_CMD_RECONNECT = 2710,
 };
 
 class TNVAppWindow : public TMDIClient {
@@ -34,8 +40,17 @@ public:
     // drawing as a layout template. Null when none could be made.
     TNVDocWindow* SetupDoc(const char* path, short kind, short fileType);
     void NewFile();
+    // The open dialog; a file already open is brought forward instead of opened twice.
     void OpenFile();
+    // Opens the path (kind 5 while a layout template is being opened, else 2) and ends the open kind.
+    void OpenFileName(const char* path, short fileType);
     void AboutInfo();
+    // Destroys the main frame's menu first.
+    void ShutDownWindow();
+    // The client's clean-up before the program ends: the lists (the recent files are written).
+    void CleanUpBeforeDestroy();
+    // Reads the palettes' saved places into the placement memory.
+    void InitPalettes();
     void ScannerSetup();
 
     // Start with or without a document: queued as the current document's command when one is
@@ -54,13 +69,29 @@ public:
     // Clears the engine's debug window pointer.
     void OpenDebug();
 
+    // Activates an open document (restored when iconic).
+    void ActivateDoc(HWND doc);
+    const char* NVGetClassName() const { return "TNVAppWindow"; }
+
     // The document window last activated.
     TNVDocWindow* ActiveDoc = nullptr;
 
 protected:
     void SetupWindow() override;
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void CloseAllDocuments();
+    void OpenRecentFile(UINT id);
+    void ActivateFromWindowMenu(UINT id);
+    bool SwitchResourceLibrary(int number);
 };
 
 extern TNVAppWindow* gAppWindow;
+// Close All closes one document at a time, each through its own close command, so that no document
+// goes while its command still runs. The document being closed; a document leaving the list while it
+// is set asks for the next one (NVCloseAllContinue).
+extern HWND gCloseAllTarget;
+void NVCloseAllContinue(HWND closed);
 // Numbers untitled drawings.
 extern int ChildCount;

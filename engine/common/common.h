@@ -33,3 +33,4 @@
 #include "engine/common/cmdstate.h"
 #include "engine/common/filemsg.h"
 #include "engine/common/saveerror.h"
+#include "engine/common/tooldb.h"

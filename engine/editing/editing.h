@@ -32,3 +32,10 @@ int HDH_Trapping(void* record);
 int HDH_Vectorize(void* record);
 int HDH_Centerlining(void* record);
 int HDH_PhotoCut(void* record);
+
+// Engraving: links the tool paths of a loaded tool database to the current drawing (the drawing keeps
+// a copy of the tools, NVDrawingEngraveTools); the number of tools linked.
+class CToolDatabase;
+struct NVEngraveTool;
+int ConvertToolPaths2Link(CToolDatabase* database);
+const std::vector<NVEngraveTool>& NVDrawingEngraveTools();

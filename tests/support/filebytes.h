@@ -71,7 +71,13 @@ inline int16_t I16At(const ByteVec& b, size_t at) {
     if (at + 2 <= b.size()) std::memcpy(&v, &b[at], 2);
     return v;
 }
-inline void PutI32(ByteVec& b, size_t at, int32_t v) { std::memcpy(&b[at], &v, 4); }
-inline void PutI16(ByteVec& b, size_t at, int16_t v) { std::memcpy(&b[at], &v, 2); }
+inline void PutI32(ByteVec& b, size_t at, int32_t v) {
+    if (b.size() < at + 4) b.resize(at + 4);
+    std::memcpy(&b[at], &v, 4);
+}
+inline void PutI16(ByteVec& b, size_t at, int16_t v) {
+    if (b.size() < at + 2) b.resize(at + 2);
+    std::memcpy(&b[at], &v, 2);
+}
 
 }  // namespace nvtest
