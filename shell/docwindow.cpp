@@ -1,6 +1,7 @@
 #include "shell/docwindow.h"
 #include "shell/appwindow.h"
 #include "shell/docwalk.h"
+#include "shell/doclist.h"
 #include "documents/drawwindow.h"
 #include "commands/docservices.h"
 #include "palettes/palettecreate.h"
@@ -34,12 +35,18 @@ void GetPalettesPosNow() {
 
 TNVAppWindow* AppOf(TWindow* parent) { return dynamic_cast<TNVAppWindow*>(parent); }
 
-// The document list and recent files come with the frame's document list; until then these do
-// nothing.
-void DocListAdd(TNVDocWindow*) {}
-void DocListDelete(TNVDocWindow*) {}
-void DocListMoveToTail(TNVDocWindow*) {}
+// The document list in order of activation (absent before start-up makes it, as in tests).
+void DocListAdd(TNVDocWindow* doc) {
+    if (gChildList) gChildList->AddChild(doc);
+}
+void DocListDelete(TNVDocWindow* doc) {
+    if (gChildList) gChildList->Delete(doc);
+}
+void DocListMoveToTail(TNVDocWindow* doc) {
+    if (gChildList) gChildList->MoveToTail(doc);
+}
 TNVDocWindow* DocListLast(TMDIClient* client) {
+    if (gChildList) return gChildList->GetLastDoc();
     // Without the list, the last document is any remaining document window of the client.
     TNVDocWindow* found = nullptr;
     if (!client || !client->GetHandle()) return nullptr;
@@ -49,7 +56,7 @@ TNVDocWindow* DocListLast(TMDIClient* client) {
     });
     return found;
 }
-void AddToRecentFiles(const char*, short) {}
+void AddToRecentFiles(const char* path, short type) { AddRecentMenuItem(path, type); }
 
 // The cached view device context of an environment: one context in three cells.
 void CacheViewDC(LocalEnv& env) {
@@ -321,6 +328,15 @@ LRESULT TNVDocWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case 0x400:  // the output queue's transfer-finished message
         return 0;
+    case WM_DESTROY:
+        // The window can go without its close command (its frame went first): a document without a
+        // window must not keep the command loop running.
+        Env.docWindow = nullptr;
+        if (_gLocalEnv == &Env) {
+            _gLocalEnv = &nullLocalEnv;
+            nullLocalEnv.docWindow = nullptr;
+        }
+        break;
     default:
         break;
     }
