@@ -7,7 +7,6 @@
 int HDH_SaveDoc(void*) { return NVDialogUnavailable(); }
 int HDH_SaveAsDoc(void*) { return NVDialogUnavailable(); }
 
-int HF_CloseDoc(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_SaveDoc(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_SaveAsDoc(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_RevertDoc(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

@@ -1,4 +1,5 @@
 #include "shell/appwindow.h"
+#include "shell/docwindow.h"
 #include "shell/app.h"
 #include "shell/docwalk.h"
 #include "shell/doclist.h"
@@ -73,7 +74,8 @@ const NVDocumentServices kServices = {
     [] { if (gAppWindow) gAppWindow->OpenFile(); },
     []() -> TNVDocWindow* { return gAppWindow ? gAppWindow->ActiveDoc : nullptr; },
     []() -> TNVDocWindow* { return _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr; },
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, NVRedrawRulers,
+    nullptr, nullptr, NVStoreCurrentMainPalette, NVDocEnvToLocalEnv, NVPaintCurrentDrawWindow, nullptr,
+    NVCurrentScrollStep, NVRedrawRulers,
     [](short id, bool on) { if (viewToolPalette) viewToolPalette->AdjustToggleButtonHiliteStatusByID(id, on); },
 };
 }  // namespace

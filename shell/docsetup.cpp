@@ -54,6 +54,13 @@ TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileTyp
         }
         if (doc->Env.rulersShown) doc->ShowRuler();
         doc->Env.tempPattern = 0;
+        // The gradient, stripe and pattern lists: a new drawing starts from the preference lists,
+        // any other from empty ones (its own lists come from its file).
+        if (!doc->MakeWorkingFileNames() || !doc->FillWorkingLists(kind == 1 ? 1 : 0)) {
+            if (kind == 1 && ChildCount > 0) --ChildCount;
+            ShutDown(doc);
+            return nullptr;
+        }
         if (!doc->OpenDrawArea(kind, fileType)) {
             if (kind == 1 && ChildCount > 0) --ChildCount;
             ShutDown(doc);

@@ -1,5 +1,6 @@
 #include "shell/frame.h"
 #include "shell/appwindow.h"
+#include "shell/msgloop.h"
 #include "palettes/palettecreate.h"
 #include "palettes/palettesettings.h"
 #include "commands/handlers.h"
@@ -328,6 +329,14 @@ LRESULT TNVMDIFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
         PostMessage(WM_COMMAND, NV_CMD_END_PROGRAM, 0);
         return 0;
+    case WM_COMMAND:
+        // The main loop takes the end command from the queue itself; this one came through the wait of
+        // a running command, which dispatches it here.
+        if (LOWORD(wp) == NV_CMD_END_PROGRAM && ClientWnd) {
+            NVRequestExit(ClientWnd->GetHandle());
+            return 0;
+        }
+        break;
     case WM_DEVMODECHANGE:
         EvDevModeChange(reinterpret_cast<const char*>(lp));
         return 0;

@@ -103,8 +103,7 @@ int TNorvaneApp::MessageLoop() {
         } else if (msg.message == WM_DESTROY) {
             ::PostQuitMessage(10);
         } else if (msg.message == WM_COMMAND && msg.hwnd == frame && LOWORD(msg.wParam) == NV_CMD_END_PROGRAM) {
-            gGlobalEnv->exitRequested = 1;
-            ForEachDocWindow(Client->GetHandle(), DoNVDrawCleanUp);
+            NVRequestExit(Client->GetHandle());
         } else {
             if (!ProcessAppMsg(msg)) {
                 if (msg.message == WM_COMMAND && msg.hwnd == frame) {
@@ -126,4 +125,9 @@ int TNorvaneApp::MessageLoop() {
     }
     Status = 0;
     return 0;
+}
+
+void NVRequestExit(HWND client) {
+    gGlobalEnv->exitRequested = 1;
+    ForEachDocWindow(client, DoNVDrawCleanUp);
 }

@@ -1,0 +1,676 @@
+#include "documents/drawwindow.h"
+#include "documents/nativeload.h"
+#include "documents/saving.h"
+#include "shell/docwindow.h"
+#include "shell/docwalk.h"
+#include "engine/common/common.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr int kMaxHeldActivations = 5;
+
+LocalEnv& Env() { return *_gLocalEnv; }
+ScreenInfo& View() { return **_gDrawScreen; }
+
+TNVDocWindow* DocOf(const TWindow* w) { return w ? dynamic_cast<TNVDocWindow*>(w->GetParent()) : nullptr; }
+
+// --- The off-screen image. The engine's renderer draws the drawing into it; until the renderer
+// lands the image shows the page only: white paper and the page's outline. ---
+struct OffScreen {
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+};
+OffScreen* ImageOf(LocalEnv& env) {
+    // One image per environment, kept beside the environment's device context.
+    struct Entry { LocalEnv* env; OffScreen image; };
+    static Entry entries[8];
+    for (Entry& e : entries) if (e.env == &env) return &e.image;
+    for (Entry& e : entries) if (!e.env) { e.env = &env; e.image = {}; return &e.image; }
+    return nullptr;
+}
+void ForgetImage(LocalEnv& env);
+
+void DisposeOffScreenBitmap() {
+    LocalEnv& env = Env();
+    if (OffScreen* img = ImageOf(env); img && env.offscreenDC) {
+        ::SelectObject(env.offscreenDC, img->previous);
+        ::DeleteObject(img->bitmap);
+        ::DeleteDC(env.offscreenDC);
+        *img = {};
+    }
+    env.offscreenDC = nullptr;
+    ForgetImage(env);
+}
+
+void CreateOffScreenBitmap() {
+    LocalEnv& env = Env();
+    if (!env.viewWindow || !env.viewDC) return;
+    RECT r;
+    ::GetClientRect(env.viewWindow, &r);
+    int w = std::max<int>(1, r.right - r.left), h = std::max<int>(1, r.bottom - r.top);
+    OffScreen* img = ImageOf(env);
+    if (!img) return;
+    HDC dc = ::CreateCompatibleDC(env.viewDC);
+    HBITMAP bmp = dc ? ::CreateCompatibleBitmap(env.viewDC, w, h) : nullptr;
+    if (!bmp) {
+        if (dc) ::DeleteDC(dc);
+        return;
+    }
+    img->bitmap = bmp;
+    img->previous = ::SelectObject(dc, bmp);
+    env.offscreenDC = dc;
+}
+
+void FillAreaWithWhiteColor(HDC dc, int x, int y, int w, int h) {
+    // The strips the shifted image leaves uncovered.
+    RECT client = {0, 0, 0, 0};
+    if (Env().viewWindow) ::GetClientRect(Env().viewWindow, &client);
+    HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    RECT strips[4] = {
+        {client.left, client.top, client.right, y},
+        {client.left, y + h, client.right, client.bottom},
+        {client.left, client.top, x, client.bottom},
+        {x + w, client.top, client.right, client.bottom},
+    };
+    for (RECT& s : strips)
+        if (s.right > s.left && s.bottom > s.top) ::FillRect(dc, &s, white);
+}
+
+// Renders the drawing into the off-screen image through the view device context cell.
+void GenerateDrawImage(int) {
+    LocalEnv& env = Env();
+    HDC dc = env.viewDC;
+    RECT r;
+    ::GetClientRect(env.viewWindow, &r);
+    ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ScreenInfo& v = View();
+    if (v.pageWidth && v.pageHeight && *v.pageWidth > 0 && *v.pageHeight > 0) {
+        double px = v.pageX ? *v.pageX : 0.0, py = v.pageY ? *v.pageY : 0.0;
+        int x0, y0, x1, y1;
+        v.DrawingToScreen(px, py + *v.pageHeight, &x0, &y0);
+        v.DrawingToScreen(px + *v.pageWidth, py, &x1, &y1);
+        HGDIOBJ pen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
+        HGDIOBJ brush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
+        ::Rectangle(dc, x0, y0, x1 + 1, y1 + 1);
+        ::SelectObject(dc, brush);
+        ::SelectObject(dc, pen);
+    }
+}
+
+// Whether the image must be made again: 2 asks for it, 1 reads (and keeps) the request, 0 clears it.
+int CheckScreenUpdate(int request) {
+    static LocalEnv* changed[8];
+    LocalEnv* env = _gLocalEnv;
+    auto find = [&]() -> LocalEnv** {
+        for (LocalEnv*& e : changed) if (e == env) return &e;
+        return nullptr;
+    };
+    if (request == 2) {
+        if (!find())
+            for (LocalEnv*& e : changed) if (!e) { e = env; break; }
+        return 1;
+    }
+    LocalEnv** slot = find();
+    if (request == 0 && slot) *slot = nullptr;
+    return slot ? 1 : 0;
+}
+void ForgetImage(LocalEnv& env) {
+    LocalEnv* was = _gLocalEnv;
+    _gLocalEnv = &env;
+    CheckScreenUpdate(0);
+    _gLocalEnv = was;
+}
+
+void MySelectRectRegion(HDC dc, const RECT& r) {
+    HRGN rgn = ::CreateRectRgnIndirect(&r);
+    ::SelectClipRgn(dc, rgn);
+    ::DeleteObject(rgn);
+}
+
+// --- Calls into other parts of the program that are still to come. ---
+// The page size dialog of a new drawing: until the view commands land a new drawing keeps the page
+// of the preferences.
+int GetDrawingSize(int) { return 1; }
+void SavePrevScreen() {
+    if (_gPrevScreen && *_gPrevScreen && _gDrawScreen && *_gDrawScreen) **_gPrevScreen = **_gDrawScreen;
+}
+// The foreign readers of the format library: none is linked yet, so an import gives an empty
+// drawing (as for a code without a reader).
+int ReadForeign(short, FILE*) { return -1; }
+
+void FreeBlock(HGLOBAL& handle) {
+    if (!handle) return;
+    ::GlobalUnlock(handle);
+    ::GlobalFree(handle);
+    handle = nullptr;
+}
+// A zeroed movable block, locked; null when it cannot be had.
+void* AllocLocked(HGLOBAL& handle, SIZE_T size) {
+    handle = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (!handle) return nullptr;
+    void* p = ::GlobalLock(handle);
+    if (!p) FreeBlock(handle);
+    return p;
+}
+
+int32_t Word16(const unsigned char* block, int offset) {
+    int16_t v;
+    std::memcpy(&v, block + offset, sizeof v);
+    return v;
+}
+}  // namespace
+
+void LoadDrawingCursors() {
+    CursArray* cur = gCurAry;
+    if (!cur) return;
+    HINSTANCE res = GetResHInstance();
+    auto load = [&](int id) {
+        HCURSOR c = res ? ::LoadCursorA(res, MAKEINTRESOURCEA(id)) : nullptr;
+        // A library without the cursor shows the cross rather than no cursor at all.
+        return c ? c : ::LoadCursorA(nullptr, IDC_CROSS);
+    };
+    static const struct { int slot, id; } table[] = {
+        {0, 122}, {1, 123}, {2, 120}, {3, 121}, {7, 112}, {8, 113}, {9, 109}, {10, 110}, {11, 114},
+        {12, 124}, {13, 129}, {14, 130}, {15, 131}, {16, 132}, {17, 134}, {18, 136}, {19, 133},
+        {20, 137}, {21, 125}, {22, 126}, {23, 127}, {24, 128}, {25, 138}, {26, 139},
+    };
+    for (const auto& t : table) cur->cursor[t.slot] = load(t.id);
+    cur->cursor[4] = ::LoadCursorA(nullptr, IDC_ARROW);
+    cur->cursor[5] = ::LoadCursorA(nullptr, IDC_IBEAM);
+    cur->cursor[6] = cur->cursor[4];
+}
+
+void LinkDocParamBlock() {
+    LocalEnv& env = Env();
+    unsigned char* b = env.paramBlock;
+    if (!b) return;
+    ScreenInfo& v = View();
+    auto dbl = [b](int off) { return reinterpret_cast<double*>(b + off); };
+    v.pageX = dbl(110);
+    v.pageY = dbl(118);
+    v.pageWidth = dbl(126);
+    v.pageHeight = dbl(134);
+    v.mediaX0 = dbl(2912);
+    v.mediaY0 = dbl(2920);
+    v.mediaX1 = dbl(2928);
+    v.mediaY1 = dbl(2936);
+    env.panelSetup = reinterpret_cast<PanelSetupRecord*>(b + 2832);
+    const int panel[5] = {2906, 2944, 2952, 3048, 3056};
+    for (int i = 0; i < 5; ++i) env.panelLinks[i] = b + panel[i];
+    const int links[4] = {3238, 3494, 4196, 4254};
+    for (int i = 0; i < 4; ++i) env.blockLinks[i] = b + links[i];
+    env.blockLink3754 = b + 3754;
+    std::memset(b + 3754 + 56, 0, 4);
+    env.blockLink938 = b + 938;
+    env.byteLinks[0] = b + 3808;
+    env.byteLinks[1] = b + 3809;
+    env.substrate = reinterpret_cast<RGBColor*>(b + NV_BLOCK_SUBSTRATE);
+    env.stepValue = 0.001;
+    env.kerningCopy = env.kerningMode;
+    env.kernWord1 = 1;
+    env.kernWord2 = 0;
+    env.kernDouble1 = 0.5;
+    env.kernDouble2 = 0.0;
+    env.kernWord3 = 0;
+    env.kernLong = 0;
+    env.jobInfo.version = 5;
+    env.estimateSheet = nullptr;
+    env.estimateSheetHandle = nullptr;
+}
+
+void InitDrawingView() {
+    LocalEnv& env = Env();
+    ScreenInfo& v = View();
+    v.scale = 72.0;
+    double w = v.pageWidth ? *v.pageWidth : 0.0, h = v.pageHeight ? *v.pageHeight : 0.0;
+    v.x1 = 0.0;
+    v.y1 = h;
+    v.x2 = w;
+    v.y2 = 0.0;
+    if (env.viewWindow) {
+        RECT r;
+        ::GetClientRect(env.viewWindow, &r);
+        v.UpdateDrawingInfo(r);
+        // A page without size has nothing to fit.
+        if (w > 0 && h > 0) v.CalculateZoomBy2Points(0, 0, w, h, 6);
+    }
+    SavePrevScreen();
+    if (env.viewDC) ::SetBkMode(env.viewDC, TRANSPARENT);
+}
+
+void KillAllTemplates() {
+    LocalEnv& env = Env();
+    // Placed templates come with the bitmap templates; the list is only emptied here.
+    env.templateList = nullptr;
+    env.templateList2 = nullptr;
+    env.currentImage = nullptr;
+}
+
+void ReleaseDocMemory(TNVDocWindow* doc) {
+    if (!doc) return;
+    LocalEnv* was = _gLocalEnv;
+    doc->DocPointersToGlobalPointers();
+    DisposeOffScreenBitmap();
+    LocalEnv& env = doc->Env;
+    if (env.panelInfoHandle) {
+        ::GlobalFree(env.panelInfoHandle);
+        env.panelInfoHandle = nullptr;
+    }
+    FreeBlock(env.estimateSheetHandle);
+    env.estimateSheet = nullptr;
+    FreeBlock(env.imageMem1);
+    FreeBlock(env.imageMem2);
+    FreeBlock(env.paramBlockHandle);
+    env.paramBlock = nullptr;
+    FreeBlock(env.workBlockHandle);
+    env.workBlock = nullptr;
+    FreeBlock(env.textBlockHandle);
+    env.textBlock = nullptr;
+    if (doc->DrawScreen.pageX) {
+        // The view must not keep pointers into the freed block.
+        doc->DrawScreen.pageX = doc->DrawScreen.pageY = doc->DrawScreen.pageWidth = doc->DrawScreen.pageHeight = nullptr;
+        doc->DrawScreen.mediaX0 = doc->DrawScreen.mediaY0 = doc->DrawScreen.mediaX1 = doc->DrawScreen.mediaY1 = nullptr;
+    }
+    if (was && was != &doc->Env) {
+        if (TNVDocWindow* other = was->docWindowObj) other->DocPointersToGlobalPointers();
+        else _gLocalEnv = was;
+    }
+}
+
+TNVDrawWindow::TNVDrawWindow(TWindow* parent, const RECT& rect, TModule* module)
+    : TFrameWindow(parent, nullptr, nullptr, module) {
+    Attr.Style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_BORDER | WS_HSCROLL | WS_VSCROLL;
+    Attr.X = rect.left;
+    Attr.Y = rect.top;
+    Attr.W = rect.right - rect.left;
+    Attr.H = rect.bottom - rect.top;
+    Scroller = new TScroller(this, 40, 30, 80, 60);
+}
+
+TNVDrawWindow::~TNVDrawWindow() {
+    delete Scroller;
+    Scroller = nullptr;
+}
+
+void TNVDrawWindow::GetWindowClass(WNDCLASSEXA& wc) {
+    TFrameWindow::GetWindowClass(wc);
+    wc.style = CS_OWNDC | CS_DBLCLKS;
+    wc.hCursor = nullptr;  // commands set the cursor
+    wc.hbrBackground = nullptr;
+}
+
+int TNVDrawWindow::IsDrawWindow() const { return std::strcmp(GetClassName(), "TNVDrawWindow") == 0 ? 1 : 0; }
+
+int TNVDrawWindow::GetDrawArea(RECT* rect) const {
+    if (!IsDrawWindow() || !rect || !Parent || !Parent->GetHandle()) return 0;
+    ::GetClientRect(Parent->GetHandle(), rect);
+    GlobalEnv* g = gGlobalEnv;
+    bool docked = g && g->docked;
+    if (docked) rect->left += 32;
+    if (_gLocalEnv->rulersShown) {
+        rect->left += 16;
+        rect->top += 16;
+    }
+    if (docked && (g->viewPaletteShown || g->infoBoxShown)) rect->bottom -= 30;
+    if (docked && g->colorBarShown) rect->right -= 18;
+    return 1;
+}
+
+void TNVDrawWindow::SetupWindow() {
+    TFrameWindow::SetupWindow();
+    TNVDocWindow* doc = DocOf(this);
+    LocalEnv& env = doc ? doc->Env : Env();
+    HDC dc = ::GetDC(Handle);
+    env.viewDC = env.viewDC2 = env.viewDC3 = dc;
+    env.viewWindow = Handle;
+    LocalEnv* was = _gLocalEnv;
+    _gLocalEnv = &env;
+    CreateOffScreenBitmap();
+    CheckScreenUpdate(2);
+    _gLocalEnv = was;
+}
+
+int TNVDrawWindow::SetupDrawing(short mode, short kind) {
+    TNVDocWindow* doc = DocOf(this);
+    if (!doc) return 0;
+    doc->DocPointersToGlobalPointers();
+    LocalEnv& env = doc->Env;
+    LoadDrawingCursors();
+
+    env.modified = 0;
+    env.scrolling = 0;
+    env.mode = DOC_MODE_DRAW;
+    env.fillMode = 1;
+    env.textToolState = 1;
+    env.templateList = nullptr;
+    env.templateList2 = nullptr;
+    env.currentImage = nullptr;
+    env.estimateSheetHandle = nullptr;
+    env.selectionCount = 0;
+    env.keepHighlights = 0;
+    std::memset(env.engineDoubles, 0, sizeof env.engineDoubles);
+    std::memset(env.engineLongs, 0, sizeof env.engineLongs);
+    doc->DrawScreen.reserved[0] = doc->DrawScreen.reserved[1] = 0.0;
+    env.paramBlockHandle = env.workBlockHandle = env.textBlockHandle = nullptr;
+    Printf("sizeof(u_type)=%d", 56);
+    Printf("sizeof(FLOAT64)=%d", 8);
+
+    env.workBlock = AllocLocked(env.workBlockHandle, NV_WORK_BLOCK_SIZE);
+    if (!env.workBlock) return 0;
+    env.textBlock = static_cast<char*>(AllocLocked(env.textBlockHandle, NV_TEXT_BLOCK_SIZE));
+    if (!env.textBlock) {
+        FreeBlock(env.workBlockHandle);
+        env.workBlock = nullptr;
+        return 0;
+    }
+    env.paramBlock = static_cast<unsigned char*>(AllocLocked(env.paramBlockHandle, NV_PARAM_BLOCK_SIZE));
+    if (!env.paramBlock) {
+        FreeBlock(env.workBlockHandle);
+        FreeBlock(env.textBlockHandle);
+        env.workBlock = nullptr;
+        env.textBlock = nullptr;
+        return 0;
+    }
+
+    // Every new drawing starts from the preference copy of the block.
+    if (gPrefs) std::memcpy(env.paramBlock, gPrefs->paramBlock, NV_PARAM_BLOCK_SIZE);
+    LinkDocParamBlock();
+    const unsigned char* b = env.paramBlock;
+    env.showColors = Word16(b, NV_BLOCK_SHOW_COLORS);
+    env.showFills = Word16(b, NV_BLOCK_SHOW_FILLS);
+    env.blockDisplay[0] = Word16(b, 4376);
+    env.blockDisplay[1] = Word16(b, 5482);
+    env.blockDisplay[2] = Word16(b, 5488);
+    env.templateShown = Word16(b, NV_BLOCK_TEMPLATE_SHOWN);
+    env.blockDisplay[3] = Word16(b, 4352);
+    std::memcpy(&env.blockDisplay[4], b + 6930, 4);
+    env.untitled = 1;
+    env.modified = 0;
+
+    if (doc->Drawing) doc->Drawing->Clear();
+    doc->GetGlobalPointers();
+
+    env.lastActivity = ::GetTickCount();
+    InitDrawingView();
+
+    bool native = kind == 0 && (mode == 2 || mode == 4 || mode == 5);
+    int result = 1;
+    if (native) {
+        env.untitled = 0;
+        env.modified = 0;
+        FILE* f = ZRT_FOPEN(env.path, "rb");
+        if (!f) return 0;
+        // An activation that arrives while the file is read is handled once the drawing is there.
+        MSG held;
+        int wasHeld = FlushNVActiveMsg(&held);
+        result = LF_LoadBinaryNorvaScriptDrawing(f, 0, 11295);
+        if (!result && mode == 4) {
+            Printf("Invalid file format or file error.");
+            result = 1;
+        }
+        SavePrevScreen();
+        std::fclose(f);
+        if (wasHeld) PostNVActiveMsg(&held);
+        env.untitled = 0;
+        env.modified = 0;
+        ::InvalidateRect(Handle, nullptr, FALSE);
+        CheckScreenUpdate(2);
+    } else if (mode == 1) {
+        env.untitled = 1;
+        env.modified = 0;
+        env.estimateSheet = nullptr;
+        result = GetDrawingSize(0);
+        SavePrevScreen();
+        return result;
+    } else if (mode == 2) {
+        env.untitled = 1;
+        env.modified = 0;
+        if (!GetDrawingSize(1)) return 0;
+        SavePrevScreen();
+        FILE* f = ZRT_FOPEN(env.path, "rb");
+        if (!f) return 0;
+        MSG held;
+        int wasHeld = FlushNVActiveMsg(&held);
+        int read = ReadForeign(kind, f);
+        if (wasHeld) PostNVActiveMsg(&held);
+        std::fclose(f);
+        if (read < 0) return 1;  // no reader for the code: an empty drawing
+        result = read;
+    }
+    return result;
+}
+
+void TNVDrawWindow::EvPaint() {
+    TNVDocWindow* doc = DocOf(this);
+    TNVDocWindow* former = nullptr;
+    if (doc && _gLocalEnv != &doc->Env) {
+        // A background document paints its own drawing, and the current one stays current.
+        former = _gLocalEnv->docWindowObj;
+        if (_gLocalEnv->viewDC && _gLocalEnv->viewWindow) ::ReleaseDC(_gLocalEnv->viewWindow, _gLocalEnv->viewDC);
+        _gLocalEnv->viewDC = _gLocalEnv->viewDC2 = _gLocalEnv->viewDC3 = nullptr;
+        doc->DocEnvToLocalEnv();
+        if (!doc->Env.viewDC && doc->Env.viewWindow)
+            doc->Env.viewDC = doc->Env.viewDC2 = doc->Env.viewDC3 = ::GetDC(doc->Env.viewWindow);
+    }
+    LocalEnv& env = Env();
+    RECT client;
+    ::GetClientRect(Handle, &client);
+    int W = client.right - client.left, H = client.bottom - client.top;
+    PAINTSTRUCT ps;
+    if (env.scrolling) {
+        ScreenInfo& v = View();
+        double w = v.x2 - v.x1, h = v.y1 - v.y2;
+        double s = v.scale;
+        double nx = static_cast<int32_t>(Scroller->XPos * Scroller->XUnit) / s + v.originX;
+        double ny = v.originY - static_cast<int32_t>(Scroller->YPos * Scroller->YUnit) / s;
+        int dx = 0, dy = 0;
+        v.DrawingToScreen(nx, ny, &dx, &dy);
+        env.scrollX += dx - v.left;
+        env.scrollY += dy - v.top;
+        v.x1 = nx;
+        v.y1 = ny;
+        v.x2 = nx + w;
+        v.y2 = ny - h;
+        v.UpdateDrawingInfo(client);
+        ::BeginPaint(Handle, &ps);
+        ::EndPaint(Handle, &ps);
+        if (env.offscreenDC && env.viewDC) {
+            ::BitBlt(env.viewDC, -env.scrollX, -env.scrollY, W, H, env.offscreenDC, 0, 0, SRCCOPY);
+            FillAreaWithWhiteColor(env.viewDC, -env.scrollX, -env.scrollY, W, H);
+            if (env.secondTargetDC) {
+                ::BitBlt(env.secondTargetDC, -env.scrollX, -env.scrollY, W, H, env.offscreenDC, 0, 0, SRCCOPY);
+                FillAreaWithWhiteColor(env.secondTargetDC, -env.scrollX, -env.scrollY, W, H);
+            }
+        }
+    } else {
+        env.scrollX = env.scrollY = 0;
+        int changed = CheckScreenUpdate(1);
+        if (changed || !env.offscreenDC) {
+            if (env.offscreenDC) DisposeOffScreenBitmap();
+            CreateOffScreenBitmap();
+            if (env.offscreenDC) {
+                HDC view = env.viewDC;
+                env.viewDC = env.offscreenDC;
+                MySelectRectRegion(env.viewDC, client);
+                GenerateDrawImage(1);
+                env.viewDC = view;
+                if (view) MySelectRectRegion(view, client);
+                if (env.secondTargetDC) ::BitBlt(env.secondTargetDC, 0, 0, W, H, env.offscreenDC, 0, 0, SRCCOPY);
+            }
+            CheckScreenUpdate(0);
+        }
+        HDC paint = ::BeginPaint(Handle, &ps);
+        if (env.offscreenDC) {
+            ::EndPaint(Handle, &ps);
+            if (env.viewDC) ::BitBlt(env.viewDC, 0, 0, W, H, env.offscreenDC, 0, 0, SRCCOPY);
+            if (!env.keepHighlights) {
+                ClearAllAttentions();
+                // The screen now shows the whole image: a repaint asked by the clearing would only
+                // copy the same image again, and again.
+                ::ValidateRect(Handle, nullptr);
+            }
+        } else {
+            HDC view = env.viewDC;
+            env.viewDC = paint;
+            GenerateDrawImage(1);
+            env.viewDC = view;
+            ::EndPaint(Handle, &ps);
+        }
+    }
+    for (HWND child = ::GetWindow(Handle, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        ::PostMessageA(child, WM_SETREDRAW, 1, 0);
+    if (former) {
+        if (env.viewDC && env.viewWindow) ::ReleaseDC(env.viewWindow, env.viewDC);
+        env.viewDC = env.viewDC2 = env.viewDC3 = nullptr;
+        former->DocEnvToLocalEnv();
+        if (!former->Env.viewDC && former->Env.viewWindow)
+            former->Env.viewDC = former->Env.viewDC2 = former->Env.viewDC3 = ::GetDC(former->Env.viewWindow);
+    }
+}
+
+int TNVDrawWindow::ScaledStep(long step, int percent) {
+    long scaled = static_cast<long>(step * percent * 0.01);
+    return static_cast<int>(std::max<long>(1, scaled));
+}
+
+long TNVDrawWindow::ThumbToPosition(int thumb, long range) {
+    if (range > 32767) return static_cast<long>(static_cast<int32_t>(thumb) * static_cast<int32_t>(range) / 32767);
+    return thumb;
+}
+
+void TNVDrawWindow::Scroll(bool vertical, UINT code, int thumb) {
+    TScroller* s = Scroller;
+    if (!s) return;
+    LocalEnv& env = Env();
+    env.scrolling = 1;
+    int keptLine = vertical ? s->YLine : s->XLine;
+    long keptPage = vertical ? s->YPage : s->XPage;
+    (vertical ? s->YLine : s->XLine) = ScaledStep(keptLine, ScrollStep);
+    (vertical ? s->YPage : s->XPage) = ScaledStep(keptPage, ScrollStep);
+    long pos = vertical ? s->YPos : s->XPos;
+    long range = vertical ? s->YRange : s->XRange;
+    long stepLine = vertical ? s->YLine : s->XLine, stepPage = vertical ? s->YPage : s->XPage;
+    bool go = true;
+    long to = pos;
+    switch (code) {
+    case SB_LINEUP: to = pos - stepLine; break;
+    case SB_LINEDOWN: to = pos + stepLine; break;
+    case SB_PAGEUP: to = pos - stepPage; break;
+    case SB_PAGEDOWN: to = pos + stepPage; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: to = ThumbToPosition(thumb, range); break;
+    case SB_TOP: to = 0; break;
+    case SB_BOTTOM: to = range; break;
+    default: go = false; break;
+    }
+    if (go) {
+        if (vertical) s->ScrollTo(s->XPos, to);
+        else s->ScrollTo(to, s->YPos);
+        // The paint that shifts the image runs while the scroll is still in progress.
+        if (env.viewWindow) ::UpdateWindow(env.viewWindow);
+        if (code == SB_THUMBTRACK) ::SetScrollPos(Handle, vertical ? SB_VERT : SB_HORZ, thumb, TRUE);
+    }
+    (vertical ? s->YLine : s->XLine) = keptLine;
+    (vertical ? s->YPage : s->XPage) = keptPage;
+    env.scrolling = 0;
+    if (code == SB_ENDSCROLL && env.viewWindow) {
+        CheckScreenUpdate(2);
+        ::InvalidateRect(env.viewWindow, nullptr, FALSE);
+        ::UpdateWindow(env.viewWindow);
+    }
+}
+
+void TNVDrawWindow::EvHScroll(UINT code, UINT pos, HWND) { Scroll(false, code, static_cast<int>(pos)); }
+void TNVDrawWindow::EvVScroll(UINT code, UINT pos, HWND) { Scroll(true, code, static_cast<int>(pos)); }
+
+void TNVDrawWindow::MouseToDrawing(LPARAM lp) {
+    LocalEnv& env = Env();
+    ScreenInfo& v = View();
+    v.ScreenToDrawing(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)), &env.lastMouseX, &env.lastMouseY);
+    v.GetGridSnapCoord(&env.lastMouseX, &env.lastMouseY);
+}
+
+void TNVDrawWindow::LButtonDown(WPARAM, LPARAM lp) {
+    if (!Handle) return;
+    MouseToDrawing(lp);
+    MSG held[kMaxHeldActivations];
+    int heldCount = 0;
+    if (Scroller) {
+        ::SetCapture(Handle);
+        UINT last = 0;
+        while (last != WM_LBUTTONUP && last != WM_NCLBUTTONUP) {
+            MSG m;
+            if (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+                last = m.message;
+                if (m.message == NV_MSG_DOC_ACTIVATION) {
+                    if (heldCount < kMaxHeldActivations) held[heldCount++] = m;
+                } else if (m.message == WM_QUIT) {
+                    ::PostQuitMessage(static_cast<int>(m.wParam));
+                    break;
+                } else {
+                    ::TranslateMessage(&m);
+                    ::DispatchMessageA(&m);
+                }
+            } else {
+                // A lost capture (another window took the mouse) ends the drag: no button-up follows.
+                if (::GetCapture() != Handle) break;
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT);
+            }
+            if (gGInfo && !gGInfo->live.noAutoScroll) {
+                POINT p;
+                ::GetCursorPos(&p);
+                ::ScreenToClient(Handle, &p);
+                RECT r;
+                ::GetClientRect(Handle, &r);
+                UINT code = 0xFFFF;
+                if (p.x < r.left) code = SB_LINELEFT;
+                else if (p.x >= r.right) code = SB_LINERIGHT;
+                if (code != 0xFFFF && (::GetKeyState(VK_LBUTTON) & 0x8000)) Scroll(false, code, 0);
+                code = 0xFFFF;
+                if (p.y < r.top) code = SB_LINEUP;
+                else if (p.y >= r.bottom) code = SB_LINEDOWN;
+                if (code != 0xFFFF && (::GetKeyState(VK_LBUTTON) & 0x8000)) Scroll(true, code, 0);
+            }
+        }
+        if (::GetCapture() == Handle) ::ReleaseCapture();
+    }
+    for (int i = 0; i < heldCount; ++i) NVPostActivation(held[i].wParam, held[i].lParam);
+}
+
+LRESULT TNVDrawWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_LBUTTONDOWN: {
+        LButtonDown(wp, lp);
+        return DefaultProcessing(msg, wp, lp);
+    }
+    case WM_LBUTTONDBLCLK:
+        if (Handle) MouseToDrawing(lp);
+        return DefaultProcessing(msg, wp, lp);
+    default:
+        return TFrameWindow::WindowProc(msg, wp, lp);
+    }
+}
+
+bool TNVDrawWindow::CanClose() {
+    LocalEnv* env = DocOf(this) ? &DocOf(this)->Env : _gLocalEnv;
+    if (!Handle || !env->modified) return true;
+    char title[256] = "", format[256] = "", text[600];
+    GetResString(6059, title, sizeof title);
+    if (!GetResString(6016, format, sizeof format)) std::snprintf(format, sizeof format, "%s", "%s");
+    // The path is the format's only argument; a stray conversion in the text is not trusted.
+    std::string f = format;
+    size_t at = f.find("%s");
+    std::string shown = at == std::string::npos ? f : f.substr(0, at) + env->path + f.substr(at + 2);
+    std::snprintf(text, sizeof text, "%s", shown.c_str());
+    HWND owner = Parent ? Parent->GetHandle() : nullptr;
+    int answer = ::MessageBoxA(owner, text, title, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
+    if (answer == IDNO) return true;
+    if (answer != IDYES) return false;
+    // An untitled drawing needs a name: the save-as dialog belongs to the save commands.
+    if (env->untitled) return false;
+    int saved = SaveSignDrawing(env->path, 0, env->savePreview);
+    if (saved) env->saveFileType = 0;
+    return saved != 0;
+}

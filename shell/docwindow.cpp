@@ -1,0 +1,542 @@
+#include "shell/docwindow.h"
+#include "shell/appwindow.h"
+#include "shell/docwalk.h"
+#include "shell/doclist.h"
+#include "documents/drawwindow.h"
+#include "commands/docservices.h"
+#include "palettes/palettecreate.h"
+#include "palettes/palettesettings.h"
+#include "palettes/toolpalette.h"
+#include "engine/common/common.h"
+#include <cstdio>
+#include <cstring>
+
+namespace {
+// Layout of the docked palettes and the rulers (pixels).
+constexpr int kDockedPaletteWidth = 32;
+constexpr int kRulerThickness = 16;
+constexpr int kColorBarWidth = 18;
+constexpr int kBottomBand = 30;
+constexpr int kInfoBoxBesideView = 242;
+
+GlobalEnv* Global() { return gGlobalEnv; }
+bool Docked() { return Global() && Global()->docked; }
+
+const NVDocumentServices* Services() { return NVGetDocumentServices(); }
+void ShowFloats(TNVDocWindow* doc, int show) {
+    if (const NVDocumentServices* s = Services(); s && s->ShowFloatPalettes) s->ShowFloatPalettes(doc, show);
+}
+void SetPalettesPosNow() {
+    if (const NVDocumentServices* s = Services(); s && s->SetPalettesPos) s->SetPalettesPos();
+}
+void GetPalettesPosNow() {
+    if (const NVDocumentServices* s = Services(); s && s->GetPalettesPos) s->GetPalettesPos();
+}
+
+TNVAppWindow* AppOf(TWindow* parent) { return dynamic_cast<TNVAppWindow*>(parent); }
+
+// The document list in order of activation (absent before start-up makes it, as in tests).
+void DocListAdd(TNVDocWindow* doc) {
+    if (gChildList) gChildList->AddChild(doc);
+}
+void DocListDelete(TNVDocWindow* doc) {
+    if (gChildList) gChildList->Delete(doc);
+}
+void DocListMoveToTail(TNVDocWindow* doc) {
+    if (gChildList) gChildList->MoveToTail(doc);
+}
+TNVDocWindow* DocListLast(TMDIClient* client) {
+    if (gChildList) return gChildList->GetLastDoc();
+    // Without the list, the last document is any remaining document window of the client.
+    TNVDocWindow* found = nullptr;
+    if (!client || !client->GetHandle()) return nullptr;
+    ForEachDocWindow(client->GetHandle(), [&](HWND child) {
+        if (auto* doc = dynamic_cast<TNVDocWindow*>(TWindow::FromHandle(child)))
+            if (doc->Env.docWindow) found = doc;
+    });
+    return found;
+}
+void AddToRecentFiles(const char* path, short type) { AddRecentMenuItem(path, type); }
+
+// The cached view device context of an environment: one context in three cells.
+void CacheViewDC(LocalEnv& env) {
+    if (env.viewDC || !env.viewWindow) return;
+    env.viewDC = env.viewDC2 = env.viewDC3 = ::GetDC(env.viewWindow);
+}
+void ReleaseViewDC(LocalEnv& env) {
+    if (env.viewDC && env.viewWindow) ::ReleaseDC(env.viewWindow, env.viewDC);
+    env.viewDC = env.viewDC2 = env.viewDC3 = nullptr;
+}
+
+// The engine's defaults of a fresh environment.
+void InitDocLocalEnv(LocalEnv& env) {
+    env.pendingCommand = 0;
+    env.subId = 0;
+    env.dialogRequest = 0;
+    env.colorBarWindow = nullptr;
+    env.colorBarExtra = 0;
+    env.cmdInfo = nullptr;
+    env.vertRuler = env.horzRuler = nullptr;
+    env.guideMark = nullptr;
+    env.readout = nullptr;
+    env.drawWindow = nullptr;
+    env.defaultCommand = env.currentCommand = 700;
+    env.engineDisplay = 1;
+    env.printPreviewRegen = 0;
+}
+
+bool Exists(const char* path) { return path && *path && FileExists(path); }
+
+bool CopyFileTo(const char* from, const char* to) { return ::CopyFileA(from, to, FALSE) != 0; }
+
+// An empty working list: its header names the kind (0 pattern, 1 gradient, 2 stripe) and no entries.
+int CreateEmptyFileWithHeader(const char* path, int kind) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return 0;
+    const unsigned char header[8] = {'N', 'V', 'L', 'S', static_cast<unsigned char>(kind), 0, 0, 0};
+    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
+    return std::fclose(f) == 0 && ok ? 1 : 0;
+}
+
+// The first entries of a library beside the program. The library readers come with the pattern
+// files; until then the library file is taken as it stands.
+int CopyFirstNFromLibrary(const char* library, const char* list, int) {
+    return CopyFileTo(library, list) ? 1 : 0;
+}
+
+void DeleteIfNamed(const char* path) {
+    if (path && *path) ::DeleteFileA(path);
+}
+}  // namespace
+
+int FileExists(const char* path) {
+    if (!path || !*path) return 0;
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return 0;
+    std::fclose(f);
+    return 1;
+}
+
+TNVDocWindow::TNVDocWindow(TMDIClient& client, const char* path, TModule* module)
+    : TMDIChild(client, path, nullptr, module), Env{}, Drawing(std::make_unique<DrawingDatabase>()) {
+    _gLocalEnv = &Env;
+    NVSetCurrentScreens(&DrawScreen, &PrevScreen);
+    Env.offscreenDC = nullptr;
+    std::memset(Env.engineWords320, 0, sizeof Env.engineWords320);
+    InitDocLocalEnv(Env);
+    Env.pageLayout = nullptr;
+    DocListAdd(this);
+    Env.extraWorkFile[0] = 0;
+    Attr.Style |= WS_CLIPCHILDREN;
+    std::snprintf(Env.path, sizeof Env.path, "%s", path ? path : "");
+    Env.docWindowObj = this;
+}
+
+TNVDocWindow::~TNVDocWindow() {
+    // Palette settings are written while the palettes still exist.
+    if (DrawPalette) {
+        GetPalettesPosNow();
+        WriteDrawPaletteInitSetting();
+        WritePlotPaletteInitSetting();
+        WritePaintPaletteInitSetting();
+        WriteViewPaletteInitSetting();
+        if (CmdInfo) WriteCmdInfoPaletteInitSetting();
+    }
+    bool wasCurrent = _gLocalEnv == &Env;
+    if (Env.drawWindow) {
+        if (!wasCurrent) DocPointersToGlobalPointers();
+        ReleaseDocMemory(this);
+    }
+    DeleteWorkingFiles();
+    DocListDelete(this);
+    if (fcmdinfo == CmdInfo) fcmdinfo = nullptr;
+    if (fcolorBar == ColorBar) fcolorBar = nullptr;
+    delete Env.drawWindow;
+    Env.drawWindow = nullptr;
+    for (BitmapToolPalette* p : {DrawPalette, PlotPalette, PaintPalette, ViewPalette}) delete p;
+    delete CmdInfo;
+    DrawPalette = PlotPalette = PaintPalette = ViewPalette = MainPalette = nullptr;
+    CmdInfo = nullptr;
+
+    if (NVGetCurrentDrawing() == Drawing.get()) NVSetCurrentDrawing(nullptr);
+    if (_gLocalEnv == &Env || wasCurrent) {
+        TNVDocWindow* next = DocListLast(dynamic_cast<TMDIClient*>(Parent));
+        if (next && next != this) {
+            if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = next;
+            next->DocEnvToLocalEnv();
+            CacheViewDC(next->Env);
+            SetPalettesPosNow();
+            ShowFloats(next, SW_SHOW);
+            if (next->GetHandle()) ::SetFocus(next->GetHandle());
+        } else {
+            if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = nullptr;
+            _gLocalEnv = &nullLocalEnv;
+            nullLocalEnv.docWindow = nullptr;
+            NVSetCurrentScreens(NVDefaultDrawScreen(), NVDefaultPrevScreen());
+        }
+    }
+    if (TNVAppWindow* app = AppOf(Parent); app && app->ActiveDoc == this) app->ActiveDoc = nullptr;
+    if (!Env.untitled && Env.path[0]) AddToRecentFiles(Env.path, Env.openFileType);
+}
+
+void TNVDocWindow::GetWindowClass(WNDCLASSEXA& wc) {
+    TMDIChild::GetWindowClass(wc);
+    if (HICON icon = ::LoadIconA(GetResHInstance(), MAKEINTRESOURCEA(101))) wc.hIcon = icon;
+    wc.style = 0;
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
+}
+
+void TNVDocWindow::SetupWindow() {
+    TMDIChild::SetupWindow();
+    DrawPalette = PlotPalette = MainPalette = PaintPalette = ViewPalette = nullptr;
+    CmdInfo = nullptr;
+    ColorBar = nullptr;
+    Env.docWindow = Handle;
+}
+
+void TNVDocWindow::DocPointersToGlobalPointers() {
+    _gLocalEnv = &Env;
+    NVSetCurrentScreens(&DrawScreen, &PrevScreen);
+    // The document's lists, undo stack, selection and colours all live in its drawing database.
+    if (Drawing) NVSetCurrentDrawing(Drawing.get());
+}
+
+void TNVDocWindow::DocEnvToLocalEnv() {
+    DocPointersToGlobalPointers();
+    drawToolPalette = DrawPalette;
+    plotToolPalette = PlotPalette;
+    mainPalette = MainPalette;
+    paintToolPalette = PaintPalette;
+    viewToolPalette = ViewPalette;
+    fcmdinfo = CmdInfo;
+    Env.cmdInfo = CmdInfo;
+    fcolorBar = ColorBar;
+}
+
+void TNVDocWindow::GetGlobalPointers() {
+    // The engine made the drawing in the current database; the document keeps it when it is its own.
+    if (NVGetCurrentDrawing() != Drawing.get() && Drawing) NVSetCurrentDrawing(Drawing.get());
+}
+
+void TNVDocWindow::StoreMainPalette() { MainPalette = mainPalette; }
+
+LRESULT TNVDocWindow::DocCommand(UINT id, HWND control, int notifyCode) {
+    switch (id) {
+    case NV_DOC_ACTIVE_BUTTON:
+        return MainPalette ? MainPalette->GetActiveButtonID() : 0;
+    case NV_DOC_POINTERS:
+        DocPointersToGlobalPointers();
+        return 0;
+    case NV_DOC_SHOW_RULER:
+        if (!Env.vertRuler && !Env.horzRuler) ShowRuler();
+        return 0;
+    case NV_DOC_RESTORE_PALETTES:
+        RestoreDefaultPaletteSettings(static_cast<int>(reinterpret_cast<INT_PTR>(control)));
+        return 0;
+    case NV_DOC_PALETTE_CLOSED:
+        if (reinterpret_cast<INT_PTR>(control) == 9300) Env.pendingCommand = 1798;
+        return 0;
+    case NV_DOC_PALETTE_BUTTON: {
+        short code = static_cast<short>(notifyCode);
+        Env.dialogRequest = code < 0 ? 1 : 0;
+        Env.pendingCommand = static_cast<short>(code < 0 ? -code : code);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void TNVDocWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
+    if (id >= NV_DOC_ACTIVE_BUTTON && id <= NV_DOC_PALETTE_BUTTON) {
+        DocCommand(id, hWndCtl, static_cast<short>(notifyCode));
+        return;
+    }
+    TMDIChild::EvCommand(id, hWndCtl, notifyCode);
+}
+
+void TNVDocWindow::EvClose() {
+    // The close command runs through this document's command loop and destroys the window; it is
+    // queued on the document being closed, which need not be the current one.
+    Env.pendingCommand = 120;
+}
+
+void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
+    int flag = activated ? 1 : 0;
+    _gLocalEnv->active = flag;
+    NVPostActivation(static_cast<WPARAM>(flag), reinterpret_cast<LPARAM>(Handle));
+    if (deactivated == Handle) {
+        if (_gLocalEnv == &Env) StoreMainPalette();
+        ReleaseViewDC(Env);
+    }
+    if (activated == Handle) {
+        if (Env.drawWindow) _gLocalEnv->pendingCommand = 165;
+        if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = this;
+        DocListMoveToTail(this);
+    }
+}
+
+void TNVDocWindow::LayoutChildren() {
+    if (!Handle) return;
+    for (HWND child = ::GetWindow(Handle, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        DoMovePalette(child, nullptr);
+}
+
+void TNVDocWindow::EvSize(UINT sizeType, const TSize& size) {
+    TMDIChild::EvSize(sizeType, size);
+    if (::IsIconic(Handle)) {
+        ShowFloats(this, SW_HIDE);
+        return;
+    }
+    if (Global() && Global()->mainFrame && ::IsIconic(Global()->mainFrame)) return;
+    TNVDocWindow* former = nullptr;
+    if (_gLocalEnv != &Env) {
+        former = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
+        if (_gLocalEnv) ReleaseViewDC(*_gLocalEnv);
+        DocEnvToLocalEnv();
+        CacheViewDC(Env);
+    }
+    LayoutChildren();
+    ShowFloats(this, SW_SHOW);
+    if (former) {
+        ReleaseViewDC(Env);
+        former->DocEnvToLocalEnv();
+        CacheViewDC(former->Env);
+    }
+}
+
+LRESULT TNVDocWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_COMMAND: {
+        UINT id = LOWORD(wp);
+        if (id >= NV_DOC_ACTIVE_BUTTON && id <= NV_DOC_PALETTE_BUTTON)
+            return DocCommand(id, reinterpret_cast<HWND>(lp), static_cast<short>(HIWORD(wp)));
+        break;
+    }
+    case WM_MDIACTIVATE: {
+        LRESULT r = TMDIChild::WindowProc(msg, wp, lp);
+        EvMDIActivate(reinterpret_cast<HWND>(lp), reinterpret_cast<HWND>(wp));
+        return r;
+    }
+    case WM_MOVE: {
+        LRESULT r = TMDIChild::WindowProc(msg, wp, lp);
+        if (Handle && !::IsIconic(Handle) && _gLocalEnv == &Env) LayoutChildren();
+        return r;
+    }
+    case WM_NCACTIVATE:
+        if (OurFloatPalettes(reinterpret_cast<HWND>(lp))) wp = TRUE;
+        break;
+    case 0x400:  // the output queue's transfer-finished message
+        return 0;
+    case WM_DESTROY:
+        // The window can go without its close command (its frame went first): a document without a
+        // window must not keep the command loop running.
+        Env.docWindow = nullptr;
+        if (_gLocalEnv == &Env) {
+            _gLocalEnv = &nullLocalEnv;
+            nullLocalEnv.docWindow = nullptr;
+        }
+        break;
+    default:
+        break;
+    }
+    return TMDIChild::WindowProc(msg, wp, lp);
+}
+
+int TNVDocWindow::OpenPalettes() {
+    if (!Handle) return 0;
+    DocumentPalettes made;
+    if (!MakeDocumentPalettes(this, made)) return 0;
+    drawToolPalette = DrawPalette = made.draw;
+    plotToolPalette = PlotPalette = made.plot;
+    paintToolPalette = PaintPalette = made.paint;
+    viewToolPalette = ViewPalette = made.view;
+    mainPalette = MainPalette = made.draw;
+    fcmdinfo = CmdInfo = made.cmdInfo;
+    Env.cmdInfo = CmdInfo;
+    // The floating colour bar comes with the colour bars; until then a document has none.
+    fcolorBar = ColorBar = nullptr;
+    if (!freadout) return 0;
+    Env.readout = freadout;
+    freadout->show(SW_HIDE, 1);
+    return 1;
+}
+
+int TNVDocWindow::OpenDrawArea(short kind, short fileType) {
+    if (!Handle) return 0;
+    TRect client = GetClientRect();
+    RECT area = {client.left, client.top, client.right, client.bottom};
+    GlobalEnv* g = Global();
+    if (Docked()) area.left += kDockedPaletteWidth;
+    if (Env.rulersShown) {
+        area.left += kRulerThickness;
+        area.top += kRulerThickness;
+    }
+    if (Docked() && (g->viewPaletteShown || g->infoBoxShown)) area.bottom -= kBottomBand;
+    if (Docked() && g->colorBarShown) area.right -= kColorBarWidth;
+
+    auto* view = new TNVDrawWindow(this, area, GetModule());
+    Env.drawWindow = view;
+    if (!view->Create() || !view->SetupDrawing(kind, fileType)) return 0;
+
+    if (Docked()) {
+        if (g->readoutShown && freadout) freadout->show(SW_SHOWNA, 1);
+        if (Env.viewWindow) ::SetFocus(Env.viewWindow);
+        return 1;
+    }
+    if (MainPalette) MainPalette->Show(SW_SHOW, 1);
+    if (ViewPalette) ViewPalette->Show(g && g->viewPaletteShown ? SW_SHOW : SW_HIDE, 1);
+    if (CmdInfo) CmdInfo->show(g && g->infoBoxShown ? SW_SHOWNA : SW_HIDE, 1);
+    if (g && g->readoutShown && freadout) freadout->show(SW_SHOW, 1);
+    return 1;
+}
+
+void TNVDocWindow::ShowRuler() {
+    Env.rulersShown = 1;
+    // The rulers are made by the view commands' ruler windows; until they land a document shows the
+    // switch only and keeps the room free.
+    if (!Handle) return;
+    LayoutChildren();
+}
+
+void TNVDocWindow::HideRuler() {
+    Env.rulersShown = 0;
+    if (!Handle) return;
+    Env.vertRuler = Env.horzRuler = nullptr;
+    Env.guideMark = nullptr;
+    LayoutChildren();
+}
+
+int TNVDocWindow::MakeWorkingFileNames() {
+    char folder[MAX_PATH] = "";
+    DWORD n = ::GetTempPathA(sizeof folder, folder);
+    if (n == 0 || n >= sizeof folder) return 0;
+    char* names[6] = {Env.gradientFile, Env.gradientBackup, Env.stripeFile,
+                      Env.stripeBackup, Env.patternFile, Env.patternBackup};
+    char made[MAX_PATH];
+    for (char* name : names) {
+        // A folder too long for the 100-character fields cannot hold the working files.
+        if (!::GetTempFileNameA(folder, "_nv", 0, made) || std::strlen(made) >= sizeof Env.gradientFile) {
+            for (char* n2 : names) {
+                DeleteIfNamed(n2);
+                n2[0] = 0;
+            }
+            return 0;
+        }
+        std::snprintf(name, sizeof Env.gradientFile, "%s", made);
+    }
+    // Only the names are kept: the lists are written when they are filled.
+    for (char* name : names) ::DeleteFileA(name);
+    return 1;
+}
+
+int TNVDocWindow::FillWorkingLists(int fromPreferences) {
+    if (!fromPreferences) {
+        return CreateEmptyFileWithHeader(Env.gradientFile, 1) && CreateEmptyFileWithHeader(Env.stripeFile, 2) &&
+               CreateEmptyFileWithHeader(Env.patternFile, 0);
+    }
+    char windows[MAX_PATH] = "";
+    UINT wn = ::GetWindowsDirectoryA(windows, sizeof windows);
+    if (wn == 0 || wn >= sizeof windows) windows[0] = 0;
+    char program[MAX_PATH] = "";
+    DWORD pn = ::GetModuleFileNameA(nullptr, program, sizeof program);
+    if (pn == 0 || pn >= sizeof program) program[0] = 0;
+    if (char* slash = std::strrchr(program, '\\')) slash[1] = 0;
+    else program[0] = 0;
+
+    struct List { const char* pref; const char* library; char* file; int kind; };
+    const List lists[] = {
+        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, 2},
+        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, 1},
+        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, 0},
+    };
+    for (const List& l : lists) {
+        char pref[MAX_PATH * 2], lib[MAX_PATH * 2];
+        std::snprintf(pref, sizeof pref, "%s%s", windows, l.pref);
+        std::snprintf(lib, sizeof lib, "%s%s", program, l.library);
+        bool ok = windows[0] && Exists(pref) && CopyFileTo(pref, l.file);
+        if (!ok && program[0] && Exists(lib)) ok = CopyFirstNFromLibrary(lib, l.file, 8) != 0;
+        if (!ok && !CreateEmptyFileWithHeader(l.file, l.kind)) return 0;
+    }
+    return 1;
+}
+
+void TNVDocWindow::DeleteWorkingFiles() {
+    for (const char* f : {Env.gradientFile, Env.stripeFile, Env.patternFile, Env.gradientBackup,
+                          Env.stripeBackup, Env.patternBackup, Env.extraWorkFile})
+        DeleteIfNamed(f);
+}
+
+void DoMovePalette(HWND child, void*) {
+    LocalEnv* env = _gLocalEnv;
+    if (!env || !env->viewWindow || !child) return;
+    TWindow* w = TWindow::FromHandle(child);
+    auto* draw = dynamic_cast<TNVDrawWindow*>(w);
+    if (draw) {
+        RECT r;
+        if (draw->GetDrawArea(&r)) {
+            ::MoveWindow(child, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+            RECT c;
+            ::GetClientRect(env->viewWindow, &c);
+            if (_gDrawScreen && *_gDrawScreen) (*_gDrawScreen)->UpdateDrawingInfo(c);
+        }
+        return;
+    }
+    GlobalEnv* g = Global();
+    HWND parent = ::GetParent(child);
+    RECT c = {0, 0, 0, 0};
+    if (parent) ::GetClientRect(parent, &c);
+    if (mainPalette && child == mainPalette->GetHandle()) {
+        if (Docked()) {
+            ::SetWindowPos(child, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ::ShowWindow(child, SW_SHOWNA);
+        }
+        return;
+    }
+    if (viewToolPalette && child == viewToolPalette->GetHandle()) {
+        if (Docked() && g->viewPaletteShown) {
+            ::SetWindowPos(child, nullptr, kDockedPaletteWidth, c.bottom - kBottomBand, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ::ShowWindow(child, SW_SHOWNA);
+        }
+        return;
+    }
+    if (fcmdinfo && child == fcmdinfo->GetHandle()) {
+        if (Docked() && g->infoBoxShown) {
+            int left = c.left + (g->viewPaletteShown ? kInfoBoxBesideView : kDockedPaletteWidth);
+            ::MoveWindow(child, left, c.bottom - kBottomBand, c.right - left, kBottomBand, TRUE);
+            ::ShowWindow(child, SW_SHOWNA);
+        }
+        return;
+    }
+    // Other children (rulers, guide mark, page layout) place themselves when they are made.
+}
+
+int OurFloatPalettes(HWND hwnd) {
+    if (!hwnd) return 0;
+    if (mainPalette && (hwnd == mainPalette->GetHandle() || mainPalette->isOurChildWindow(hwnd))) return 1;
+    if (viewToolPalette && hwnd == viewToolPalette->GetHandle()) return 1;
+    if (freadout && hwnd == freadout->GetHandle()) return 1;
+    if (fcmdinfo && hwnd == fcmdinfo->GetHandle()) return 1;
+    return 0;
+}
+
+void NVDocEnvToLocalEnv(TNVDocWindow* doc) {
+    if (doc) doc->DocEnvToLocalEnv();
+}
+
+void NVStoreCurrentMainPalette() {
+    if (TNVDocWindow* doc = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr) doc->StoreMainPalette();
+}
+
+void NVPaintCurrentDrawWindow() {
+    LocalEnv* env = _gLocalEnv;
+    if (!env || !env->viewWindow) return;
+    ::InvalidateRect(env->viewWindow, nullptr, FALSE);
+    ::UpdateWindow(env->viewWindow);
+}
+
+short* NVCurrentScrollStep() {
+    LocalEnv* env = _gLocalEnv;
+    return env && env->drawWindow ? &env->drawWindow->ScrollStep : nullptr;
+}
