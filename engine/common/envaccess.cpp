@@ -3,7 +3,8 @@
 #include "engine/common/functable.h"
 
 namespace {
-LocalEnv* Current() { return _gLocalEnv ? *_gLocalEnv : nullptr; }
+// nullLocalEnv stands for "no document".
+LocalEnv* Current() { return _gLocalEnv == &nullLocalEnv ? nullptr : _gLocalEnv; }
 }  // namespace
 
 HWND NVEnvDocWindow() {
@@ -47,7 +48,7 @@ bool NVEnvHasDocument() {
 GetCoordInfo* NVEnvCoordInfo() { return gGInfo; }
 
 bool NVEnvIsCallable(short id) {
-    short row = GetFuncIndex(id);
+    int row = GetFuncIndex(id);
     return row >= 0 && funcInfo[row].callable != 0;
 }
 

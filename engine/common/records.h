@@ -379,7 +379,7 @@ struct LocalEnv {
   int32_t scrolling;             // 96: scrolling in progress
   int32_t saveFileType;          // 100
   // 104: the display switches copied from the parameter block at set-up, in the order of the
-  // block words 4376, 5482, 5488, 4352 and 6930.
+  // block words 4376, 5482, 5488, 4352 and 6930 (records of 220, 1740, 1770, 220 and 2040).
   int32_t blockDisplay[5];
   int32_t displaySwitch;         // 124: cleared while the fill-plot dialog runs
   int32_t engineDisplay;         // 128: set to 1 when the environment is initialised
@@ -468,13 +468,16 @@ struct LocalEnv {
   double stepValue;              // 1136: 0.001 at set-up; copied into cut/plot job headers
   HDC secondTargetDC;            // 1144: when set, finished images are copied there too
   HGLOBAL colorExtentHandle;     // 1148: 68-byte records per colour identifier
-  RGBColor* substrate;           // 1152: block + 4360
+  RGBColor* substrate;           // 1152: block + 4360 (record of 220)
   PanelSetupRecord* panelSetup;  // 1156: block + 2832
   void* panelLinks[5];           // 1160: block + 2906, 2944, 2952, 3048, 3056
-  void* blockLinks[4];           // 1180: block + 3238, 3494, 4196, 4254
-  void* blockLink3754;           // 1196: block + 3754 (its word at +56 is cleared at set-up)
-  void* blockLink938;            // 1200: block + 938
-  unsigned char* byteLinks[2];   // 1204: block + 3808, 3809
+  // 1180: block + 3238, 3494, 4196, 4254: the records of commands 1780 (ruler origin), 1710 (grid),
+  // 1300 (digitizer) and 1720 (snap).
+  void* blockLinks[4];
+  void* blockLink3754;           // 1196: block + 3754, the record of 1590 (its word at +56 is
+                                 // cleared at set-up)
+  void* blockLink938;            // 1200: block + 938, the text-size pair of command 1515
+  unsigned char* byteLinks[2];   // 1204: block + 3808, 3809 (record of 1590)
   void* estimateSheet;           // 1212: locked estimate sheet, beside its handle at 300
   char reserved1216[4];
   unsigned char selectionInfo[94];  // 1220: the engine's selection information record

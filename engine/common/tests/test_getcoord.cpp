@@ -18,9 +18,9 @@ constexpr short kOval = 1040;    // may not
 
 // Makes sure the command table has the row with the expected flag (a table without the row gets one).
 void EnsureRow(short id, bool callable) {
-    short row = GetFuncIndex(id);
+    int row = GetFuncIndex(id);
     if (row < 0) {
-        for (int i = 0; i < 330; ++i)
+        for (int i = 0; i < NV_FUNC_ROWS; ++i)
             if (funcInfo[i].id == 0) {
                 funcInfo[i].id = id;
                 funcInfo[i].callable = callable ? 1 : 0;
@@ -51,7 +51,7 @@ struct BandCall {
 std::vector<BandCall> gBand;
 void RecordBand(POINT* p, void* data, short s, short e, short*) {
     gBand.push_back({*p, s, e, data});
-    if (HDC dc = (*_gLocalEnv)->viewDC) {  // draws for real, inverted by the engine's mode
+    if (HDC dc = _gLocalEnv->viewDC) {  // draws for real, inverted by the engine's mode
         ::MoveToEx(dc, 0, 0, nullptr);
         ::LineTo(dc, p->x, p->y);
     }
@@ -83,7 +83,7 @@ protected:
         env.docWindow = doc;
         env.viewWindow = view;
         env.viewDC = ::GetDC(view);
-        *_gLocalEnv = &env;
+        _gLocalEnv = &env;
 
         InitScreenInfo(&draw);
         InitScreenInfo(&prev);
@@ -106,7 +106,7 @@ protected:
         NVLinkCallBack(nullptr, nullptr, nullptr);
         NVLinkProcessAppMsg(nullptr);
         ::ReleaseDC(view, env.viewDC);
-        *_gLocalEnv = nullptr;
+        _gLocalEnv = &nullLocalEnv;
         NVSetCurrentScreens(nullptr, nullptr);
         ::DestroyWindow(doc);
         Pump();
@@ -406,14 +406,14 @@ TEST_F(Input, TheWaitEndsWhenAnotherDocumentBecomesCurrent) {
     struct Switcher {
         static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
             if (m == WM_USER + 11) {  // a paint of another document: current for a moment only
-                LocalEnv* was = *_gLocalEnv;
-                *_gLocalEnv = &other;
-                *_gLocalEnv = was;
+                LocalEnv* was = _gLocalEnv;
+                _gLocalEnv = &other;
+                _gLocalEnv = was;
                 return 0;
             }
             if (m == WM_USER + 12) {  // activation of another document
                 other.pendingCommand = kOval;
-                *_gLocalEnv = &other;
+                _gLocalEnv = &other;
                 return 0;
             }
             return ::DefWindowProcA(h, m, w, l);
@@ -428,7 +428,7 @@ TEST_F(Input, TheWaitEndsWhenAnotherDocumentBecomesCurrent) {
     EXPECT_EQ(Wait(&x, &y), FS_POINT) << "a passing switch does not end the wait";
     EXPECT_EQ(Wait(&x, &y), FS_CANCELLED);
     EXPECT_EQ(other.pendingCommand, kOval) << "the other document's command is not taken by this wait";
-    *_gLocalEnv = &env;
+    _gLocalEnv = &env;
     ::SetWindowLongPtrA(doc, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PlainProc));
 }
 
@@ -436,7 +436,7 @@ TEST_F(Input, WithoutADocumentThereIsNothingToWaitFor) {
     env.docWindow = nullptr;
     double x, y;
     EXPECT_EQ(Wait(&x, &y), FS_CANCELLED);
-    *_gLocalEnv = nullptr;
+    _gLocalEnv = &nullLocalEnv;
     EXPECT_EQ(Wait(&x, &y), FS_CANCELLED);
     EXPECT_EQ(GetCoord(&x, &y, nullptr), FS_CANCELLED);
 }

@@ -271,14 +271,14 @@ protected:
         std::memset(&env, 0, sizeof env);
         env.docWindow = view.GetHandle();
         env.viewWindow = view.GetHandle();
-        *_gLocalEnv = &env;
+        _gLocalEnv = &env;
         InitScreenInfo(&draw);
         InitScreenInfo(&prev);
         draw.UpdateDrawingInfo(view.GetClientRect());
         NVSetCurrentScreens(&draw, &prev);
     }
     void TearDown() override {
-        *_gLocalEnv = nullptr;
+        _gLocalEnv = &nullLocalEnv;
         NVSetCurrentScreens(nullptr, nullptr);
         delete view.Scroller;
         view.Scroller = nullptr;
