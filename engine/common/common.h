@@ -20,3 +20,6 @@
 #include "engine/common/rubberbands.h"
 #include "engine/common/prefs.h"
 #include "engine/common/pathmeasure.h"
+#include "engine/common/render.h"
+#include "engine/common/offscreen.h"
+#include "engine/common/attention.h"
