@@ -12,6 +12,7 @@ namespace {
 struct Image {
     HBITMAP bitmap = nullptr;
     HGDIOBJ old = nullptr;
+    uint32_t* bits = nullptr;
     int width = 0, height = 0;
     bool stale = true;      // a rendering was asked for, or none was made yet
     ScreenInfo mapping{};   // the mapping it was rendered with
@@ -47,11 +48,26 @@ NVRenderOptions Options(const LocalEnv* env) {
     return o;
 }
 
-void RenderInto(HDC dc, const LocalEnv* env, const NVExtent* area) {
+// Renders into dc; an image of ours is written into directly, within the clip when one is given.
+void RenderInto(HDC dc, const LocalEnv* env, const NVExtent* area, const RECT* clip = nullptr) {
     static const DrawingDatabase empty;
     const DrawingDatabase* db = NVGetCurrentDrawing();
     const ScreenInfo& screen = **_gDrawScreen;
-    NVRenderDrawing(dc, db ? *db : empty, screen, Options(env), area, &gLastStats);
+    NVRenderOptions options = Options(env);
+    auto it = gImages.find(dc);
+    if (it != gImages.end()) {
+        NVRaster& r = options.raster;
+        r.bits = it->second.bits;
+        r.width = it->second.width;
+        r.height = it->second.height;
+        RECT all{0, 0, r.width, r.height}, c = all;
+        if (clip) ::IntersectRect(&c, clip, &all);
+        r.clipX0 = c.left;
+        r.clipY0 = c.top;
+        r.clipX1 = c.right;
+        r.clipY1 = c.bottom;
+    }
+    NVRenderDrawing(dc, db ? *db : empty, screen, options, area, &gLastStats);
     if (env->gridShown) screen.DrawRulerGrid(dc, 1);
 }
 
@@ -118,6 +134,7 @@ int CreateOffScreenBitmap() {
     Image im;
     im.bitmap = bitmap;
     im.old = ::SelectObject(dc, bitmap);
+    im.bits = static_cast<uint32_t*>(bits);
     im.width = size.cx;
     im.height = size.cy;
     RECT all{0, 0, size.cx, size.cy};
@@ -236,7 +253,7 @@ void UpdateUpdateArea(int) {
     double grow = margin / scale;
     NVExtent wider{area.xmin - grow, area.ymin - grow, area.xmax + grow, area.ymax + grow};
     MySelectRectRegion(env->offscreenDC, r);
-    RenderInto(env->offscreenDC, env, &wider);
+    RenderInto(env->offscreenDC, env, &wider, &r);
     MySelectRectRegion(env->offscreenDC, nullptr);
     SwapOffToForeground(&r);
     DrawStackAttentions();

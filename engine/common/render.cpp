@@ -1,10 +1,14 @@
 #include "engine/common/render.h"
 #include "engine/common/outline.h"
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
+
+static_assert(sizeof(POINT) == sizeof(NVPixelPoint) && offsetof(POINT, y) == offsetof(NVPixelPoint, y));
 
 namespace {
 
@@ -18,8 +22,16 @@ constexpr double kGuardPixels = 64.0;
 constexpr int kWidestPenPixels = 8192;
 // Texts taller than this (pixels) are not rasterised: only the deepest zooms reach it.
 constexpr double kTallestTextPixels = 30000.0;
-// Objects smaller than this on screen are drawn as one dot.
-constexpr double kDotPixels = 1.5;
+// Objects smaller than this on screen both ways are drawn as the pixels of their extent.
+constexpr double kSpotPixels = 2.5;
+// A filled object at least this thick on screen is only filled: its thinnest outline would add no
+// more than its edge pixels, in the same colour. Thinner ones are outlined too, so they never vanish.
+constexpr double kFillOnlyPixels = 3.0;
+// Curves of objects smaller than this on screen are flattened here into a few points, which GDI
+// fills much faster; larger ones go to GDI as Béziers.
+constexpr double kGdiCurvePixels = 48.0;
+// Flattening tolerance in pixels.
+constexpr double kFlatPixels = 0.5;
 
 NVImageDrawProc gImageHook = nullptr;
 
@@ -32,7 +44,14 @@ struct DevicePoint {
     double x, y;
 };
 
-LONG Round(double v) { return static_cast<LONG>(std::floor(v + 0.5)); }
+// Nearest integer: adding 1.5 * 2^52 leaves the rounded value in the low word. Much cheaper than
+// floor on this target, and it runs for every point drawn. Good for |v| < 2^31.
+LONG Round(double v) {
+    double t = v + 6755399441055744.0;
+    int32_t i;
+    std::memcpy(&i, &t, sizeof i);
+    return i;
+}
 
 bool SamePoint(const NVPoint& a, const NVPoint& b) { return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9; }
 
@@ -105,6 +124,8 @@ public:
         view_ = NVExtent{screen.x1, screen.y2, screen.x2, screen.y1};
         entries_ = db.Entries();
         count_ = db.EntryCount();
+        raster_ = options.raster;
+        direct_ = raster_.Valid();
         ReadColours();
     }
     ~Renderer() {
@@ -129,15 +150,25 @@ public:
     void Background() {
         if (view_.IsEmpty()) return;
         RECT all{s_.left, s_.top, s_.right, s_.bottom};
-        Fill(all, NV_VIEW_BACKGROUND);
-        if (!s_.pageX || !s_.pageY || !s_.pageWidth || !s_.pageHeight) return;
-        double px = *s_.pageX, py = *s_.pageY, pw = *s_.pageWidth, ph = *s_.pageHeight;
-        if (!(pw > 0) || !(ph > 0)) return;
-        auto clampX = [](double v) { return Round(std::clamp(v, -kPixelLimit, kPixelLimit)); };
-        RECT page{clampX(X(px)), clampX(Y(py + ph)), clampX(X(px + pw)), clampX(Y(py))};
-        RECT shadow = page;
-        ::OffsetRect(&shadow, NV_PAGE_SHADOW_PIXELS, NV_PAGE_SHADOW_PIXELS);
-        Fill(shadow, NV_PAGE_SHADOW);
+        RECT page{0, 0, 0, 0};
+        if (s_.pageX && s_.pageY && s_.pageWidth && s_.pageHeight && *s_.pageWidth > 0 && *s_.pageHeight > 0) {
+            double px = *s_.pageX, py = *s_.pageY, pw = *s_.pageWidth, ph = *s_.pageHeight;
+            auto clamp = [](double v) { return Round(std::clamp(v, -kPixelLimit, kPixelLimit)); };
+            page = RECT{clamp(X(px)), clamp(Y(py + ph)), clamp(X(px + pw)), clamp(Y(py))};
+        }
+        if (::IsRectEmpty(&page)) {
+            Fill(all, NV_VIEW_BACKGROUND);
+            return;
+        }
+        // Grey around the page (each pixel written once: this runs on every redraw), then the
+        // shadow along its right and bottom sides, then the page.
+        const int sh = NV_PAGE_SHADOW_PIXELS;
+        Fill(RECT{all.left, all.top, all.right, page.top}, NV_VIEW_BACKGROUND);
+        Fill(RECT{all.left, page.bottom, all.right, all.bottom}, NV_VIEW_BACKGROUND);
+        Fill(RECT{all.left, page.top, page.left, page.bottom}, NV_VIEW_BACKGROUND);
+        Fill(RECT{page.right, page.top, all.right, page.bottom}, NV_VIEW_BACKGROUND);
+        Fill(RECT{page.right, page.top + sh, page.right + sh, page.bottom + sh}, NV_PAGE_SHADOW);
+        Fill(RECT{page.left + sh, page.bottom, page.right, page.bottom + sh}, NV_PAGE_SHADOW);
         Fill(page, o_.substrate);
     }
 
@@ -174,8 +205,9 @@ public:
         if (pen <= 1) pen = 0;
 
         ++stats.drawn;
-        if (r.xmax - r.xmin < kDotPixels / scale_ && r.ymax - r.ymin < kDotPixels / scale_ && pen == 0) {
-            Dot((r.xmin + r.xmax) / 2, (r.ymin + r.ymax) / 2, colour);
+        double wide = (r.xmax - r.xmin) * scale_, high = (r.ymax - r.ymin) * scale_;
+        if (wide < kSpotPixels && high < kSpotPixels && pen == 0) {
+            Spot(r, colour);
             return;
         }
         const EntityData* data = db_.Data(e);
@@ -185,6 +217,7 @@ public:
                 return;
             }
         }
+        if (r.type == kEntBox && fill && pen == 0 && SquareBox(std::get_if<BoxData>(data), colour)) return;
         if (!db_.Outline(e, outline_)) return;
         bool big = X(r.xmin) < -kPixelLimit || X(r.xmax) > kPixelLimit || Y(r.ymax) < -kPixelLimit ||
                    Y(r.ymin) > kPixelLimit;
@@ -192,7 +225,7 @@ public:
             Image(data, colour, pen, big);
             return;
         }
-        Shape(outline_, fill, colour, pen, big);
+        Shape(outline_, fill, colour, pen, big, std::min(wide, high), std::max(wide, high));
     }
 
     NVRenderStats stats;
@@ -200,7 +233,10 @@ public:
 private:
     double X(double x) const { return s_.left + (x - s_.x1) * scale_; }
     double Y(double y) const { return s_.top + (s_.y1 - y) * scale_; }
-    POINT P(const NVPoint& p) const { return POINT{Round(X(p.x)), Round(Y(p.y))}; }
+    NVPixelPoint P(const NVPoint& p) const { return NVPixelPoint{Round(X(p.x)), Round(Y(p.y))}; }
+    // GDI takes the same two 32-bit coordinates.
+    static const POINT* Gdi(const std::vector<NVPixelPoint>& v) { return reinterpret_cast<const POINT*>(v.data()); }
+    static const POINT* Gdi(const NVPixelPoint* v) { return reinterpret_cast<const POINT*>(v); }
 
     int32_t Next(int32_t e) const {
         int32_t n = entries_[e].next;
@@ -260,17 +296,54 @@ private:
     }
     void UseBrush(COLORREF colour, bool fill) { UseBrush(fill ? Brush(colour) : static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH))); }
 
-    void Fill(const RECT& r, COLORREF colour) { ::FillRect(dc_, &r, Brush(colour)); }
+    // GDI drawing and direct writes share the image: what GDI has queued must be done before the
+    // pixels are written directly.
+    void BeforeGdi() { gdiQueued_ = true; }
+    void BeforeDirect() {
+        if (gdiQueued_) ::GdiFlush();
+        gdiQueued_ = false;
+    }
 
-    void Dot(double x, double y, COLORREF colour) {
-        UseBrush(colour, true);
-        ::PatBlt(dc_, Round(X(x) - 0.5), Round(Y(y) - 0.5), 1, 1, PATCOPY);
+    void Fill(const RECT& r, COLORREF colour) {
+        if (r.right <= r.left || r.bottom <= r.top) return;
+        if (direct_) {
+            BeforeDirect();
+            NVRasterFillRect(raster_, r.left, r.top, r.right, r.bottom, NVRasterPixel(colour));
+            return;
+        }
+        BeforeGdi();
+        ::FillRect(dc_, &r, Brush(colour));
+    }
+
+    void UseNullPen() {
+        HPEN none = static_cast<HPEN>(::GetStockObject(NULL_PEN));
+        if (pen_ != none) {
+            ::SelectObject(dc_, none);
+            pen_ = none;
+        }
+    }
+
+    // The pixels of a tiny object's extent, both edges included as its outline would cover them.
+    void Spot(const ListEntry& r, COLORREF colour) {
+        LONG x0 = Round(X(r.xmin)), y0 = Round(Y(r.ymax)), x1 = Round(X(r.xmax)), y1 = Round(Y(r.ymin));
+        Fill(RECT{x0, y0, x1 + 1, y1 + 1}, colour);
+    }
+
+    // A filled upright box with square corners is one rectangle; its coordinates may be clamped
+    // without changing what shows. False for any other box.
+    bool SquareBox(const BoxData* b, COLORREF colour) {
+        if (!b || b->option || (b->style != 0 && b->hc > 0 && b->vc > 0) || std::fmod(b->angle, 360.0) != 0) return false;
+        auto cx = [](double v) { return Round(std::clamp(v, -kPixelLimit, kPixelLimit)); };
+        Fill(RECT{cx(X(b->cx - b->hw)), cx(Y(b->cy + b->hh)), cx(X(b->cx + b->hw)) + 1, cx(Y(b->cy - b->hh)) + 1}, colour);
+        return true;
     }
 
     // --- shapes ---
-    void Shape(const NVOutline& o, bool fill, COLORREF colour, int pen, bool big) {
+    void Shape(const NVOutline& o, bool fill, COLORREF colour, int pen, bool big, double thinnest, double largest) {
+        // Thin outlines and fills go straight into an image of ours; wide pens need GDI's.
+        bool direct = direct_ && pen == 0;
         if (big) {
-            Clipped(o, fill, colour, pen);
+            Clipped(o, fill, colour, pen, direct);
             return;
         }
         bool cubic = false, allClosed = true, anyClosed = false;
@@ -281,30 +354,44 @@ private:
             for (const NVOutlineSeg& g : p.segs) cubic = cubic || g.cubic;
         }
         fill = fill && anyClosed;
-        UsePen(colour, pen);
-        if (!cubic) {
-            Polygons(o, fill, colour, allClosed);
-            return;
-        }
+        bool outline = !fill || pen > 0 || thinnest < kFillOnlyPixels;
+        if (cubic && largest >= kGdiCurvePixels && !direct)
+            Curves(o, fill, outline, colour, pen, allClosed);
+        else
+            Polygons(o, fill, outline, colour, pen, allClosed, direct);
+    }
+
+    // Béziers handed to GDI: filled through a path, stroked straight away (PolyDraw outside a path
+    // draws at once).
+    void Curves(const NVOutline& o, bool fill, bool outline, COLORREF colour, int pen, bool allClosed) {
+        BeforeGdi();
         if (!fill) {
-            // Outside a path PolyDraw strokes straight away.
+            UsePen(colour, pen);
             BuildPolyDraw(o, false);
-            ::PolyDraw(dc_, pts_.data(), types_.data(), static_cast<int>(pts_.size()));
+            ::PolyDraw(dc_, Gdi(pts_), types_.data(), static_cast<int>(pts_.size()));
             return;
         }
         UseBrush(colour, true);
+        if (outline)
+            UsePen(colour, pen);
+        else
+            UseNullPen();
         ::BeginPath(dc_);
         BuildPolyDraw(o, !allClosed);
-        ::PolyDraw(dc_, pts_.data(), types_.data(), static_cast<int>(pts_.size()));
+        ::PolyDraw(dc_, Gdi(pts_), types_.data(), static_cast<int>(pts_.size()));
         ::EndPath(dc_);
         if (allClosed) {
-            ::StrokeAndFillPath(dc_);
+            if (outline)
+                ::StrokeAndFillPath(dc_);
+            else
+                ::FillPath(dc_);
             return;
         }
         // Only the closed subpaths are filled; every subpath is stroked.
         ::FillPath(dc_);
+        UsePen(colour, pen);
         BuildPolyDraw(o, false);
-        ::PolyDraw(dc_, pts_.data(), types_.data(), static_cast<int>(pts_.size()));
+        ::PolyDraw(dc_, Gdi(pts_), types_.data(), static_cast<int>(pts_.size()));
     }
 
     void BuildPolyDraw(const NVOutline& o, bool closedOnly) {
@@ -330,62 +417,123 @@ private:
         }
     }
 
-    // Straight outlines: closed subpaths as one polygon set (filled and stroked at once), open ones
-    // as polylines.
-    void Polygons(const NVOutline& o, bool fill, COLORREF colour, bool allClosed) {
+    void Push(double x, double y) {
+        NVPixelPoint p{Round(x), Round(y)};
+        if (!pts_.empty() && pts_.size() > pathStart_ && pts_.back().x == p.x && pts_.back().y == p.y) return;
+        pts_.push_back(p);
+    }
+
+    // One subpath as device points, its curves flattened: the number of pieces of a cubic follows
+    // from how far it bends (Wang's bound), so a small curve gets very few.
+    void AddFlat(const NVOutlinePath& p, bool close) {
+        pathStart_ = pts_.size();
+        double x0 = X(p.start.x), y0 = Y(p.start.y);
+        Push(x0, y0);
+        for (const NVOutlineSeg& g : p.segs) {
+            double x3 = X(g.p.x), y3 = Y(g.p.y);
+            if (g.cubic) {
+                double x1 = X(g.c1.x), y1 = Y(g.c1.y), x2 = X(g.c2.x), y2 = Y(g.c2.y);
+                double ax = x0 - 2 * x1 + x2, ay = y0 - 2 * y1 + y2, bx = x1 - 2 * x2 + x3, by = y1 - 2 * y2 + y3;
+                double bend = std::sqrt(std::max(ax * ax + ay * ay, bx * bx + by * by));
+                int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / kFlatPixels))), 1, 256);
+                for (int i = 1; i < n; ++i) {
+                    double t = static_cast<double>(i) / n, u = 1 - t;
+                    double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+                    Push(a * x0 + b * x1 + c * x2 + d * x3, a * y0 + b * y1 + c * y2 + d * y3);
+                }
+            }
+            Push(x3, y3);
+            x0 = x3;
+            y0 = y3;
+        }
+        if (close && pts_.size() - pathStart_ > 1) pts_.push_back(pts_[pathStart_]);
+    }
+
+    // Closed subpaths as one polygon set (filled, or only outlined), open ones as polylines.
+    void Polygons(const NVOutline& o, bool fill, bool outline, COLORREF colour, int pen, bool allClosed, bool direct) {
         pts_.clear();
         counts_.clear();
         for (const NVOutlinePath& p : o) {
             if (!Closed(p)) continue;
-            pts_.push_back(P(p.start));
-            for (const NVOutlineSeg& g : p.segs) pts_.push_back(P(g.p));
-            counts_.push_back(static_cast<INT>(p.segs.size() + 1));
+            size_t before = pts_.size();
+            AddFlat(p, false);
+            counts_.push_back(static_cast<INT>(pts_.size() - before));
         }
-        if (!counts_.empty()) {
-            UseBrush(colour, fill);
-            ::PolyPolygon(dc_, pts_.data(), counts_.data(), static_cast<int>(counts_.size()));
-        }
+        DrawPolygons(fill, outline, colour, pen, direct);
         if (allClosed) return;
         for (const NVOutlinePath& p : o) {
             if (Closed(p)) continue;
             pts_.clear();
-            pts_.push_back(P(p.start));
-            for (const NVOutlineSeg& g : p.segs) pts_.push_back(P(g.p));
-            ::Polyline(dc_, pts_.data(), static_cast<int>(pts_.size()));
+            AddFlat(p, false);
+            DrawPolyline(pts_.data(), static_cast<int>(pts_.size()), colour, pen, direct);
         }
     }
 
+    // The polygons in pts_ and counts_.
+    void DrawPolygons(bool fill, bool outline, COLORREF colour, int pen, bool direct) {
+        if (counts_.empty()) return;
+        if (direct) {
+            BeforeDirect();
+            uint32_t pixel = NVRasterPixel(colour);
+            if (fill) NVRasterFillPolygons(raster_, pts_.data(), counts_.data(), static_cast<int>(counts_.size()), pixel, scratch_);
+            if (outline) {
+                const NVPixelPoint* at = pts_.data();
+                for (INT n : counts_) {
+                    NVRasterPolyline(raster_, at, n, true, pixel);
+                    at += n;
+                }
+            }
+            return;
+        }
+        BeforeGdi();
+        UseBrush(colour, fill);
+        if (outline)
+            UsePen(colour, pen);
+        else
+            UseNullPen();
+        if (counts_.size() == 1)
+            ::Polygon(dc_, Gdi(pts_), counts_[0]);
+        else
+            ::PolyPolygon(dc_, Gdi(pts_), counts_.data(), static_cast<int>(counts_.size()));
+    }
+
+    void DrawPolyline(const NVPixelPoint* points, int count, COLORREF colour, int pen, bool direct) {
+        if (direct) {
+            BeforeDirect();
+            NVRasterPolyline(raster_, points, count, false, NVRasterPixel(colour));
+            return;
+        }
+        BeforeGdi();
+        UsePen(colour, pen);
+        ::Polyline(dc_, Gdi(points), count);
+    }
+
     // A shape reaching beyond 16-bit pixels: flattened, then cut to the guard box around the view.
-    void Clipped(const NVOutline& o, bool fill, COLORREF colour, int pen) {
+    void Clipped(const NVOutline& o, bool fill, COLORREF colour, int pen, bool direct) {
         double g = kGuardPixels + pen / 2.0;
         double x0 = s_.left - g, y0 = s_.top - g, x1 = s_.right + g, y1 = s_.bottom + g;
         std::vector<NVPolyline> lines = FlattenOutline(o, 0.25 / scale_);
-        UsePen(colour, pen);
         pts_.clear();
         counts_.clear();
         std::vector<DevicePoint> poly;
-        bool anyClosed = false;
         for (const NVPolyline& l : lines) {
             if (!l.closed) continue;
-            anyClosed = true;
             poly.clear();
             for (const NVPoint& p : l.points) poly.push_back(DevicePoint{X(p.x), Y(p.y)});
             ClipPolygon(poly, x0, y0, x1, y1);
             if (poly.size() < 3) continue;
-            for (const DevicePoint& d : poly) pts_.push_back(POINT{Round(d.x), Round(d.y)});
+            for (const DevicePoint& d : poly) pts_.push_back(NVPixelPoint{Round(d.x), Round(d.y)});
             counts_.push_back(static_cast<INT>(poly.size()));
         }
-        if (!counts_.empty()) {
-            UseBrush(colour, fill && anyClosed);
-            ::PolyPolygon(dc_, pts_.data(), counts_.data(), static_cast<int>(counts_.size()));
-        }
+        // The cut edges lie outside the view, so outlining the pieces shows only the real outline.
+        DrawPolygons(fill, true, colour, pen, direct);
         for (const NVPolyline& l : lines) {
             if (l.closed) continue;
             for (size_t i = 1; i < l.points.size(); ++i) {
                 DevicePoint a{X(l.points[i - 1].x), Y(l.points[i - 1].y)}, b{X(l.points[i].x), Y(l.points[i].y)};
                 if (!ClipSegment(a, b, x0, y0, x1, y1)) continue;
-                POINT seg[2] = {{Round(a.x), Round(a.y)}, {Round(b.x), Round(b.y)}};
-                ::Polyline(dc_, seg, 2);
+                NVPixelPoint seg[2] = {{Round(a.x), Round(a.y)}, {Round(b.x), Round(b.y)}};
+                DrawPolyline(seg, 2, colour, pen, direct);
             }
         }
     }
@@ -397,8 +545,9 @@ private:
         const NVOutlinePath& frame = outline_[0];
         NVPoint c[4] = {frame.start, frame.segs[0].p, frame.segs[1].p, frame.segs[2].p};
         if (gImageHook && !big) {
-            POINT corners[4] = {P(c[0]), P(c[1]), P(c[2]), P(c[3])};
-            if (gImageHook(dc_, *image, corners)) return;
+            NVPixelPoint corners[4] = {P(c[0]), P(c[1]), P(c[2]), P(c[3])};
+            BeforeGdi();
+            if (gImageHook(dc_, *image, Gdi(corners))) return;
         }
         NVOutline marks = outline_;
         for (int i = 0; i < 2; ++i) {
@@ -409,7 +558,7 @@ private:
             diagonal.segs.push_back(s);
             marks.push_back(diagonal);
         }
-        Shape(marks, false, colour, pen, big);
+        Shape(marks, false, colour, pen, big, 0, 0);
     }
 
     // A text the text engine gave no outline for: GDI's own text at its place, size and angle.
@@ -429,6 +578,7 @@ private:
         std::copy(face.begin(), face.end(), lf.lfFaceName);
         HFONT font = ::CreateFontIndirectA(&lf);
         if (!font) return;
+        BeforeGdi();
         HGDIOBJ old = ::SelectObject(dc_, font);
         UINT align = t.justification == 1 ? TA_LEFT : t.justification == 0 ? TA_CENTER : TA_RIGHT;
         ::SetTextAlign(dc_, align | TA_BASELINE | TA_NOUPDATECP);
@@ -444,7 +594,7 @@ private:
             size_t end = t.text.find('\r', from);
             if (end == std::string::npos) end = t.text.size();
             size_t skip = from < t.text.size() && t.text[from] == '\n' ? 1 : 0;
-            POINT at = P(NVPoint{t.x + line * down_x, t.y + line * down_y});
+            NVPixelPoint at = P(NVPoint{t.x + line * down_x, t.y + line * down_y});
             if (end > from + skip) ::TextOutA(dc_, at.x, at.y, t.text.data() + from + skip, static_cast<int>(end - from - skip));
             from = end + 1;
         }
@@ -470,9 +620,14 @@ private:
     COLORREF forcedColour_ = 0;
 
     NVOutline outline_;
-    std::vector<POINT> pts_;
+    NVRaster raster_;
+    bool direct_ = false;
+    bool gdiQueued_ = true;  // GDI may have drawn into the image before we came
+    NVRasterScratch scratch_;
+    std::vector<NVPixelPoint> pts_;
     std::vector<BYTE> types_;
     std::vector<INT> counts_;
+    size_t pathStart_ = 0;  // where the subpath being flattened begins in pts_
 
     std::vector<std::pair<uint64_t, HPEN>> pens_;
     std::vector<std::pair<COLORREF, HBRUSH>> brushes_;

@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "engine/common/drawdb.h"
+#include "engine/common/raster.h"
 #include "engine/common/screen.h"
 
 struct NVRenderOptions {
@@ -20,6 +21,9 @@ struct NVRenderOptions {
     bool drawPage = true;       // the page on the substrate colour with its shadow, the rest grey
     COLORREF substrate = RGB(255, 255, 255);
     int32_t layerHead = kHeadDrawing;  // the drawing layers (20) or the panel layers (21)
+    // The pixels of dc when they are an image of ours (a 32-bit top-down DIB section) and the part
+    // that may be drawn: filled shapes and thin outlines are then written straight into them.
+    NVRaster raster;
 };
 
 // The colour around the page and the page's shadow.

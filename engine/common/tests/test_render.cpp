@@ -2,6 +2,7 @@
 // the display switches, culling, the selection's handles on the view and partial redraws.
 #include "engine/common/common.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -227,6 +228,66 @@ TEST_F(Render, EveryKindOfObjectIsDrawnInItsLayersColour) {
     EXPECT_TRUE(Near(4, 5.5, kRedRef)) << "the image's frame";
     EXPECT_TRUE(Near(5, 4.5, kRedRef)) << "the image's frame corner";
     EXPECT_EQ(NVGetLastRenderStats().drawn, 9);
+}
+
+TEST_F(Render, TheImageIsWrittenDirectlyAsGdiWouldDrawIt) {
+    // Small and large shapes, filled and outlined, straight and curved, upright and turned.
+    for (int i = 0; i < 6; ++i) {
+        db.SetActiveColorIndex(i % 3);
+        int32_t e = 0;
+        db.StoreOval(0.8 + i * 1.3, 1, 0.15 + 0.1 * i, 0.4, 20.0 * i, i % 2 ? kFillNone : kFillSolid, 0, &e);
+        db.StorePolygon({{0.5 + i * 1.3, 2}, {1.3 + i * 1.3, 2.2}, {0.7 + i * 1.3, 3}, {1.0 + i * 1.3, 2.3}},
+                        i % 2 ? kFillSolid : kFillNone, 0, &e);
+        BoxData b;
+        b.cx = 1 + i * 1.3;
+        b.cy = 4;
+        b.hw = 0.5;
+        b.hh = 0.3;
+        b.angle = 15.0 * i;
+        b.style = static_cast<int16_t>(i % 2);
+        b.hc = b.vc = 0.15;
+        db.StoreBox(b, i % 3 ? kFillSolid : kFillNone, 0, &e);
+    }
+    db.SetActiveColorIndex(1);
+    int32_t big = 0, path = 0, seg = 0;
+    db.StoreCompound(0, kFillSolid, &big, &path);  // a ring: the inner subpath is a hole
+    db.StoreMoveTo(path, 1, 5, true, &seg);
+    db.StoreCurveTo(path, 1, 6.5, 7, 6.5, 7, 5, &seg);
+    db.StoreCurveTo(path, 7, 4.6, 1, 4.6, 1, 5, &seg);
+    db.StoreSubPath(big, &path);
+    db.StoreMoveTo(path, 3, 5.3, true, &seg);
+    db.StoreLineTo(path, 5, 5.3, &seg);
+    db.StoreLineTo(path, 4, 5.8, &seg);
+
+    Regen();
+    Canvas gdi(W, H);
+    NVRenderOptions options;
+    options.substrate = kPaperRef;
+    NVRenderDrawing(gdi.dc, db, screen, options);
+    std::vector<COLORREF> direct = Pixels(env.offscreenDC, W, H), drawn = Pixels(gdi.dc, W, H);
+    // Edges may fall a pixel apart (lines stepped, curves flattened differently); nothing more.
+    auto closeBy = [&](const std::vector<COLORREF>& img, int x, int y, COLORREF c) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int xx = std::clamp(x + dx, 0, W - 1), yy = std::clamp(y + dy, 0, H - 1);
+                if (img[yy * W + xx] == c) return true;
+            }
+        return false;
+    };
+    int ink = 0, differ = 0, apart = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            COLORREF a = direct[y * W + x], b = drawn[y * W + x];
+            ink += b != kPaperRef && b != NV_VIEW_BACKGROUND && b != NV_PAGE_SHADOW;
+            if (a == b) continue;
+            ++differ;
+            if (!closeBy(drawn, x, y, a) || !closeBy(direct, x, y, b)) ++apart;
+        }
+    EXPECT_GT(ink, 10000);
+    EXPECT_LT(differ, ink / 20);
+    EXPECT_EQ(apart, 0) << "pixels unlike anything near them in the other picture";
+    EXPECT_EQ(Image(4, 5.5), kPaperRef) << "the hole";
+    EXPECT_EQ(Image(4, 5.15), kBlueRef);
 }
 
 TEST_F(Render, ATextWithoutOutlineIsGdiTextAtItsPlace) {
