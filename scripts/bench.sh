@@ -3,6 +3,7 @@
 # virtual display of its own. Prints its figures; extra arguments go to CMake.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/setup.sh"
 cmake -S "$top" -B "$top/build-bench" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DNORVANE_BENCH=ON "$@" >/dev/null
 cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw

@@ -124,7 +124,8 @@ void DrawStackAttentions() {
     for (int i = 0; i < 8; ++i) {
         RECT h{at[i].x - half, at[i].y - half, at[i].x - half + NV_HANDLE_PIXELS, at[i].y - half + NV_HANDLE_PIXELS};
         if (saving)
-            ::BitBlt(m.saveDC, i * NV_HANDLE_PIXELS, 0, NV_HANDLE_PIXELS, NV_HANDLE_PIXELS, view.dc, h.left, h.top, SRCCOPY);
+            ::BitBlt(m.saveDC, i * NV_HANDLE_PIXELS, 0, NV_HANDLE_PIXELS, NV_HANDLE_PIXELS, view.dc, h.left, h.top,
+                     SRCCOPY);
         ::FillRect(view.dc, &h, black);
         m.rects.push_back(Mark{h, saving ? i : -1});
     }

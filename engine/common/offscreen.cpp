@@ -244,7 +244,8 @@ void UpdateUpdateArea(int) {
     // The outlines of what changed may reach beyond its extent by half a pen and a pixel of rounding.
     double margin = 3.0 + (db ? NVWidestPen(*db) * scale / 2.0 : 0.0);
     auto px = [&](double v) { return static_cast<LONG>(std::floor(std::clamp(v, -30000.0, 30000.0))); };
-    RECT r{px(screen.left + (area.xmin - screen.x1) * scale - margin), px(screen.top + (screen.y1 - area.ymax) * scale - margin),
+    RECT r{px(screen.left + (area.xmin - screen.x1) * scale - margin),
+           px(screen.top + (screen.y1 - area.ymax) * scale - margin),
            px(screen.left + (area.xmax - screen.x1) * scale + margin) + 1,
            px(screen.top + (screen.y1 - area.ymin) * scale + margin) + 1};
     RECT all{0, 0, im->width, im->height};

@@ -93,7 +93,8 @@ void NVRasterFillPolygons(NVRaster& r, const NVPixelPoint* points, const int* co
       NVPixelPoint a = p[i], b = p[i + 1 < n ? i + 1 : 0];
       if (a.y == b.y) continue;
       if (a.y > b.y) std::swap(a, b);
-      s.edges.push_back({a.y, b.y, static_cast<double>(a.x), static_cast<double>(b.x - a.x) / (b.y - a.y)});
+      double dx = (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
+      s.edges.push_back({a.y, b.y, static_cast<double>(a.x), dx});
       top = std::min(top, a.y);
       bottom = std::max(bottom, b.y);
     }
@@ -123,7 +124,7 @@ void NVRasterFillPolygons(NVRaster& r, const NVPixelPoint* points, const int* co
         for (size_t k = i; k > 0 && c[k - 1] > c[k]; --k) std::swap(c[k - 1], c[k]);
     }
     // Pixels x with left <= x < right: the left edge is in, the right one out.
-    for (size_t i = 0; i + 1 < s.crossings.size(); i += 2) Span(r, y, Ceil(s.crossings[i]), Ceil(s.crossings[i + 1]), pixel);
+    for (size_t i = 0; i + 1 < c.size(); i += 2) Span(r, y, Ceil(c[i]), Ceil(c[i + 1]), pixel);
   }
 }
 

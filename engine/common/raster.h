@@ -7,6 +7,8 @@
 // microseconds for every small shape under some GDI implementations, and a drawing has tens of
 // thousands of them. Everything else (text, wide pens, other targets) still goes through GDI.
 //
+// Coordinates are pixels within +-2^30 (the renderer keeps them to 16-bit values).
+//
 // Standard C++ only.
 #ifndef NV_ENGINE_COMMON_RASTER_H
 #define NV_ENGINE_COMMON_RASTER_H

@@ -56,7 +56,10 @@ LONG Round(double v) {
 bool SamePoint(const NVPoint& a, const NVPoint& b) { return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9; }
 
 // A subpath counts as closed for filling when it says so or ends where it starts.
-bool Closed(const NVOutlinePath& p) { return p.closed || (!p.segs.empty() && SamePoint(p.segs.back().p, p.start) && (p.segs.size() > 1 || p.segs[0].cubic)); }
+bool Closed(const NVOutlinePath& p) {
+    if (p.closed) return true;
+    return !p.segs.empty() && SamePoint(p.segs.back().p, p.start) && (p.segs.size() > 1 || p.segs[0].cubic);
+}
 
 // Sutherland-Hodgman against one edge of the clip box: keeps the side where inside(p) holds.
 template <class Inside, class Cross>
@@ -201,8 +204,9 @@ public:
         bool fill = forced_ ? forcedFill_ : o_.showColors && o_.showFills;
         fill = fill && r.fill != kFillNone && r.type != kEntImage;
         int pen = 0;
-        if (o_.showColors || forced_) pen = static_cast<int>(std::min<double>(Round(r.penWidth * scale_ / 1000.0), kWidestPenPixels));
-        if (pen <= 1) pen = 0;
+        if (o_.showColors || forced_)
+            pen = static_cast<int>(std::min<double>(Round(r.penWidth * scale_ / 1000.0), kWidestPenPixels));
+        if (pen <= 1) pen = 0;  // the thinnest outline
 
         ++stats.drawn;
         double wide = (r.xmax - r.xmin) * scale_, high = (r.ymax - r.ymin) * scale_;
@@ -294,7 +298,9 @@ private:
             brush_ = brush;
         }
     }
-    void UseBrush(COLORREF colour, bool fill) { UseBrush(fill ? Brush(colour) : static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH))); }
+    void UseBrush(COLORREF colour, bool fill) {
+        UseBrush(fill ? Brush(colour) : static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)));
+    }
 
     // GDI drawing and direct writes share the image: what GDI has queued must be done before the
     // pixels are written directly.
@@ -475,7 +481,9 @@ private:
         if (direct) {
             BeforeDirect();
             uint32_t pixel = NVRasterPixel(colour);
-            if (fill) NVRasterFillPolygons(raster_, pts_.data(), counts_.data(), static_cast<int>(counts_.size()), pixel, scratch_);
+            if (fill)
+                NVRasterFillPolygons(raster_, pts_.data(), counts_.data(), static_cast<int>(counts_.size()), pixel,
+                                     scratch_);
             if (outline) {
                 const NVPixelPoint* at = pts_.data();
                 for (INT n : counts_) {
@@ -595,7 +603,8 @@ private:
             if (end == std::string::npos) end = t.text.size();
             size_t skip = from < t.text.size() && t.text[from] == '\n' ? 1 : 0;
             NVPixelPoint at = P(NVPoint{t.x + line * down_x, t.y + line * down_y});
-            if (end > from + skip) ::TextOutA(dc_, at.x, at.y, t.text.data() + from + skip, static_cast<int>(end - from - skip));
+            if (end > from + skip)
+                ::TextOutA(dc_, at.x, at.y, t.text.data() + from + skip, static_cast<int>(end - from - skip));
             from = end + 1;
         }
         if (!fill) {

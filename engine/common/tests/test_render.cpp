@@ -340,6 +340,23 @@ TEST_F(Render, DisplaySwitchesTakeFillsAndColoursAway) {
     }
 }
 
+TEST_F(Render, WidePensStrokeAtTheirWidth) {
+    int32_t box = Box(0, 2, 2, 4, 4, kFillNone);
+    ASSERT_EQ(db.SetPenWidth(box, 100), 0);  // 0.1 inch: 5 pixels
+    Regen();
+    int px = 0, py = 0;
+    screen.DrawingToScreen(2, 3, &px, &py);  // the left side's middle
+    EXPECT_EQ(::GetPixel(env.offscreenDC, px - 2, py), kRedRef);
+    EXPECT_EQ(::GetPixel(env.offscreenDC, px + 2, py), kRedRef);
+    EXPECT_EQ(::GetPixel(env.offscreenDC, px - 4, py), kPaperRef);
+    EXPECT_EQ(::GetPixel(env.offscreenDC, px + 4, py), kPaperRef);
+    // Without colours every outline is the thinnest.
+    env.showColors = 0;
+    Regen();
+    EXPECT_EQ(::GetPixel(env.offscreenDC, px, py), kBlack);
+    EXPECT_EQ(::GetPixel(env.offscreenDC, px + 2, py), kPaperRef);
+}
+
 TEST_F(Render, HiddenTemplatesAreNotDrawn) {
     db.SetActiveColorIndex(0);
     ImageData im;
