@@ -1,6 +1,8 @@
 #include "commands/hdhoffset.h"
+#include "engine/common/calltrace.h"
 
 int StuffHDHOffset() {
+  NVTraceCall("StuffHDHOffset");
   short sum = 0;
   for (int row = 0; row < NV_FUNC_ROWS; ++row) {
     funcInfo[row].recordOffset = sum;

@@ -1,6 +1,7 @@
 #include "estimate/estcutlength.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/entities.h"
+#include "engine/common/messages.h"
 #include "engine/common/pathmeasure.h"
 
 namespace {
@@ -55,6 +56,7 @@ void AddChainCutLength(int32_t head, double* sum) { AddChain(head, sum, 0); }
 int AddEntityCutLength(int32_t entity, double* sum) { return AddEntity(entity, sum, 0); }
 
 double GetCutLength() {
+    AnimateWaitCursor(0);
     double total = 0;
     long visited = 0;
     for (int32_t layer = _gListPtr[kHeadDrawing].next; layer != 0 && visited < kMaxMembers;
@@ -63,6 +65,8 @@ double GetCutLength() {
         double sum = 0;
         AddChainCutLength(_gListPtr[layer].ownChain, &sum);
         total += sum;
+        AnimateWaitCursor(1);
     }
+    AnimateWaitCursor(2);
     return total;
 }

@@ -21,7 +21,7 @@ static HINSTANCE TemplateInstance(TModule* m) { return m ? m->GetInstance() : TM
 
 int TDialog::Execute() {
     Modal = true;
-    HWND owner = Parent ? Parent->GetHandle() : nullptr;
+    HWND owner = Parent ? Parent->GetHandle() : OwnerHandle;
     INT_PTR r = ::DialogBoxParamA(TemplateInstance(Module), TemplateName(), owner, DialogProc,
                                   reinterpret_cast<LPARAM>(this));
     Modal = false;
@@ -31,7 +31,7 @@ int TDialog::Execute() {
 bool TDialog::Create() {
     if (Handle) return true;
     Modal = false;
-    HWND owner = Parent ? Parent->GetHandle() : nullptr;
+    HWND owner = Parent ? Parent->GetHandle() : OwnerHandle;
     HWND h = ::CreateDialogParamA(TemplateInstance(Module), TemplateName(), owner, DialogProc,
                                   reinterpret_cast<LPARAM>(this));
     if (!h) return false;

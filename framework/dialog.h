@@ -14,6 +14,8 @@ public:
     bool Create() override;
     void CloseWindow(int retVal = IDCANCEL) override;
     void SetModule(TModule* m) { Module = m; }
+    // The owner when the dialog has no framework parent (a window the framework did not make).
+    void SetOwner(HWND owner) { OwnerHandle = owner; }
 
     HWND GetItemHandle(int id) const { return ::GetDlgItem(Handle, id); }
     void SetItemText(int id, const char* text) const { ::SetDlgItemTextA(Handle, id, text); }
@@ -38,6 +40,7 @@ protected:
 
     int ResourceId;
     std::string ResourceName;
+    HWND OwnerHandle = nullptr;
     bool Modal = false;
 
 private:

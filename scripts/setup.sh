@@ -8,7 +8,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth x11-utils imagemagick
   fonts-liberation fonts-wine
-  libboost-dev
+  libboost-dev python3
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(googletest)

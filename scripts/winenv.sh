@@ -31,6 +31,8 @@ nv_stop_display() {
 
 nv_prepare_prefix() {
   # A prefix made before wine32 was installed cannot run 32-bit programs: the marker records a good one.
+  # With "desktop", every window of the prefix opens inside one Wine desktop window: top-level windows
+  # then need no window manager, which without one costs Wine about two seconds per window shown.
   if [ ! -f "$WINEPREFIX/.norvane-ready" ]; then
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
@@ -38,6 +40,12 @@ nv_prepare_prefix() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
     touch "$WINEPREFIX/.norvane-ready"
+  fi
+  if [ "${1:-}" = desktop ] && [ ! -f "$WINEPREFIX/.norvane-desktop" ]; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 </dev/null
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1 </dev/null
+    wineserver -w
+    touch "$WINEPREFIX/.norvane-desktop"
   fi
   # Keep the server and Wine's own services up for the whole run, started here with their output
   # going nowhere: started from inside a test they would inherit its output pipe and hold ctest waiting.

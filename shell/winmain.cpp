@@ -1,11 +1,6 @@
 // The program's entry point.
 #include "shell/app.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int cmdShow) {
-    gHInstance = instance;
-    nvApp = new TNorvaneApp("Norvane-Studio", instance, cmdShow);
-    int status = nvApp->Run();
-    delete nvApp;
-    nvApp = nullptr;
-    return status;
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmdShow) {
+    return NVWinMain(instance, prevInstance, cmdLine, cmdShow);
 }

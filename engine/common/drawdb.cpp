@@ -959,6 +959,17 @@ int DrawingDatabase::SendToBack(int32_t entity) {
   return 0;
 }
 
+int DrawingDatabase::MoveAfter(int32_t entity, int32_t after) {
+  int32_t head = OwnerHead(entity);
+  if (!IsObject(entity) || !head || after == entity || (after != head && OwnerHead(after) != head)) return 1;
+  Change c(*this);
+  Unlink(entity);
+  Edit(entity).next = entries_[after].next;
+  Edit(after).next = entity;
+  owner_[entity] = head;
+  return 0;
+}
+
 void DrawingDatabase::UpdateExtent(int32_t entity) {
   for (int32_t cur = entity, n = 0; IsLive(cur) && n < 100000; ++n) {
     uint8_t t = entries_[cur].type;

@@ -162,6 +162,8 @@ class DrawingDatabase {
   // Drawing order inside its chain: last is drawn last (on top).
   int BringToFront(int32_t entity);
   int SendToBack(int32_t entity);
+  // Puts an object right after another member of its own chain; after = the chain's head puts it first.
+  int MoveAfter(int32_t entity, int32_t after);
   // Recomputes the cached extents of an entity and of everything that holds it.
   void UpdateExtent(int32_t entity);
 

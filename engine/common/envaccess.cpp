@@ -3,8 +3,7 @@
 #include "engine/common/functable.h"
 
 namespace {
-// nullLocalEnv stands for "no document".
-LocalEnv* Current() { return _gLocalEnv == &nullLocalEnv ? nullptr : _gLocalEnv; }
+LocalEnv* Current() { return _gLocalEnv; }
 }  // namespace
 
 HWND NVEnvDocWindow() {
@@ -48,7 +47,7 @@ bool NVEnvHasDocument() {
 GetCoordInfo* NVEnvCoordInfo() { return gGInfo; }
 
 bool NVEnvIsCallable(short id) {
-    int row = GetFuncIndex(id);
+    short row = GetFuncIndex(id);
     return row >= 0 && funcInfo[row].callable != 0;
 }
 

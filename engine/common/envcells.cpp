@@ -1,4 +1,5 @@
 #include "engine/common/envcells.h"
+#include "engine/common/calltrace.h"
 
 namespace {
 GlobalEnv sGlobalEnv;
@@ -15,14 +16,17 @@ CursArray* gCurAry = &sCursors;
 PrefMem* gPrefs = nullptr;
 
 void NVGetEnvironment(GlobalEnv** global, LocalEnv** local) {
+  NVTraceCall("NVGetEnvironment");
   if (global) *global = gGlobalEnv;
   if (local) *local = _gLocalEnv;
 }
 
 void NVGetGetCoordInfo(GetCoordInfo** info) {
+  NVTraceCall("NVGetGetCoordInfo");
   if (info) *info = gGInfo;
 }
 
 void NVGetCursArray(CursArray** cursors) {
+  NVTraceCall("NVGetCursArray");
   if (cursors) *cursors = gCurAry;
 }

@@ -1,4 +1,5 @@
 #include "engine/common/files.h"
+#include "engine/common/calltrace.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,7 @@ std::string WithoutTrailingSlash(const char* folder) {
 }  // namespace
 
 int SetHomeDrive(int drive) {
+    NVTraceCall("SetHomeDrive");
     if (drive < 0 || drive > 25) return 0;
     gHomeDrive = drive;
     return 1;
@@ -46,12 +48,14 @@ int SetHomeDrive(int drive) {
 int GetHomeDrive() { return gHomeDrive; }
 
 int NVSetDisk(int drive) {
+    NVTraceCall("NVSetDisk");
     if (drive < 0 || drive > 25) return 0;
     char root[3] = {static_cast<char>('A' + drive), ':', '\0'};
     return ::SetCurrentDirectoryA(root) ? 1 : 0;
 }
 
 int SetWorkingPath(const char* folder) {
+    NVTraceCall("SetWorkingPath");
     if (!folder) return 0;
     if (!CopyPath(gWorkingPath, WithoutTrailingSlash(folder))) return 0;
     gProfileName[0] = '\0';
@@ -61,6 +65,7 @@ int SetWorkingPath(const char* folder) {
 const char* GetWorkingPath() { return gWorkingPath[0] ? gWorkingPath : ExecutableFolder(); }
 
 int SetBordersPath(const char* folder) {
+    NVTraceCall("SetBordersPath");
     if (!folder) return 0;
     return CopyPath(gBordersPath, WithoutTrailingSlash(folder) + "\\BORDERS") ? 1 : 0;
 }
@@ -83,6 +88,7 @@ const char* NVGetTempFolder() {
 }
 
 int CleanUpTempFiles(const char* pattern) {
+    NVTraceCall("CleanUpTempFiles");
     if (!pattern) return -1;
     const char* name = pattern;
     if (*name == '\\' || *name == '/') ++name;

@@ -30,6 +30,7 @@
 // records are stored byte for byte in the preference file and every later offset would shift. The
 // rows past the last command are unused (id 0, size 0); the total must stay within the block.
 #include "engine/common/functable.h"
+#include "engine/common/calltrace.h"
 
 #include <array>
 #include <cstddef>
@@ -63,8 +64,8 @@ constexpr Row kRows[] = {
     {  206, K,            4},  // menu item enabled without a drawing; no handler
     // ---- block 110-141: the page rectangle the drawing screen points at
     {  210, K,           44},  // HF_SetPageSize: 12 x, 20 y, 28 width, 36 height of the page
-    {  540, K | D,       96},  // HF_Duplicate
-    {  550, K | D,      112},  // HF_StepRepeat
+    {  540, K | D,       96},  // HF_Duplicate: 4 set, 6 dx, 14 dy
+    {  550, K | D,      112},  // HF_StepRepeat: 4 set, 6 count, 8 dx, 16 dy
     {  780, K,           84},  // HF_ArcDistribute
     {  790, K,           84},  // HF_CurveDistribute
     { 1790, K | C,        4},  // HF_ToggleReadout
@@ -89,8 +90,8 @@ constexpr Row kRows[] = {
     // ---- block 938: the text-size pair the document environment points at
     { 1515, K | C,       20},  // HF_ModifySize: 4 and 12 the text-size pair
     {  730, K,            4},  // HF_Fit
-    {  740, K,           88},  // HF_MirrorHoriz
-    {  745, K,           88},  // HF_MirrorVert
+    {  740, K,           88},  // HF_MirrorHoriz: 4 set, 6 about, 8 copy
+    {  745, K,           88},  // HF_MirrorVert: 4 set, 6 about, 8 copy
     {  750, K,            4},  // HF_ConvertToPath
     {  755, K,            4},  // HF_AlignChar
     { 1055, K | R,        4},  // HF_Measure
@@ -127,7 +128,7 @@ constexpr Row kRows[] = {
     {  625, K,            4},  // HF_SelectTemplate
     {  630, K,            4},  // HF_EditTemplate
     {  700, K,           88},  // HF_Sketch: select and sketch, the default command
-    {  715, K | D,       96},  // HF_Move: by the dialog's offsets
+    {  715, K | D,       96},  // HF_Move: 4 set, 6 dx, 14 dy
     {  720, K,          100},  // HF_Scale
     {  725, K,          112},  // HF_MoveRotateScale
     {  760, K,            6},  // HF_Align: 4 align kind (id - 759)
@@ -285,7 +286,7 @@ constexpr Row kRows[] = {
     {  710, K,          100},  // HF_Rotate: 24 rotate kind (id - 710)
     {  711, K,          100},  // HF_Rotate, kind 1
     {  712, K,          100},  // HF_Rotate, kind 2
-    {  713, K | D,      100},  // HF_Rotate, kind 3: by the dialog's angle
+    {  713, K | D,      100},  // HF_Rotate, kind 3: 4 set, 6 angle, 14 each about its centre
     { 1020, R,           22},  // HF_DrawRect: 4 mode, 6 height, 14 width
     { 1030, R,           68},  // HF_DrawRoundRect: 4 mode ... 54 border file name (13)
     { 1040, R,           22},  // HF_DrawOval: 4 mode, 6 height, 14 width
@@ -348,5 +349,6 @@ int GetFuncIndex(short id) {
 }
 
 void NVGetFuncInfo(FuncInfo** table) {
+  NVTraceCall("NVGetFuncInfo");
   if (table) *table = gTable.data();
 }

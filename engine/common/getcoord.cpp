@@ -1,4 +1,5 @@
 #include "engine/common/getcoord.h"
+#include "engine/common/calltrace.h"
 #include "engine/common/envaccess.h"
 #include "engine/common/resmodule.h"
 #include "engine/common/screen.h"
@@ -499,15 +500,22 @@ short GetCoordOnly(double* x, double* y, FuncStatus* status) { return RunWait(x,
 
 // --- registration ---
 
-void NVLinkProcessAppMsg(NVProcessAppMsgProc proc) { gProcessAppMsg = proc; }
+void NVLinkProcessAppMsg(NVProcessAppMsgProc proc) {
+    NVTraceCall("NVLinkProcessAppMsg");
+    gProcessAppMsg = proc;
+}
 
 void NVLinkCallBack(NVDispatchHDHProc hdh, NVDispatchCallableProc callable, NVGenericProc redundantPointRemover) {
+    NVTraceCall("NVLinkCallBack");
     gDispatchHDH = hdh;
     gDispatchCallable = callable;
     gRedundantPoints = redundantPointRemover;
 }
 
-void NVLinkNewToolPalette(NVActiveToolProc proc) { gActiveTool = proc; }
+void NVLinkNewToolPalette(NVActiveToolProc proc) {
+    NVTraceCall("NVLinkNewToolPalette");
+    gActiveTool = proc;
+}
 NVProcessAppMsgProc NVGetProcessAppMsgCB() { return gProcessAppMsg; }
 NVDispatchHDHProc NVGetDispatchHDHCB() { return gDispatchHDH; }
 NVDispatchCallableProc NVGetDispatchCallableCB() { return gDispatchCallable; }

@@ -1,4 +1,5 @@
 #include "engine/common/messages.h"
+#include "engine/common/calltrace.h"
 #include "engine/common/envaccess.h"
 #include "engine/common/resmodule.h"
 #include "engine/resources/resids.h"
@@ -200,11 +201,13 @@ void Refresh(HWND hwnd) {
 }  // namespace
 
 void InitMessageWindow(HWND parent) {
+    NVTraceCall("InitMessageWindow");
     DisposeMessageWindow();
     gMessageWnd = MakePopup(kMessageClass, parent, 320, 48);
 }
 
 void SetMessageString(const char* text) {
+    NVTraceCall("SetMessageString");
     gMessageText = text ? text : "";
     Refresh(gMessageWnd);
 }
@@ -212,6 +215,7 @@ void SetMessageString(const char* text) {
 const char* GetMessageString() { return gMessageText.c_str(); }
 
 void DisposeMessageWindow() {
+    NVTraceCall("DisposeMessageWindow");
     if (gMessageWnd) ::DestroyWindow(gMessageWnd);
     gMessageWnd = nullptr;
 }

@@ -20,4 +20,7 @@ inline NVColorRef NVColorRefFromRGB(const RGBColor& c) {
   return static_cast<NVColorRef>((c.red & 0xFF) | ((c.green & 0xFF) << 8) | ((c.blue & 0xFF) << 16));
 }
 
+// The two colours are the same (the COLORREF bytes compared, as the colour is shown).
+inline bool SameColor(const RGBColor& a, const RGBColor& b) { return NVColorRefFromRGB(a) == NVColorRefFromRGB(b); }
+
 #endif

@@ -102,7 +102,7 @@ struct ViewDC {
 
 // Zooms and centrings of the screens end with a full rendering of the view.
 struct RedrawHookInit {
-    RedrawHookInit() { NVSetViewRedrawHook(&Regen); }
+    RedrawHookInit() { NVSetViewRedrawHook(&NVRegenView); }
 } gRedrawHookInit;
 
 }  // namespace
@@ -192,9 +192,9 @@ void Redraw() {
 
 void SwapOffToForeground(const RECT* rect) {
     LocalEnv* env = Env();
-    Image* im = Find(env);
-    if (!im) return;
-    RECT r = rect ? *rect : RECT{0, 0, im->width, im->height};
+    if (!env || !env->offscreenDC) return;
+    SIZE size = ViewSize(env);
+    RECT r = rect ? *rect : RECT{0, 0, size.cx, size.cy};
     int w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return;
     {
@@ -205,7 +205,7 @@ void SwapOffToForeground(const RECT* rect) {
     NVForgetAttentions(rect);
 }
 
-void Regen() {
+void NVRegenView() {
     LocalEnv* env = Env();
     if (!env) return;
     Image* im = Find(env);
@@ -236,7 +236,7 @@ void UpdateUpdateArea(int) {
     screen.ClearUpdateArea();
     Image* im = Find(env);
     if (NeedsRendering(env, im)) {
-        Regen();
+        NVRegenView();
         return;
     }
     const DrawingDatabase* db = NVGetCurrentDrawing();

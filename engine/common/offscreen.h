@@ -5,8 +5,8 @@
 // The drawing window paints by copying the image; it asks CheckScreenUpdate(1) first whether the
 // image must be rendered again: when one was requested (CheckScreenUpdate(2)), when there is none,
 // when the view changed size, or when the drawing screen's mapping is no longer the one the image
-// was rendered with (a zoom, a scroll). Regen renders and copies at once; the zoom and centring
-// operations of the screens end with it.
+// was rendered with (a zoom, a scroll). NVRegenView renders and copies at once. It is the view
+// redraw of the screens (NVSetViewRedrawHook), so Regen, the zooms and the centrings end with it.
 //
 // What is drawn follows the document's switches: show colours, show fills, bitmap templates shown,
 // grid shown, the substrate colour and the page of the drawing screen. After every rendering of the
@@ -33,15 +33,15 @@ int CheckScreenUpdate(int code);
 void GenerateDrawImage(int mode);
 // The same rendering straight into the view-DC cell, for a view without an image.
 void Redraw();
-// Copies the image to the view (and the second target): the rectangle in view pixels, the whole
-// image when null. The highlights drawn on the view go with it.
+// Copies the off-screen image to the view (and the second target): the rectangle in view pixels, the
+// whole view when null. The highlights drawn on the view go with it.
 void SwapOffToForeground(const RECT* rect = nullptr);
 // Renders everything again and shows it: the image (made or re-made when needed) is rendered and
 // copied, or without an image the view is drawn straight away. Then the selection's handles.
-void Regen();
+void NVRegenView();
 // Renders again only the drawing screen's update area (collected with NewUpdateArea and
 // AppendUpdateArea) and copies that part to the view; the area is cleared. A stale image is
-// rendered whole instead. The mode is kept for the callers.
+// rendered whole instead (NVRegenView). The mode is kept for the callers.
 void UpdateUpdateArea(int mode);
 // The same for a box given in drawing units.
 void PortRegen(double x1, double y1, double x2, double y2, int mode);

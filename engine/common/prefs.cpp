@@ -1,4 +1,5 @@
 #include "engine/common/prefs.h"
+#include "engine/common/calltrace.h"
 #include "engine/common/binio.h"
 #include "engine/common/files.h"
 #include <windows.h>
@@ -81,6 +82,7 @@ bool WriteArray(FILE* f, int32_t count, const unsigned char* records, int size) 
 }  // namespace
 
 int NVInitPrefMem(PrefMem** prefs) {
+    NVTraceCall("NVInitPrefMem");
     if (!gPrefMem) gPrefMem = static_cast<PrefMem*>(ZRTAlloc(sizeof(PrefMem)));
     if (prefs) *prefs = gPrefMem;
     return gPrefMem ? 1 : 0;
@@ -89,6 +91,7 @@ int NVInitPrefMem(PrefMem** prefs) {
 PrefMem* NVGetPrefMem() { return gPrefMem; }
 
 int InitPrefs(PrefMem* p) {
+    NVTraceCall("InitPrefs");
     if (!p) return 0;
     ZRTFree(p->records312);
     ZRTFree(p->records470);
@@ -100,6 +103,7 @@ int InitPrefs(PrefMem* p) {
 }
 
 void NVDisposePrefMem() {
+    NVTraceCall("NVDisposePrefMem");
     if (!gPrefMem) return;
     NVSavePreferences();
     ZRTFree(gPrefMem->records312);

@@ -1,4 +1,5 @@
 #include "engine/common/resmodule.h"
+#include "engine/common/calltrace.h"
 #include "engine/resources/resids.h"
 #include "framework/module.h"
 #include <cstdio>
@@ -48,6 +49,7 @@ bool LoadResourceModule(int number) {
 BOOL SwitchNewResource(int number) { return LoadResourceModule(number) ? TRUE : FALSE; }
 
 void FreeResourceModule() {
+    NVTraceCall("FreeResourceModule");
     gResModule.reset();
     if (gResInstance) ::FreeLibrary(gResInstance);
     gResInstance = nullptr;
@@ -80,6 +82,7 @@ HMENU CreateNVMenu() {
 }
 
 HACCEL NVLoadAccelerators() {
+    NVTraceCall("NVLoadAccelerators");
     HINSTANCE h = GetResHInstance();
     return h ? ::LoadAcceleratorsA(h, NV_ACCEL_FILECOMMANDS) : nullptr;
 }

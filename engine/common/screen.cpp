@@ -1,5 +1,8 @@
 #include "engine/common/screen.h"
+#include "engine/common/calltrace.h"
 #include "engine/common/envaccess.h"
+#include "engine/common/envcells.h"
+#include "engine/common/ruler.h"
 #include "framework/scroller.h"
 #include "framework/window.h"
 #include <algorithm>
@@ -262,16 +265,19 @@ void ScreenInfo::AppendUpdateArea(double xa, double ya, double xb, double yb) {
 // --- cells ---
 
 void NVGetDrawScreen(ScreenInfo*** cell) {
+    NVTraceCall("NVGetDrawScreen");
     EnsureDefaults();
     if (cell) *cell = &gDrawCell;
 }
 
 void NVGetPrevScreen(ScreenInfo*** cell) {
+    NVTraceCall("NVGetPrevScreen");
     EnsureDefaults();
     if (cell) *cell = &gPrevCell;
 }
 
 void NVInitScreen() {
+    NVTraceCall("NVInitScreen");
     NVGetDrawScreen(&_gDrawScreen);
     NVGetPrevScreen(&_gPrevScreen);
 }
@@ -288,11 +294,13 @@ void NVSetCurrentScreens(ScreenInfo* draw, ScreenInfo* prev) {
 // --- screen stack ---
 
 void InitScreenStack() {
+    NVTraceCall("InitScreenStack");
     if (!gScreenStack) gScreenStack = new std::vector<ScreenInfo>;
     gScreenStack->clear();
 }
 
 void DisposeScreenStack() {
+    NVTraceCall("DisposeScreenStack");
     delete gScreenStack;
     gScreenStack = nullptr;
 }
@@ -320,11 +328,13 @@ int GetScreenStackDepth() { return gScreenStack ? static_cast<int>(gScreenStack-
 void NVSetViewRedrawHook(NVViewRedrawFn fn) { gRedrawHook = fn; }
 
 void NVRedrawView() {
-    if (gRedrawHook) {
-        gRedrawHook();
-        return;
+    if (gRedrawHook) gRedrawHook();
+    else if (HWND view = NVEnvViewWindow()) ::InvalidateRect(view, nullptr, FALSE);
+    // The rulers show the same mapping as the view.
+    if (const LocalEnv* env = _gLocalEnv; env && env->rulersShown) {
+        for (TNVRuler* ruler : {env->horzRuler, env->vertRuler})
+            if (ruler && ruler->GetHandle()) ::InvalidateRect(ruler->GetHandle(), nullptr, FALSE);
     }
-    if (HWND view = NVEnvViewWindow()) ::InvalidateRect(view, nullptr, FALSE);
 }
 
 // --- units of the current screen ---

@@ -30,6 +30,8 @@ enum : uint16_t {
   kCmdCurveTo = 0x1011,
   kCmdTextPos = 0x1012,
   kCmdText = 0x1013,
+  kCmdCoordPlacement = 0x101D,
+  kCmdCoordStroke = 0x101E,
   kCmdCommonBegin = 0x101F,
   kCmdCommonEnd = 0x1020,
   kCmd19Begin = 0x1021,
@@ -63,7 +65,7 @@ enum : uint16_t {
   kCmdImage = 0x2057,
 };
 
-enum : int16_t { kKindPath = 1, kKindGroup = 3, kKindText = 4 };
+enum : int16_t { kKindPath = 1, kKindGroup = 3, kKindText = 4, kKindCoords = 5 };
 
 const char kProduct[] = "Norvane Works v4.0";
 
@@ -655,6 +657,8 @@ class Reader {
     int32_t savedTarget = 0;
     TextData text;
     bool inOutline = false;
+    bool coordPlaced = false;
+    int coordStrokes = 0;
   };
   struct Attr {
     uint8_t fill = kFillSolid, flags = 0, flags2 = 0, pattern = 0;
@@ -808,6 +812,7 @@ class Reader {
         for (double& x : v) x = d.F8();
         if (!GoodCoord(v[0]) || !GoodCoord(v[1]) || !GoodSize(v[2]) || !GoodSize(v[3])) Throw(kScriptBadValue);
         res_.page = NVScriptPage{v[0], v[1], v[2], v[3]};
+        res_.hasPage = true;
         return;
       }
       case kCmdColorLayer: {
@@ -998,7 +1003,7 @@ class Reader {
         Frame fr;
         fr.kind = kind;
         fr.savedTarget = target_;
-        if (kind == kKindPath) {
+        if (kind == kKindPath || kind == kKindCoords) {
           UseColour();
           if (db_.StoreCompound(Target(), attr_.fill, &fr.entity, &fr.path)) Throw(kScriptStoreFailed);
           fr.pathFresh = true;
@@ -1024,7 +1029,7 @@ class Reader {
         Frame f = std::move(*fr);
         frames_.pop_back();
         target_ = f.savedTarget;
-        if (f.kind == kKindPath) {
+        if (f.kind == kKindPath || f.kind == kKindCoords) {
           if (f.pathFresh && db_.Delete(f.path)) Throw(kScriptStoreFailed);
         } else if (f.kind == kKindText) {
           UseColour();
@@ -1046,6 +1051,10 @@ class Reader {
       case kCmdClose:
       case kCmdEmptyPath:
         PathCommand(d);
+        return;
+      case kCmdCoordPlacement:
+      case kCmdCoordStroke:
+        CoordCommand(d);
         return;
       case kCmdOutlineBegin:
       case kCmdOutlineEnd: {
@@ -1141,6 +1150,35 @@ class Reader {
       r = db_.StoreArcTo(fr->path, cx, cy, rad, s, w, nullptr);
     }
     if (r) Throw(kScriptStoreFailed);
+  }
+
+  // The coordinate shape of older drawings: its placement record, then strokes of x, y pairs.
+  void CoordCommand(Data& d) {
+    Frame* fr = Top();
+    if (!fr || fr->kind != kKindCoords) Throw(kScriptBadNesting);
+    if (code_ == kCmdCoordPlacement) {
+      Need(122);
+      if (fr->coordPlaced || fr->coordStrokes) Throw(kScriptBadNesting);
+      fr->coordPlaced = true;
+      for (int i = 0; i < 4; ++i) Angle(d.F8());
+      for (int i = 0; i < 5; ++i) d.I16();
+      for (int i = 0; i < 10; ++i) Angle(d.F8());
+      return;
+    }
+    if (d.Size() < 26) Throw(kScriptBadLength);
+    Angle(d.F8());
+    d.Bytes(16);
+    int16_t n = d.I16();
+    if (n < 0 || d.Size() != 26 + static_cast<size_t>(n) * 8) Throw(kScriptBadLength);
+    ++fr->coordStrokes;
+    std::vector<NVPoint> pts(static_cast<size_t>(n / 2));
+    for (NVPoint& p : pts) p.x = X(d.F8()), p.y = Y(d.F8());
+    if (pts.size() < 2) return;  // a single point draws nothing
+    if (!fr->pathFresh && db_.StoreSubPath(fr->entity, &fr->path)) Throw(kScriptStoreFailed);
+    fr->pathFresh = false;
+    if (db_.StoreMoveTo(fr->path, pts[0].x, pts[0].y, false, nullptr)) Throw(kScriptStoreFailed);
+    for (size_t i = 1; i < pts.size(); ++i)
+      if (db_.StoreLineTo(fr->path, pts[i].x, pts[i].y, nullptr)) Throw(kScriptStoreFailed);
   }
 
   void OutlineCommand(Data& d, NVOutline& outline) {

@@ -19,7 +19,7 @@
 //   0x2051 polygon (i32 count, count points)
 //   0x2057 placed image (cx, cy, hw, hh, angle, units per inch, i32 image id, i16 n, name)
 //   0x1001 line (x1, y1, x2, y2) and 0x1002 arc (cx, cy, r, start, end): each an open path
-//   0x100D compound begin (i16 kind: 1 path, 3 group, 4 text) ... 0x100E compound end
+//   0x100D compound begin (i16 kind: 1 path, 3 group, 4 text, 5 coordinate shape) ... 0x100E end
 //     path:  0x100F move to (x, y) starts a subpath; 0x1010 line to (x, y);
 //            0x1011 curve to (c1, c2, end); 0x2052 arc to (cx, cy, r, start, sweep);
 //            0x2053 close the subpath; 0x2054 an empty subpath
@@ -27,6 +27,9 @@
 //            9 right); 0x200F vertical (u8); 0x2013 line spacing; 0x2007 font (i16 n, name[32]);
 //            0x2012 style (i16 n, name[32]); 0x2008 size; 0x1013 text (i16 n, n bytes);
 //            0x2055 outline begin, then move/line/curve/close, 0x2056 outline end
+//     coordinate shape (older drawings): 0x101D placement (position, size, flags, spacings: 122
+//            bytes, checked and not kept); 0x101E one stroke (double, 16 zero bytes, i16 n, then n
+//            doubles taken as x, y pairs of an open polyline)
 //   0x3003 end of the drawing
 // Doubles are IEEE, angles degrees, coordinates drawing units (inches).
 //
@@ -170,6 +173,7 @@ struct NVScriptResult {
   int error = kScriptOK;
   long offset = -1;  // file offset of the command at fault
   NVScriptPage page;
+  bool hasPage = false;  // the page command was read
   int objects = 0;   // objects stored
 };
 

@@ -68,3 +68,52 @@
 
 /* The library's own name, different in every library (shown in About, tells the libraries apart). */
 #define NV_STR_RESLIB_NAME 39999
+/* The answer of a command or dialog that is not built yet. */
+#define IDS_NOT_AVAILABLE_YET 29001
+/* Dialog templates. */
+#define IDD_PREFERENCES 6200
+/* The page size of a drawing: fields 100 height and 101 width (unit labels 200, 201), the hidden combo
+   700, the buttons 500 Open, 501 (hidden) and 502 Auto layout, the preview frame 1500. */
+#define IDD_PAGE_SIZE 1062
+/* The engine's view dialogs, on the generic dialog: measured distance (fields 100-107), a location
+   (100, 101) and the ruler origin (100, 101, unit labels from 200). */
+#define IDD_MEASURE 6210
+#define IDD_LOCATION 6211
+#define IDD_RULER_ORIGIN 6212
+/* The parameter dialogs of the editing commands (see engine/edit2/editdialogs.cpp for their controls). */
+#define IDD_DUPLICATE 6400
+#define IDD_STEPREPEAT 6401
+#define IDD_ROTATE 6402
+#define IDD_MOVE 6403
+#define IDD_MIRROR 6404
+
+/* Messages of the editing commands (ShowAnyMessage). */
+#define IDS_EDIT_SELECT_FIRST 29100
+#define IDS_EDIT_GROUP_TWO 29101
+#define IDS_EDIT_UNGROUP_NONE 29102
+#define IDS_EDIT_SPACE_THREE 29103
+#define IDS_EDIT_NOTHING_TO_UNDO 29104
+#define IDS_EDIT_NOTHING_TO_REDO 29105
+#define IDS_EDIT_CLIP_NOTHING 29106
+#define IDS_EDIT_CLIP_BUSY 29107
+#define IDS_EDIT_CLIP_FAILED 29108
+#define IDS_EDIT_CLIP_DAMAGED 29109
+#define IDS_EDIT_LEFT_AS_THEY_WERE 29110
+#define IDS_EDIT_NO_PAGE 29111
+#define IDS_EDIT_OUT_OF_RANGE 29112
+#define IDS_EDIT_NO_COLOUR 29113
+#define IDS_EDIT_NOT_A_NUMBER 29114
+#define IDS_EDIT_BAD_COUNT 29115
+#define IDS_EDIT_NOT_GROUPED 29116
+
+/* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
+#define NV_PROMPT_SKETCH 200
+#define NV_PROMPT_SELECT_BOX 201
+#define NV_PROMPT_MOVE_DRAG 202
+#define NV_PROMPT_ROTATE_PRESS 203
+#define NV_PROMPT_ROTATE_DRAG 204
+#define NV_PROMPT_ROTATE_PIVOT 205
+#define NV_PROMPT_SCALE_PRESS 206
+#define NV_PROMPT_SCALE_DRAG 207
+#define NV_PROMPT_PATH_POINT 208
+#define NV_PROMPT_PATH_HANDLE 209

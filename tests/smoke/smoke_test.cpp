@@ -34,6 +34,8 @@ TEST(Smoke, StartsShowsTheFrameAndExitsCleanlyOnClose) {
     char caption[64] = "";
     ::GetWindowTextA(frame, caption, sizeof caption);
     EXPECT_STREQ(caption, "Norvane-Studio");
+    // The window exists a moment before it is shown.
+    for (int waited = 0; !::IsWindowVisible(frame) && waited < 5000; waited += 50) ::Sleep(50);
     EXPECT_TRUE(::IsWindowVisible(frame));
 
     ::PostMessageA(frame, WM_CLOSE, 0, 0);

@@ -416,6 +416,16 @@ TEST_F(DrawDbTest, CopyGroupUngroupAndMoveKeepChainsSound) {
 
   ASSERT_EQ(db.Ungroup(g), 0);
   EXPECT_EQ(db.ChainMembers(db.WorkListHead()), (std::vector<int32_t>{a, c, inner, copy}));
+
+  // Moving within a chain: after a member, or first after the head; other chains are refused.
+  const int32_t work = db.WorkListHead();
+  EXPECT_EQ(db.MoveAfter(a, inner), 0);
+  EXPECT_EQ(db.MoveAfter(copy, work), 0);
+  EXPECT_EQ(db.ChainMembers(work), (std::vector<int32_t>{copy, c, inner, a}));
+  EXPECT_NE(db.MoveAfter(a, a), 0);
+  EXPECT_NE(db.MoveAfter(a, copied[0]), 0);
+  ASSERT_EQ(db.Undo(), 0);
+  EXPECT_EQ(db.ChainMembers(work), (std::vector<int32_t>{c, inner, a, copy}));
   EXPECT_EQ(CleanWorkHead(db.WorkListHead()), 0);
   EXPECT_EQ(db.Entry(db.WorkListHead()).next, 0);
 }

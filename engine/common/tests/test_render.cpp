@@ -84,6 +84,8 @@ protected:
         RECT r{0, 0, W, H};
         screen.UpdateDrawingInfo(r);
         NVSetCurrentScreens(&screen, &prev);
+        // Regen and the zooms end in the view redraw; other tests put their own in its place.
+        NVSetViewRedrawHook(&NVRegenView);
     }
     void TearDown() override {
         ClearAllAttentions();
@@ -469,7 +471,6 @@ TEST_F(Render, ZoomsRepaintTheViewAndTheSecondTarget) {
     Canvas second(W, H);
     env.secondTargetDC = second.dc;
     Box(0, 1, 1, 2, 2);
-    NVSetViewRedrawHook(&Regen);
     // Zoom onto the box: it fills the view's middle.
     screen.ZoomBy2Points(1, 1, 2, 2, 0);
     EXPECT_EQ(::GetPixel(view.dc, W / 2, H / 2), kRedRef);

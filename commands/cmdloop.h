@@ -1,0 +1,34 @@
+// The command loop: every drawing and editing command of the current document runs inside it.
+#pragma once
+#include "commands/menustatus.h"
+#include "palettes/toolpalette.h"
+
+struct FuncStatus;
+
+enum : short {
+    NV_DEFAULT_COMMAND = 700,  // select and sketch
+    NV_CMD_DRAW_MODE = 1180,
+    NV_CMD_PLOT_MODE = 1190,
+    NV_CMD_PAINT_MODE = 1195,
+};
+
+// Runs commands of the current document, starting with first (the default command when first is 0
+// or negative), until a command leaves -10, -11 or 3000 or there is no current document.
+void FuncMainLoop(short first);
+
+// The next command after one that left `status`: the status itself for a positive one (3000 and the
+// other leaving statuses give 0: the loop ends), the same command again after -2 when its row
+// repeats, else the default command. keepFlags tells whether the input flags carry over.
+struct NVNextCommand {
+    short command;  // 0: leave the loop
+    bool keepFlags;
+};
+NVNextCommand NVCommandAfter(short current, short status, bool repeats, short defaultCommand);
+
+// Test seam: while set, the loop calls these in place of the parameter-dialog and command
+// dispatchers (null members call the dispatchers).
+struct NVCommandLoopHooks {
+    int (*dialog)(short id);
+    int (*command)(short id, FuncStatus* status);
+};
+void NVSetCommandLoopHooks(const NVCommandLoopHooks* hooks);

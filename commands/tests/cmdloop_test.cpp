@@ -1,0 +1,229 @@
+// The command loop's transitions, driven with fake dialog and command handlers.
+#include "commands/cmdloop.h"
+#include "engine/common/common.h"
+#include <gtest/gtest.h>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(CommandAfter, PicksTheNextCommandFromTheStatus) {
+    struct Case {
+        short status;
+        bool repeats;
+        short next;
+        bool keepFlags;
+    } cases[] = {
+        {-2, false, 700, false},  {-2, true, 1040, false},  // done: the default, or again
+        {-3, false, 700, false},  {-3, true, 700, false},   // cancelled
+        {-10, false, 0, false},   {-11, false, 0, false},   {3000, false, 0, false},  // leave
+        {2999, false, 2999, true}, {1045, true, 1045, true},  // chosen meanwhile: flags carry over
+        {0, false, 700, false},   {-1, false, 700, false},  {-4, false, 700, false},
+        {-6, false, 700, false},  {-9, false, 700, false},  {-12, false, 700, false},
+    };
+    for (const auto& c : cases) {
+        NVNextCommand n = NVCommandAfter(1040, c.status, c.repeats, 700);
+        EXPECT_EQ(n.command, c.next) << "status " << c.status << " repeats " << c.repeats;
+        EXPECT_EQ(n.keepFlags, c.keepFlags) << "status " << c.status;
+    }
+}
+
+// One run of a command as the fake dispatcher sees it.
+struct Step {
+    short status;                         // left in word 0
+    short setFlags = 0;                   // word 1 as the command leaves it
+    std::function<void()> effect = {};    // anything else the command does
+};
+
+struct LoopFixture : ::testing::Test {
+    static LoopFixture* self;
+    LocalEnv env{};
+    LocalEnv* savedEnv = nullptr;
+    std::deque<Step> script;
+    std::vector<short> ran;
+    std::vector<short> dialogs;
+    std::vector<short> flagsSeen;
+    int dialogAnswer = 1;
+    std::vector<std::pair<int, FuncInfo>> savedRows;
+
+    static int Dialog(short id) {
+        self->dialogs.push_back(id);
+        return self->dialogAnswer;
+    }
+    static int Command(short id, FuncStatus* status) {
+        self->ran.push_back(id);
+        self->flagsSeen.push_back(status->inputFlags);
+        EXPECT_EQ(status->status, FS_CANCELLED) << "word 0 is -3 when a command starts";
+        if (self->script.empty() || self->ran.size() > 50) {
+            status->status = FS_LEAVE_LOOP;
+            return 0;
+        }
+        Step s = self->script.front();
+        self->script.pop_front();
+        status->status = s.status;
+        status->inputFlags = s.setFlags;
+        if (s.effect) s.effect();
+        return 0;
+    }
+
+    void SetUp() override {
+        self = this;
+        savedEnv = _gLocalEnv;
+        env.docWindow = reinterpret_cast<HWND>(1);
+        _gLocalEnv = &env;
+        static const NVCommandLoopHooks hooks{Dialog, Command};
+        NVSetCommandLoopHooks(&hooks);
+    }
+    void TearDown() override {
+        NVSetCommandLoopHooks(nullptr);
+        for (auto& [row, info] : savedRows) funcInfo[row] = info;
+        _gLocalEnv = savedEnv;
+        self = nullptr;
+    }
+    // Sets flags of a command's row for this test.
+    FuncInfo& Row(short id) {
+        int row = GetFuncIndex(id);
+        static FuncInfo none{};
+        EXPECT_GE(row, 0) << id << " is in the command table";
+        if (row < 0) return none;
+        savedRows.emplace_back(row, funcInfo[row]);
+        funcInfo[row].repeats = 0;
+        funcInfo[row].hasDialog = 0;
+        funcInfo[row].keepsSelection = 0;
+        return funcInfo[row];
+    }
+};
+LoopFixture* LoopFixture::self = nullptr;
+
+TEST_F(LoopFixture, StartsWithTheDefaultForNoOrAnUnknownCommand) {
+    Row(700);
+    for (short first : {short(0), short(-5), short(31999)}) {
+        ran.clear();
+        FuncMainLoop(first);
+        EXPECT_EQ(ran, std::vector<short>{700}) << "first " << first;
+        EXPECT_EQ(env.defaultCommand, 700);
+    }
+}
+
+TEST_F(LoopFixture, RunsEachNextCommandByTheStatusItLeft) {
+    Row(700);
+    Row(1040).repeats = 1;
+    Row(1045);
+    script = {{-2}, {-2}, {1045}, {-2}, {-3}, {3000}};
+    FuncMainLoop(1040);
+    // 1040 repeats after done; 1045 (chosen meanwhile) goes back to the default when done.
+    EXPECT_EQ(ran, (std::vector<short>{1040, 1040, 1040, 1045, 700, 700}));
+    EXPECT_TRUE(script.empty());
+}
+
+TEST_F(LoopFixture, ADialogRequestCarriesIntoTheCommandChosenMeanwhileAndNoFurther) {
+    Row(700);
+    Row(1040);
+    Row(1045);
+    script = {{1045, FS_FLAG_DIALOG}, {-2}, {-10}};
+    FuncMainLoop(1040);
+    EXPECT_EQ(ran, (std::vector<short>{1040, 1045, 700}));
+    EXPECT_EQ(dialogs, std::vector<short>{1045});
+    EXPECT_EQ(flagsSeen, (std::vector<short>{0, FS_FLAG_DIALOG, 0}));
+}
+
+TEST_F(LoopFixture, ACancelledDialogSkipsTheCommand) {
+    Row(700);
+    Row(1040).hasDialog = 1;
+    dialogAnswer = 0;
+    script = {{-10}};
+    FuncMainLoop(1040);
+    EXPECT_EQ(dialogs, std::vector<short>{1040});
+    EXPECT_EQ(ran, std::vector<short>{700});
+}
+
+TEST_F(LoopFixture, EndsWhenTheDocumentGoes) {
+    Row(700);
+    script = {{-2, 0, [this] { env.docWindow = nullptr; }}, {-2}};
+    FuncMainLoop(700);
+    EXPECT_EQ(ran, std::vector<short>{700});
+    EXPECT_EQ(script.size(), 1u);
+}
+
+TEST_F(LoopFixture, ModeSwitchesAreNotHighlightedOtherCommandsAre) {
+    std::vector<short> highlighted;
+    static std::vector<short>* sink = nullptr;
+    sink = &highlighted;
+    NVLinkNewToolPalette([](short id) -> int {
+        sink->push_back(id);
+        return 1;
+    });
+    Row(700);
+    Row(1180);
+    script = {{-3}, {-10}};
+    FuncMainLoop(1180);
+    NVLinkNewToolPalette(nullptr);
+    EXPECT_EQ(ran, (std::vector<short>{1180, 700}));
+    EXPECT_EQ(highlighted, std::vector<short>{700});
+}
+
+TEST_F(LoopFixture, TheSelectionStaysOnlyForCommandsThatWorkOnIt) {
+    DrawingDatabase db;
+    NVSetCurrentDrawing(&db);
+    ASSERT_NE(db.StoreColorLayer(RGBColor{0, 0, 0}, "Black"), 0);
+    int32_t oval = 0;
+    ASSERT_EQ(db.StoreOval(0, 0, 1, 1, 0, 1, 0, &oval), 0);
+    Row(700);
+    Row(1040).keepsSelection = 1;
+    Row(1045);
+    script = {{1045}, {-10}};
+    db.InsertSelection(oval);
+    env.selectionCount = 1;
+    flagsSeen.clear();
+    FuncMainLoop(1040);
+    EXPECT_EQ(ran, (std::vector<short>{1040, 1045}));
+    EXPECT_EQ(db.SelectionCount(), 0u) << "1045 does not keep the selection";
+    EXPECT_EQ(env.selectionCount, 0u) << "and the document's count follows";
+
+    db.InsertSelection(oval);
+    ran.clear();
+    script = {{-10}};
+    FuncMainLoop(1040);
+    EXPECT_EQ(db.SelectionCount(), 1u) << "1040 keeps it";
+    NVSetCurrentDrawing(nullptr);
+}
+
+// Many selected objects are cleared by repainting the view from the off-screen image.
+TEST_F(LoopFixture, ClearingManyObjectsRepaintsFromTheOffScreenImage) {
+    HWND view = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    HDC screen = ::GetDC(nullptr);
+    HDC target = ::CreateCompatibleDC(screen), image = ::CreateCompatibleDC(screen);
+    HBITMAP targetBits = ::CreateCompatibleBitmap(screen, 20, 20), imageBits = ::CreateCompatibleBitmap(screen, 20, 20);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ oldTarget = ::SelectObject(target, targetBits), oldImage = ::SelectObject(image, imageBits);
+    RECT all{0, 0, 20, 20};
+    HBRUSH red = ::CreateSolidBrush(RGB(255, 0, 0));
+    ::FillRect(image, &all, red);
+    ::DeleteObject(red);
+    env.viewWindow = view;
+    env.viewDC = target;
+    env.offscreenDC = image;
+    Row(700);
+    for (uint32_t selected : {10u, 11u}) {
+        ::FillRect(target, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        env.selectionCount = selected;
+        script = {{-10}};
+        FuncMainLoop(700);
+        COLORREF seen = ::GetPixel(target, 5, 5);
+        if (selected > 10) EXPECT_EQ(seen, RGB(255, 0, 0)) << selected << " selected";
+        else EXPECT_EQ(seen, RGB(255, 255, 255)) << selected << " selected";
+    }
+    env.viewDC = env.offscreenDC = nullptr;
+    env.viewWindow = nullptr;
+    ::SelectObject(target, oldTarget);
+    ::SelectObject(image, oldImage);
+    ::DeleteObject(targetBits);
+    ::DeleteObject(imageBits);
+    ::DeleteDC(target);
+    ::DeleteDC(image);
+    ::DestroyWindow(view);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The format library: the engine's editing commands and their dialogs, the drawing formats, text blocks
+// and the cut/plot hand-off; the one header through which the program reaches it.
+//
+// Command handlers take (status, record) and report through status word 0; dialogs take the record and
+// return 1 (run) or 0 (cancel).
+#pragma once
+#include "engine/common/common.h"
+#include "engine/edit2/xform.h"
+#include "engine/edit2/entcopy.h"
+#include "engine/edit2/edit2links.h"
+
+// The curve-edit sub-mode of the curve sketch tool: 0 none, 1 apply length, 2 apply angle. With set 0
+// it only answers the mode; with set non-zero the mode becomes `mode` and the previous one is answered.
+short CurveEditMode(short mode, short set);
+
+// Command handlers.
+int HF_CutToClipboard(FuncStatus* status, void* record);
+int HF_CopyToClipboard(FuncStatus* status, void* record);
+int HF_PasteFromClipboard(FuncStatus* status, void* record);
+int HF_Clear(FuncStatus* status, void* record);
+int HF_Duplicate(FuncStatus* status, void* record);
+int HF_StepRepeat(FuncStatus* status, void* record);
+int HF_SelectAll(FuncStatus* status, void* record);
+int HF_Sketch(FuncStatus* status, void* record);
+int HF_Rotate(FuncStatus* status, void* record);
+int HF_Move(FuncStatus* status, void* record);
+int HF_Scale(FuncStatus* status, void* record);
+int HF_MoveRotateScale(FuncStatus* status, void* record);
+int HF_Fit(FuncStatus* status, void* record);
+int HF_MirrorHoriz(FuncStatus* status, void* record);
+int HF_MirrorVert(FuncStatus* status, void* record);
+int HF_ConvertToPath(FuncStatus* status, void* record);
+int HF_AlignChar(FuncStatus* status, void* record);
+int HF_Align(FuncStatus* status, void* record);
+int HF_Spacing(FuncStatus* status, void* record);
+int HF_ArcDistribute(FuncStatus* status, void* record);
+int HF_CurveDistribute(FuncStatus* status, void* record);
+int HF_DrawPath(FuncStatus* status, void* record);
+int HF_HorzPanel(FuncStatus* status, void* record);
+int HF_RegMark(FuncStatus* status, void* record);
+int HF_Difference(FuncStatus* status, void* record);
+int HF_Intersect(FuncStatus* status, void* record);
+int HF_ReversePaths(FuncStatus* status, void* record);
+int HF_Digitize(FuncStatus* status, void* record);
+int HF_PlotMacro(FuncStatus* status, void* record);
+int HF_TextSpecs(FuncStatus* status, void* record);
+int HF_EditKern(FuncStatus* status, void* record);
+int HF_ChangeLayerStatus(FuncStatus* status, void* record);
+int HF_BringToFront(FuncStatus* status, void* record);
+int HF_BringForward(FuncStatus* status, void* record);
+int HF_SendToBack(FuncStatus* status, void* record);
+int HF_SendBackward(FuncStatus* status, void* record);
+int HF_UnCompound(FuncStatus* status, void* record);
+int HF_Compound(FuncStatus* status, void* record);
+int HF_MakeGuide(FuncStatus* status, void* record);
+int HF_CreateGuide(FuncStatus* status, void* record);
+int HF_ReleaseAllGuide(FuncStatus* status, void* record);
+int HF_LockGuides(FuncStatus* status, void* record);
+int HF_HideGuides(FuncStatus* status, void* record);
+int HF_LineLabel(FuncStatus* status, void* record);
+int HF_PolylineLabel(FuncStatus* status, void* record);
+int HF_HorizontalDimension(FuncStatus* status, void* record);
+int HF_VerticalDimension(FuncStatus* status, void* record);
+int HF_ObliqueDimension(FuncStatus* status, void* record);
+int HF_ConnectPaths(FuncStatus* status, void* record);
+int HF_CurveSketch(FuncStatus* status, void* record);
+int HF_Linearize(FuncStatus* status, void* record);
+int HF_AddPoint(FuncStatus* status, void* record);
+int HF_DeletePoint(FuncStatus* status, void* record);
+int HF_CloseOpenPath(FuncStatus* status, void* record);
+int HF_RoundCorner(FuncStatus* status, void* record);
+int HF_Corner(FuncStatus* status, void* record);
+int HF_SplitPath(FuncStatus* status, void* record);
+int HF_BreakPath(FuncStatus* status, void* record);
+int HF_Smoothen(FuncStatus* status, void* record);
+int HF_AlignPoints(FuncStatus* status, void* record);
+int HF_ApplyLength(FuncStatus* status, void* record);
+int HF_ApplyAngle(FuncStatus* status, void* record);
+int HF_JoinPoints(FuncStatus* status, void* record);
+int HF_MakeArc(FuncStatus* status, void* record);
+int HF_HorizontalAlign(FuncStatus* status, void* record);
+int HF_VerticalAlign(FuncStatus* status, void* record);
+int HF_StraightAngles(FuncStatus* status, void* record);
+int HF_MoveStartPoint(FuncStatus* status, void* record);
+int HF_ChangeFont(FuncStatus* status, void* record);
+int HF_ChangeSize(FuncStatus* status, void* record);
+int HF_ModifySize(FuncStatus* status, void* record);
+int HF_ChangeLeftJustify(FuncStatus* status, void* record);
+int HF_ChangeCenterJustify(FuncStatus* status, void* record);
+int HF_ChangeRightJustify(FuncStatus* status, void* record);
+int HF_ChangeFullJustify(FuncStatus* status, void* record);
+int HF_ChangeVertAlign(FuncStatus* status, void* record);
+int HF_CopyStyle(FuncStatus* status, void* record);
+int HF_ApplyStyle(FuncStatus* status, void* record);
+
+// Parameter dialogs.
+int HDH_Duplicate(void* record);
+int HDH_StepRepeat(void* record);
+int HDH_Rotate(void* record);
+int HDH_Move(void* record);
+int HDH_MirrorHoriz(void* record);
+int HDH_RegMark(void* record);
+int HDH_Difference(void* record);
+int HDH_Digitize(void* record);
+int HDH_LineLabel(void* record);
+int HDH_PolylineLabel(void* record);
+int HDH_HorizontalDimension(void* record);
+int HDH_VerticalDimension(void* record);
+int HDH_ObliqueDimension(void* record);
+int HDH_ConnectPaths(void* record);
+
+// ---- drawing files: native and foreign formats ----------------------------------------------------
+#include "engine/edit2/formats.h"
+#include "engine/edit2/formatcalls.h"

@@ -1,0 +1,122 @@
+// Internal to the format library's foreign readers and writers: paths with exact arcs, a 2-D affine
+// transform, the sink that stores read shapes in the drawing, and the walk over what a writer writes.
+// Standard C++ only.
+#ifndef NV_ENGINE_EDIT2_FOREIGNUTIL_H
+#define NV_ENGINE_EDIT2_FOREIGNUTIL_H
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/common/drawdb.h"
+#include "engine/edit2/formats.h"
+
+namespace nvfmt {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Largest coordinate a reader stores, in drawing units (the script format's bound).
+constexpr double kMaxCoordinate = 1.0e7;
+
+struct Seg {
+  enum Kind { kLine, kCubic, kArc } kind = kLine;
+  NVPoint p;                          // end point (line, cubic)
+  NVPoint c1, c2;                     // cubic controls
+  NVPoint centre;                     // arc
+  double radius = 0, startDeg = 0, sweepDeg = 0;
+};
+struct SubPath {
+  NVPoint start;
+  std::vector<Seg> segs;
+  bool closed = false;
+};
+typedef std::vector<SubPath> Path;
+
+NVPoint ArcPoint(const Seg& arc, double fractionOfSweep);
+// End point of a segment.
+NVPoint SegEnd(const Seg& s);
+// An arc from p0 to p1 of a polyline bulge (tan of a quarter of the sweep; positive counter-clockwise);
+// a line when the bulge is nil or the chord has no length.
+Seg BulgeSeg(NVPoint p0, NVPoint p1, double bulge);
+// Cubic pieces of the parametric ellipse c + u cos t + v sin t for t from t0 to t1 (radians).
+void AppendEllipseArc(SubPath& sp, NVPoint c, NVPoint u, NVPoint v, double t0, double t1);
+
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;  // x' = a x + c y + e, y' = b x + d y + f
+  NVPoint Apply(NVPoint p) const { return NVPoint{a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+  NVPoint ApplyVector(NVPoint p) const { return NVPoint{a * p.x + c * p.y, b * p.x + d * p.y}; }
+  bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
+  // A rotation with uniform scale (no shear, no mirror): arcs and circles stay arcs and circles.
+  bool IsConformal(double* scale, double* rotationDeg) const;
+  Affine Then(const Affine& next) const;  // this first, then next
+  static Affine Translate(double x, double y);
+  static Affine Scale(double sx, double sy);
+  static Affine Rotate(double degrees);
+};
+// The path under the transform; arcs become cubics unless the transform keeps them round.
+Path Transform(const Path& path, const Affine& t);
+
+bool Finite(double v);
+bool InRange(NVPoint p);
+
+// Stores read shapes in a drawing: colour layers made or matched by name and colour, objects in the
+// current work list, everything as one undo step; the active colour layer is put back at the end.
+class ShapeSink {
+ public:
+  explicit ShapeSink(DrawingDatabase& db);
+  ~ShapeSink();
+  ShapeSink(const ShapeSink&) = delete;
+  ShapeSink& operator=(const ShapeSink&) = delete;
+
+  bool UseLayer(const std::string& name, const RGBColor& colour);
+  bool HasLayer() const { return layer_ != 0; }
+  // An open or closed path; empty subpaths and paths are left out (true).
+  bool AddPath(const Path& path, uint8_t fill, uint16_t penThousandths);
+  bool AddOval(double cx, double cy, double rx, double ry, double angleDeg, uint8_t fill, uint16_t pen);
+  int Objects() const { return objects_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  DrawingDatabase& db_;
+  int savedActive_;
+  int32_t layer_ = 0;
+  int objects_ = 0;
+  std::string error_;
+};
+
+// One object as a writer sees it: its outline, colour layer and how it is drawn.
+struct ExportItem {
+  int32_t entity = 0;
+  int32_t layer = 0;        // its colour layer entity
+  int layerIndex = -1;      // position in the colour order
+  NVRenderInfo info;
+  NVOutline outline;
+  const OvalData* circle = nullptr;  // set for an oval whose radii are equal
+};
+// The objects of the drawing layers and the common list, groups opened, in drawing order; placed
+// images are left out (their pixels are not in the drawing).
+void ForEachExportItem(const DrawingDatabase& db, const std::function<void(const ExportItem&)>& fn);
+
+// Text output with a failure flag: writers check it once at the end.
+class TextOut {
+ public:
+  explicit TextOut(FILE* f) : f_(f) {}
+  void Put(const char* s);
+  void Putf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  bool Ok() const { return ok_; }
+
+ private:
+  FILE* f_;
+  bool ok_ = true;
+};
+// A number without exponent and without trailing zeros ("1.5", "-0.25", "3").
+std::string Num(double v, int decimals = 8);
+
+// Reads a whole stream into memory, from its current position; false when it is larger than the
+// bound or cannot be read.
+bool ReadAllBytes(FILE* f, size_t maxBytes, std::string* out);
+
+}  // namespace nvfmt
+
+#endif

@@ -1,0 +1,41 @@
+// The effects library: effects, nesting, vectorising and colour tracing; the one header through which the
+// program reaches it.
+//
+// Command handlers take (status, record) and report through status word 0; dialogs take the record and
+// return 1 (run) or 0 (cancel).
+#pragma once
+#include "engine/common/common.h"
+
+// Command handlers.
+int HF_DrawInline(FuncStatus* status, void* record);
+int HF_DrawOutline(FuncStatus* status, void* record);
+int HF_MergeObjects(FuncStatus* status, void* record);
+int HF_DropShadow(FuncStatus* status, void* record);
+int HF_BlockShadow(FuncStatus* status, void* record);
+int HF_CastShadow(FuncStatus* status, void* record);
+int HF_Trapping(FuncStatus* status, void* record);
+int HF_Stroke(FuncStatus* status, void* record);
+int HF_SolidPaths(FuncStatus* status, void* record);
+int HF_HolePaths(FuncStatus* status, void* record);
+int HF_AutomaticPaths(FuncStatus* status, void* record);
+int HF_GinsuCut(FuncStatus* status, void* record);
+int HF_Stripe(FuncStatus* status, void* record);
+int HF_Vectorize(FuncStatus* status, void* record);
+int HF_Centerlining(FuncStatus* status, void* record);
+int HF_PhotoCut(FuncStatus* status, void* record);
+int HF_HoleFilling(FuncStatus* status, void* record);
+int HF_NoiseCleaning(FuncStatus* status, void* record);
+int HF_SmoothPath(FuncStatus* status, void* record);
+
+// Parameter dialogs.
+int HDH_Trapping(void* record);
+int HDH_Vectorize(void* record);
+int HDH_Centerlining(void* record);
+int HDH_PhotoCut(void* record);
+
+// Engraving: links the tool paths of a loaded tool database to the current drawing (the drawing keeps
+// a copy of the tools, NVDrawingEngraveTools); the number of tools linked.
+class CToolDatabase;
+struct NVEngraveTool;
+int ConvertToolPaths2Link(CToolDatabase* database);
+const std::vector<NVEngraveTool>& NVDrawingEngraveTools();

@@ -1,0 +1,11 @@
+// The raster image library: its one header.
+#pragma once
+#include "engine/common/common.h"
+
+struct tagNewImageRecord;
+
+// The effects library's image reducer, handed over at start-up.
+using NVImgToReducedSizeImgFn = int (*)(tagNewImageRecord* source, tagNewImageRecord* output, int width,
+                                        int height);
+void NVLinkBE_ImgToReducedSizeImg(NVImgToReducedSizeImgFn reducer);
+NVImgToReducedSizeImgFn NVGetImgToReducedSizeImg();

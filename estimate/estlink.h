@@ -1,0 +1,4 @@
+// Connects the estimate core to the engine: strings, warnings and units.
+#pragma once
+
+void NVLinkEstimateEngine();

@@ -1,0 +1,94 @@
+// Making a document window (SetupDoc) and what the lists need of one. The only file of the shell that
+// knows the document window's class.
+#include "shell/appwindow.h"
+#include "shell/docaccess.h"
+#include "shell/doclist.h"
+#include "commands/docservices.h"
+#include "engine/common/common.h"
+#include <cstdio>
+#include <exception>
+
+#if __has_include("shell/docwindow.h")
+#include "shell/docwindow.h"
+
+HWND NVDocHandle(TNVDocWindow* doc) { return doc ? doc->GetHandle() : nullptr; }
+LocalEnv* NVDocEnv(TNVDocWindow* doc) { return doc ? &doc->Env : nullptr; }
+void NVDocMakeCurrent(TNVDocWindow* doc) { if (doc) doc->DocEnvToLocalEnv(); }
+void NVDocDelete(TNVDocWindow* doc) { delete doc; }
+void NVDocShowFloatPalettes(TNVDocWindow* doc, int show) {
+    const NVDocumentServices* s = NVGetDocumentServices();
+    if (doc && s && s->ShowFloatPalettes) s->ShowFloatPalettes(doc, show);
+}
+TNVDocWindow* NVDocFromHandle(HWND handle) { return dynamic_cast<TNVDocWindow*>(TWindow::FromHandle(handle)); }
+
+namespace {
+void ShutDown(TNVDocWindow* doc) {
+    if (doc && doc->GetHandle()) doc->CloseWindow();
+}
+}  // namespace
+
+TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileType) {
+    const NVDocumentServices* s = NVGetDocumentServices();
+    bool maximise = true;
+    TNVDocWindow* previous = nullptr;
+    if (_gLocalEnv && _gLocalEnv->docWindow) {
+        if (s && s->StoreMainPalette) s->StoreMainPalette();
+        if (s && s->GetPalettesPos) s->GetPalettesPos();
+        FlushMenuIcon(1);
+        previous = _gLocalEnv->docWindowObj;
+        maximise = ::IsZoomed(_gLocalEnv->docWindow) != 0;
+    }
+    TNVDocWindow* doc = nullptr;
+    try {
+        doc = new TNVDocWindow(*this, path);
+        if (maximise) doc->Attr.Style |= WS_MAXIMIZE;
+        if (doc->Create()) {
+            if (maximise) ::ShowWindow(doc->GetHandle(), SW_SHOWMAXIMIZED);
+            doc->Env.docWindowObj = doc;
+            doc->Env.docWindow = doc->GetHandle();
+            doc->Env.openFileType = fileType;
+        }
+        if (!doc->OpenPalettes()) {
+            ShutDown(doc);
+            return nullptr;
+        }
+        if (doc->Env.rulersShown) doc->ShowRuler();
+        doc->Env.tempPattern = 0;
+        if (!doc->OpenDrawArea(kind, fileType)) {
+            if (kind == 1 && ChildCount > 0) --ChildCount;
+            ShutDown(doc);
+            if (previous && maximise && NVDocHandle(previous)) ::ShowWindow(NVDocHandle(previous), SW_SHOWMAXIMIZED);
+            return nullptr;
+        }
+        doc->DocEnvToLocalEnv();
+        if (s && s->SetPalettesPos) s->SetPalettesPos();
+        if (doc->Env.showFills && s && s->SetViewToggle) s->SetViewToggle(1760, true);
+    } catch (...) {
+        // Whatever broke half-way, the half-made document goes and the user is told.
+        DeleteLastDoc();
+        char text[256] = "";
+        GetResString(12036, text, sizeof text);
+        NVMessageBox(text, MB_OK, Handle);
+        return nullptr;
+    }
+    NVDocShowFloatPalettes(previous, SW_HIDE);
+    if (!doc->Env.untitled && path && path[0]) RemoveRecentMenuItem(path);
+    if (!doc->Env.active) doc->Env.active = 1;
+    return doc;
+}
+
+#else
+// Until the document window is built no drawing can be made: every creation fails cleanly.
+HWND NVDocHandle(TNVDocWindow*) { return nullptr; }
+LocalEnv* NVDocEnv(TNVDocWindow*) { return nullptr; }
+void NVDocMakeCurrent(TNVDocWindow*) {}
+void NVDocDelete(TNVDocWindow*) {}
+void NVDocShowFloatPalettes(TNVDocWindow*, int) {}
+TNVDocWindow* NVDocFromHandle(HWND) { return nullptr; }
+
+TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileType) {
+    Printf("SetupDoc(%s, %d, %d): no document window", path ? path : "", kind, fileType);
+    if (kind == 1 && ChildCount > 0) --ChildCount;
+    return nullptr;
+}
+#endif

@@ -1,0 +1,129 @@
+#include "shell/msgloop.h"
+#include "shell/app.h"
+#include "shell/appwindow.h"
+#include "shell/docwalk.h"
+#include "shell/doclist.h"
+#include "shell/frame.h"
+#include "commands/cmdloop.h"
+#include "palettes/toolpalette.h"
+#include "engine/common/common.h"
+
+namespace {
+LocalEnv* CurrentEnv() { return _gLocalEnv; }
+
+// Menu items that work without a document.
+const UINT kNoDocumentItems[] = {20480, 20481, 20485, 20488, 20489, 2863, 24340, 2710, 200, 206};
+}  // namespace
+
+std::string NVCommandLinePath(const char* cmdLine) {
+    std::string s = cmdLine ? cmdLine : "";
+    size_t first = s.find_first_not_of(" \t"), last = s.find_last_not_of(" \t");
+    if (first == std::string::npos) return "";
+    s = s.substr(first, last - first + 1);
+    // A path with spaces comes quoted.
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return s;
+}
+
+int NVProcessAppMsg(MSG* msg) { return nvApp && msg && nvApp->PreProcessMessage(*msg) ? 1 : 0; }
+
+void NVWaitForMessage() {
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
+bool TNorvaneApp::NextMessage(MSG& msg) {
+    if (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        IdleCount = 0;
+        return true;
+    }
+    // Only once the idle action has nothing more to do: sleep until the next message.
+    if (!IdleAction(IdleCount++)) {
+        IdleCount = 0;
+        NVWaitForMessage();
+    }
+    return false;
+}
+
+void NVUpdateMenuBar(HWND frame) {
+    HMENU bar = frame ? ::GetMenu(frame) : nullptr;
+    if (!bar) return;
+    bool docOpen = gAppWindow && gAppWindow->IsAnyDocOpened();
+    if (docOpen) {
+        ::EnableMenuItem(bar, 20480, MF_BYCOMMAND | MF_GRAYED);
+        ::EnableMenuItem(bar, 20481, MF_BYCOMMAND | MF_GRAYED);
+        ::EnableMenuItem(bar, 120, MF_BYCOMMAND | MF_ENABLED);
+    } else {
+        DisableAllMenus(bar);
+        for (UINT id : kNoDocumentItems) ::EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
+    }
+    // A maximised document puts its system menu first.
+    LocalEnv* env = CurrentEnv();
+    bool maximised = env && env->docWindow && ::IsZoomed(env->docWindow);
+    HMENU file = ::GetSubMenu(bar, maximised ? 1 : 0);
+    if (!file) return;
+    int count = ::GetMenuItemCount(file);
+    if (FileMenuCount == 0) FileMenuCount = count;
+    // The recent files follow the menu's own items and a separator.
+    for (int pos = FileMenuCount + 1; pos < count; ++pos)
+        ::EnableMenuItem(file, static_cast<UINT>(pos), MF_BYPOSITION | MF_ENABLED);
+}
+
+int TNorvaneApp::MessageLoop() {
+    HWND frame = MainWindow ? MainWindow->GetHandle() : nullptr;
+    gGlobalEnv->mainFrame = frame;
+    DisposeStartupLogo();
+    gGlobalEnv->pendingOpenKind = 0;
+    gGlobalEnv->openKindInProgress = 0;
+    if (gGlobalEnv->exitRequested) {
+        Status = 0;
+        return 0;
+    }
+    std::string path = NVCommandLinePath(CmdLine.c_str());
+    if (!path.empty()) Client->SetupDoc(path.c_str(), 2, 0);
+    else Client->NewFile();
+
+    while (!gGlobalEnv->exitRequested || Client->IsAnyDocOpened()) {
+        if (gGlobalEnv->pendingOpenKind) {
+            gGlobalEnv->openKindInProgress = gGlobalEnv->pendingOpenKind;
+            gGlobalEnv->pendingOpenKind = 0;
+            Client->OpenFile();
+            gGlobalEnv->openKindInProgress = 0;
+        }
+        MSG msg;
+        if (!NextMessage(msg)) continue;
+
+        if (msg.message == NV_MSG_DOC_ACTIVATION) {
+            // Not dispatched: it only tells the loop which document became current.
+            if (msg.wParam && FindDocByHandle(reinterpret_cast<HWND>(msg.lParam))) FuncMainLoop(700);
+        } else if (msg.message == WM_SYSCOMMAND && msg.hwnd == frame && (msg.wParam & 0xFFF0) == SC_CLOSE) {
+            ::PostMessageA(frame, WM_COMMAND, NV_CMD_END_PROGRAM, 0);
+        } else if (msg.message == WM_QUIT) {
+            // Ending is one command, so that every document is asked to close first.
+            ::PostMessageA(frame, WM_COMMAND, NV_CMD_END_PROGRAM, 0);
+        } else if (msg.message == WM_DESTROY) {
+            ::PostQuitMessage(10);
+        } else if (msg.message == WM_COMMAND && msg.hwnd == frame && LOWORD(msg.wParam) == NV_CMD_END_PROGRAM) {
+            gGlobalEnv->exitRequested = 1;
+            ForEachDocWindow(Client->GetHandle(), DoNVDrawCleanUp);
+        } else {
+            if (!ProcessAppMsg(msg)) {
+                if (msg.message == WM_COMMAND && msg.hwnd == frame) {
+                    Client->EvCommand(LOWORD(msg.wParam), reinterpret_cast<HWND>(msg.lParam), HIWORD(msg.wParam));
+                } else {
+                    ::TranslateMessage(&msg);
+                    ::DispatchMessageA(&msg);
+                }
+            }
+            if (FindActiveDoc()) {
+                LocalEnv* env = CurrentEnv();
+                short pending = env ? env->pendingCommand : 0;
+                if (env) env->pendingCommand = 0;
+                FuncMainLoop(pending);
+            }
+        }
+        if (!MainWindow || !MainWindow->GetHandle()) break;
+        NVUpdateMenuBar(frame);
+    }
+    Status = 0;
+    return 0;
+}

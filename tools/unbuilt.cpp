@@ -1,0 +1,60 @@
+// Commands of this part of the program that are not built yet: each tells the user so and does nothing.
+#include "commands/handlers.h"
+#include "engine/common/unavailable.h"
+
+int HDH_DrawArcText(void*) { return NVDialogUnavailable(); }
+short HDH_DrawBox(void*) { return (short)NVDialogUnavailable(); }
+int HDH_DrawRoundRect(void*) { return NVDialogUnavailable(); }
+int HDH_DrawOval(void*) { return NVDialogUnavailable(); }
+short HDH_DrawCircle(void*) { return (short)NVDialogUnavailable(); }
+short HDH_RegPolygon(void*) { return (short)NVDialogUnavailable(); }
+short HDH_IrregPoly(void*) { return (short)NVDialogUnavailable(); }
+short HDH_Starburst(void*) { return (short)NVDialogUnavailable(); }
+int HDH_MergeObjects(void*) { return NVDialogUnavailable(); }
+int HDH_DropShadow(void*) { return NVDialogUnavailable(); }
+int HDH_BlockShadow(void*) { return NVDialogUnavailable(); }
+int HDH_CastShadow(void*) { return NVDialogUnavailable(); }
+int HDH_PerspectiveShadow(void*) { return NVDialogUnavailable(); }
+int HDH_Stripe(void*) { return NVDialogUnavailable(); }
+int HDH_RadientStripe(void*) { return NVDialogUnavailable(); }
+int HDH_CircularStripe(void*) { return NVDialogUnavailable(); }
+int HDH_GradientStripe(void*) { return NVDialogUnavailable(); }
+short HDH_CheckSelectedSpelling(void*) { return (short)NVDialogUnavailable(); }
+short HDH_CheckDocumentSpelling(void*) { return (short)NVDialogUnavailable(); }
+int HDH_RoundCorner(void*) { return NVDialogUnavailable(); }
+int HDH_Smoothen(void*) { return NVDialogUnavailable(); }
+int HDH_AlignPoints(void*) { return NVDialogUnavailable(); }
+int HDH_SmoothPath(void*) { return NVDialogUnavailable(); }
+int HDH_ApplyLength(void*) { return NVDialogUnavailable(); }
+int HDH_ApplyAngle(void*) { return NVDialogUnavailable(); }
+int HDH_JoinPoints(void*) { return NVDialogUnavailable(); }
+int HDH_MakeArc(void*) { return NVDialogUnavailable(); }
+int HDH_HorizontalAlign(void*) { return NVDialogUnavailable(); }
+int HDH_VerticalAlign(void*) { return NVDialogUnavailable(); }
+
+int HF_DrawText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_DrawArcText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_DrawRect(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_DrawRoundRect(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_DrawOval(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_DrawCircle(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_RegPolygon(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_IrregPoly(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_Starburst(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_Distort(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_RadientStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_CircularStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_GradientStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_FindReplace(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_BreakApart(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_JoinTogether(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_RmSfIntersect(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_KernText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_CheckSelectedSpelling(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_CheckDocumentSpelling(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_UpperCase(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_LowerCase(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_TitleCase(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_SentenceCase(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_SwitchCase(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_ToggleNewText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
