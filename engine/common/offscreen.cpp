@@ -207,7 +207,7 @@ void SwapOffToForeground(const RECT* rect) {
 
 void NVRegenView() {
     LocalEnv* env = Env();
-    if (!env) return;
+    if (!env || (!env->viewWindow && !env->viewDC)) return;  // nothing shows the drawing yet
     Image* im = Find(env);
     SIZE size = ViewSize(env);
     if (!im || im->width != size.cx || im->height != size.cy) {

@@ -414,6 +414,13 @@ TEST_F(Render, SelectionHandlesSitOnTheViewAtTheExtentsCorners) {
         EXPECT_EQ(Image(p.x, p.y), kRedRef) << "the image itself holds no handles";
     }
     EXPECT_EQ(View(3, 2.5), kRedRef);
+    // A scroll takes them off and puts them back afterwards.
+    DoStageDrawFunc(4);
+    EXPECT_EQ(NVAttentionCount(), 0);
+    EXPECT_EQ(View(2, 2), kRedRef);
+    DoStageDrawFunc(1);
+    EXPECT_EQ(NVAttentionCount(), 8);
+    EXPECT_EQ(View(2, 2), kBlack);
     // Taking the highlights off gives back the picture underneath.
     ClearAllAttentions();
     EXPECT_EQ(NVAttentionCount(), 0);
@@ -453,6 +460,21 @@ TEST_F(Render, AnUpdateAreaRedrawTouchesOnlyItsRectangle) {
         }
     EXPECT_GT(changed, 2000);
     EXPECT_FALSE((*_gDrawScreen)->updateSet) << "the area is used up";
+}
+
+TEST_F(Render, AScrolledImageLeavesWhiteWhatItUncovers) {
+    RECT all{0, 0, W, H};
+    ::FillRect(view.dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    FillAreaWithWhiteColor(view.dc, 10, 20, W - 30, H - 40);  // the image moved right 10 and down 20
+    constexpr COLORREF kWhite = RGB(255, 255, 255);
+    struct Case {
+        int x, y;
+        COLORREF expected;
+    } cases[] = {
+        {5, 5, kWhite},   {W / 2, 19, kWhite}, {W / 2, 20, kBlack}, {9, H / 2, kWhite}, {10, H / 2, kBlack},
+        {W - 21, H / 2, kBlack}, {W - 20, H / 2, kWhite}, {W / 2, H - 21, kBlack}, {W / 2, H - 20, kWhite},
+    };
+    for (const Case& c : cases) EXPECT_EQ(::GetPixel(view.dc, c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
 TEST_F(Render, ImageStaysCurrentUntilAskedOrTheViewMoves) {
