@@ -11,4 +11,7 @@ cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw
 nv_start_display
 trap 'nv_stop_display' EXIT
 nv_prepare_prefix
-wine "$top/build-bench/bench/bench_redraw.exe"
+# On one processor the figures vary much less from run to run.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "$(( $(nproc) - 1 ))"); fi
+"${pin[@]}" wine "$top/build-bench/bench/bench_redraw.exe"

@@ -337,29 +337,22 @@ int DrawingDatabase::ColorCount() const {
   return n;
 }
 
+// The colour lookups run for every object stored or drawn: plain walks, no callback objects.
 int32_t DrawingDatabase::ColorLayerByIndex(int position) const {
   if (position < 0) return 0;
-  int32_t found = 0;
   int k = 0;
-  ForEachInChain(kHeadColorLayers, [&](int32_t e) {
-    if (k++ == position) {
-      found = e;
-      return false;
-    }
-    return true;
+  int32_t found = 0;
+  EachMember(kHeadColorLayers, [&](int32_t e) {
+    if (!found && k++ == position) found = e;
   });
   return found;
 }
 
 int DrawingDatabase::ColorIndexOfLayer(int32_t layer) const {
   int k = 0, found = -1;
-  ForEachInChain(kHeadColorLayers, [&](int32_t e) {
-    if (e == layer) {
-      found = k;
-      return false;
-    }
+  EachMember(kHeadColorLayers, [&](int32_t e) {
+    if (found < 0 && e == layer) found = k;
     ++k;
-    return true;
   });
   return found;
 }
@@ -367,12 +360,8 @@ int DrawingDatabase::ColorIndexOfLayer(int32_t layer) const {
 int32_t DrawingDatabase::ColorLayerById(uint16_t colorId) const {
   if (colorId == 0) return 0;
   int32_t found = 0;
-  ForEachInChain(kHeadColorLayers, [&](int32_t e) {
-    if (entries_[e].colorId == colorId) {
-      found = e;
-      return false;
-    }
-    return true;
+  EachMember(kHeadColorLayers, [&](int32_t e) {
+    if (!found && entries_[e].colorId == colorId) found = e;
   });
   return found;
 }

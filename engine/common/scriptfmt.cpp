@@ -240,9 +240,22 @@ int NScriptPutDouble(NSCRIPT_CMDINFO* b, double v) { return NScriptPutBytes(b, &
 int WriteOneNScriptCMD(tagGENERIC_HEADERINFO* ctx, int code, const NSCRIPT_CMDINFO* b, int) {
   if (!ctx || !ctx->stream || code < 0 || code > 0xFFFF || ctx->byteOrder1 != IO_CODE_OURS) return 0;
   int32_t n = b ? b->length : 0;
+  if (n < 0 || (n > 0 && !b->data)) return 0;
   FILE* f = ctx->stream;
-  return IOWriteOneSHORT2(f, kOurs, kOurs, static_cast<int16_t>(code)) && IOWriteOneLONG4(f, kOurs, kOurs, n) &&
-                 IOWriteSTRING(f, kOurs, kOurs, b ? reinterpret_cast<const char*>(b->data) : nullptr, n)
+  // Code and length little-endian, then the data; a short command goes out in one write, as a
+  // drawing is tens of thousands of them.
+  unsigned char one[256];
+  const unsigned char head[6] = {static_cast<unsigned char>(code), static_cast<unsigned char>(code >> 8),
+                                 static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                 static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
+  if (n <= static_cast<int32_t>(sizeof one - sizeof head)) {
+    std::memcpy(one, head, sizeof head);
+    if (n) std::memcpy(one + sizeof head, b->data, static_cast<size_t>(n));
+    size_t total = sizeof head + static_cast<size_t>(n);
+    return std::fwrite(one, 1, total, f) == total ? 1 : 0;
+  }
+  return std::fwrite(head, 1, sizeof head, f) == sizeof head &&
+                 std::fwrite(b->data, 1, static_cast<size_t>(n), f) == static_cast<size_t>(n)
              ? 1
              : 0;
 }
