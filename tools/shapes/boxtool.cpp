@@ -3,7 +3,6 @@
 #include "engine/common/common.h"
 #include "engine/common/shapeinput.h"
 #include "engine/resources/resids.h"
-#include "tools/shapes/enginestandins.h"
 #include "tools/shapes/paramdialog.h"
 #include "tools/shapes/shaperecords.h"
 #include "tools/shapes/shapetool.h"
