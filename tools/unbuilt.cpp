@@ -3,12 +3,8 @@
 #include "engine/common/unavailable.h"
 
 int HDH_DrawArcText(void*) { return NVDialogUnavailable(); }
-short HDH_DrawBox(void*) { return (short)NVDialogUnavailable(); }
 int HDH_DrawRoundRect(void*) { return NVDialogUnavailable(); }
-int HDH_DrawOval(void*) { return NVDialogUnavailable(); }
-short HDH_DrawCircle(void*) { return (short)NVDialogUnavailable(); }
 short HDH_RegPolygon(void*) { return (short)NVDialogUnavailable(); }
-short HDH_IrregPoly(void*) { return (short)NVDialogUnavailable(); }
 short HDH_Starburst(void*) { return (short)NVDialogUnavailable(); }
 int HDH_MergeObjects(void*) { return NVDialogUnavailable(); }
 int HDH_DropShadow(void*) { return NVDialogUnavailable(); }
@@ -21,25 +17,11 @@ int HDH_CircularStripe(void*) { return NVDialogUnavailable(); }
 int HDH_GradientStripe(void*) { return NVDialogUnavailable(); }
 short HDH_CheckSelectedSpelling(void*) { return (short)NVDialogUnavailable(); }
 short HDH_CheckDocumentSpelling(void*) { return (short)NVDialogUnavailable(); }
-int HDH_RoundCorner(void*) { return NVDialogUnavailable(); }
-int HDH_Smoothen(void*) { return NVDialogUnavailable(); }
-int HDH_AlignPoints(void*) { return NVDialogUnavailable(); }
-int HDH_SmoothPath(void*) { return NVDialogUnavailable(); }
-int HDH_ApplyLength(void*) { return NVDialogUnavailable(); }
-int HDH_ApplyAngle(void*) { return NVDialogUnavailable(); }
-int HDH_JoinPoints(void*) { return NVDialogUnavailable(); }
-int HDH_MakeArc(void*) { return NVDialogUnavailable(); }
-int HDH_HorizontalAlign(void*) { return NVDialogUnavailable(); }
-int HDH_VerticalAlign(void*) { return NVDialogUnavailable(); }
 
 int HF_DrawText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DrawArcText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_DrawRect(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DrawRoundRect(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_DrawOval(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_DrawCircle(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_RegPolygon(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_IrregPoly(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Starburst(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Distort(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_RadientStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
@@ -48,7 +30,6 @@ int HF_GradientStripe(FuncStatus* status, void*) { return NVCommandUnavailable(s
 int HF_FindReplace(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_BreakApart(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_JoinTogether(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_RmSfIntersect(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_KernText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_CheckSelectedSpelling(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_CheckDocumentSpelling(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

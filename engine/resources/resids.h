@@ -117,3 +117,29 @@
 #define NV_PROMPT_SCALE_DRAG 207
 #define NV_PROMPT_PATH_POINT 208
 #define NV_PROMPT_PATH_HANDLE 209
+/* The engine's oval size dialog: width and height values, the unit name beside them. */
+#define IDD_OVAL_SIZE 6201
+#define IDC_OVAL_SIZE_WIDTH 100
+#define IDC_OVAL_SIZE_HEIGHT 101
+#define IDC_OVAL_SIZE_UNIT 1200
+
+/* Shape tool dialogs. */
+#define IDD_DRAW_OVAL 6030
+#define IDD_DRAW_CIRCLE 6031
+#define IDD_CIRCLE_SIZE 1087
+#define IDD_DRAW_BOX 6034
+#define IDD_BOX_SIZE 6035
+/* Path-editing parameter dialogs. */
+#define IDD_SMOOTH_PATH 6015
+#define IDD_ALIGN_POINTS 6016
+#define IDD_ROUND_CORNER 6017
+#define IDD_APPLY_LENGTH 6018
+#define IDD_APPLY_ANGLE 6019
+#define IDD_JOIN_POINTS 6020
+#define IDD_MAKE_ARC 6021
+#define IDD_SMOOTHEN 6022
+#define IDD_HORIZONTAL_ALIGN 6023
+#define IDD_VERTICAL_ALIGN 6024
+/* Their pictures: the smoothness arrow and the arc. */
+#define IDB_SMOOTH_ARROW 180
+#define IDB_MAKE_ARC 1150

@@ -1,0 +1,26 @@
+#include "engine/common/dlgbitmap.h"
+#include <algorithm>
+
+int DisplayDialogBitMap(HINSTANCE instance, HDC dc, int id, const RECT* rect, int mode) {
+    if (!instance || !dc || !rect) return 0;
+    HBITMAP bmp = ::LoadBitmapA(instance, MAKEINTRESOURCEA(id));
+    if (!bmp) return 0;
+    BITMAP info{};
+    ::GetObjectA(bmp, sizeof info, &info);
+    HDC mem = ::CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    int w = rect->right - rect->left, h = rect->bottom - rect->top;
+    BOOL ok;
+    if (mode == 1) {
+        int oldMode = ::SetStretchBltMode(dc, COLORONCOLOR);
+        ok = ::StretchBlt(dc, rect->left, rect->top, w, h, mem, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        ::SetStretchBltMode(dc, oldMode);
+    } else {
+        ok = ::BitBlt(dc, rect->left, rect->top, std::min<int>(w, info.bmWidth), std::min<int>(h, info.bmHeight),
+                      mem, 0, 0, SRCCOPY);
+    }
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    ::DeleteObject(bmp);
+    return ok ? 1 : 0;
+}

@@ -1,0 +1,59 @@
+#include "tools/shapes/shapetool.h"
+#include "engine/common/common.h"
+#include "framework/dialog.h"
+#include "framework/module.h"
+
+void ShapeStepBegin(int prompt) {
+    SetCommandText(prompt);
+    NVClearCoordInfo();
+}
+
+GetCoordLive& ShapeLive() { return NVCoordInfo()->live; }
+
+double ShapePixels(double pixels) {
+    double d = 0.0;
+    (*_gDrawScreen)->ScreenDistanceToDrawing(pixels, &d);
+    return d;
+}
+
+short ShapeFillMode() { return static_cast<short>(_gLocalEnv->fillMode); }
+int32_t ShapeWorkList() { return _gLocalEnv->workListHead; }
+
+void ShapeRedraw(int32_t entity) {
+    double x1, y1, x2, y2;
+    if (FindEntityExtent(&x1, &y1, &x2, &y2, entity, 0)) PortRegen(x1, y1, x2, y2, 5);
+}
+
+HWND ShapeDocWindow() { return _gLocalEnv->docWindow; }
+TWindow* ShapeDialogParent() { return TWindow::FromHandle(_gLocalEnv->docWindow); }
+
+int ShapeRunDialog(TDialog& dialog) {
+    TModule* module = GetResModule();
+    return module ? module->ExecDialog(&dialog) : -1;
+}
+
+bool ShapeBadSize(double v) { return FEQ(v, 0.0) || v < 0.0; }
+
+int GetPathStartPoint(int32_t path, double* x, double* y, double* c1x, double* c1y, double* c2x,
+                      double* c2y, double* ex, double* ey, int32_t* curveSegment, short* curveFlag) {
+    DrawingDatabase* db = NVGetCurrentDrawing();
+    if (curveFlag) *curveFlag = 0;
+    if (!db) return 1;
+    int32_t start = db->FirstMember(path);
+    const ListEntry& e = db->Entry(start);
+    const SegmentData* s = db->Data(start) ? std::get_if<SegmentData>(db->Data(start)) : nullptr;
+    if (start == 0 || e.type != kEntMoveTo || !s) return 1;
+    if (x) *x = s->v[0];
+    if (y) *y = s->v[1];
+    int32_t next = e.next;
+    const EntityData* nd = db->Data(next);
+    const SegmentData* c = nd ? std::get_if<SegmentData>(nd) : nullptr;
+    if ((e.flags & kFlagClosed) && next && db->Entry(next).type == kEntCurveTo && c) {
+        if (curveFlag) *curveFlag = 1;
+        if (curveSegment) *curveSegment = next;
+        double* out[6] = {c1x, c1y, c2x, c2y, ex, ey};
+        for (int i = 0; i < 6; ++i)
+            if (out[i]) *out[i] = c->v[i];
+    }
+    return 0;
+}
