@@ -56,7 +56,8 @@ void MySelectRectRegion(HDC dc, const RECT* rect);
 void MyScrollTo(TScroller* scroller, long x, long y);
 
 // Draws one object (a group with its members) into the view-DC cell through the drawing screen, in
-// the colour given (0x00BBGGRR) and filled as its fill says while the document shows fills. The
+// the colour given (0x00BBGGRR) and filled as its fill says while the document shows fills; a path
+// segment (a line, curve or arc just added to a path) as the piece from the point before it. The
 // mode and the flag are kept for the callers. Returns the number of objects drawn.
 int DrawOneElement(int32_t entity, int mode, COLORREF colour, int flag);
 

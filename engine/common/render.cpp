@@ -232,6 +232,16 @@ public:
         Shape(outline_, fill, colour, pen, big, std::min(wide, high), std::max(wide, high));
     }
 
+    // An outline of no entity of its own (a path segment being drawn), thinnest pen, not filled.
+    void OpenOutline(const NVOutline& o, COLORREF colour) {
+        NVExtent x = OutlineExtent(o);
+        if (x.IsEmpty()) return;
+        bool big = X(x.xmin) < -kPixelLimit || X(x.xmax) > kPixelLimit || Y(x.ymax) < -kPixelLimit ||
+                   Y(x.ymin) > kPixelLimit;
+        ++stats.drawn;
+        Shape(o, false, colour, 0, big, 0, 0);
+    }
+
     NVRenderStats stats;
 
 private:
@@ -656,6 +666,60 @@ void NVRenderDrawing(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen
     if (stats) *stats = r.stats;
 }
 
+namespace {
+
+NVPoint SegmentEnd(const ListEntry& r, const SegmentData& s) {
+    if (r.type == kEntCurveTo) return NVPoint{s.v[4], s.v[5]};
+    if (r.type == kEntArcSeg) {
+        double a = (s.v[3] + s.v[4]) * kPi / 180.0;
+        return NVPoint{s.v[0] + s.v[2] * std::cos(a), s.v[1] + s.v[2] * std::sin(a)};
+    }
+    return NVPoint{s.v[0], s.v[1]};
+}
+
+// One segment of a subpath as an open outline from the end of the segment before it; false for a
+// start point, which has nothing to draw.
+bool SegmentOutline(const DrawingDatabase& db, int32_t segment, NVOutline& out) {
+    const ListEntry& r = db.Entry(segment);
+    const auto* s = std::get_if<SegmentData>(db.Data(segment));
+    if (!s || r.type == kEntMoveTo) return false;
+    int32_t before = 0;
+    db.ForEachInChain(db.OwnerHead(segment), [&](int32_t e) {
+        if (e == segment) return false;
+        before = e;
+        return true;
+    });
+    const auto* b = std::get_if<SegmentData>(db.Data(before));
+    if (!b) return false;
+    NVOutlinePath path;
+    path.start = SegmentEnd(db.Entry(before), *b);
+    NVOutlineSeg g;
+    if (r.type == kEntLineTo) {
+        g.p = NVPoint{s->v[0], s->v[1]};
+        path.segs.push_back(g);
+    } else if (r.type == kEntCurveTo) {
+        g.cubic = true;
+        g.c1 = NVPoint{s->v[0], s->v[1]};
+        g.c2 = NVPoint{s->v[2], s->v[3]};
+        g.p = NVPoint{s->v[4], s->v[5]};
+        path.segs.push_back(g);
+    } else if (r.type == kEntArcSeg) {
+        // From the previous point onto the arc, then along it in steps of at most 5 degrees.
+        int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(s->v[4]) / 5.0)), 1, 72);
+        for (int i = 0; i <= steps; ++i) {
+            double a = (s->v[3] + s->v[4] * i / steps) * kPi / 180.0;
+            g.p = NVPoint{s->v[0] + s->v[2] * std::cos(a), s->v[1] + s->v[2] * std::sin(a)};
+            path.segs.push_back(g);
+        }
+    } else {
+        return false;
+    }
+    out.assign(1, path);
+    return true;
+}
+
+}  // namespace
+
 int NVRenderEntity(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, int32_t entity, COLORREF colour,
                    bool fill) {
     if (!dc || !db.IsLive(entity)) return 0;
@@ -663,7 +727,13 @@ int NVRenderEntity(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, 
     options.drawPage = false;
     Renderer r(dc, db, screen, options);
     r.Force(colour, fill);
-    r.Object(entity, 0);
+    uint8_t type = db.Entry(entity).type;
+    if (type == kEntMoveTo || type == kEntLineTo || type == kEntCurveTo || type == kEntArcSeg) {
+        NVOutline o;
+        if (SegmentOutline(db, entity, o)) r.OpenOutline(o, colour);
+    } else {
+        r.Object(entity, 0);
+    }
     return r.stats.drawn;
 }
 

@@ -44,7 +44,8 @@ void NVRenderDrawing(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen
                      const NVExtent* area = nullptr, NVRenderStats* stats = nullptr);
 
 // Renders one object (a group with its members) in one colour, without background; filled when the
-// object is filled and fill is set. Returns the number of objects drawn.
+// object is filled and fill is set. A path segment is drawn as the piece of its path from the point
+// before it. Returns the number of objects drawn.
 int NVRenderEntity(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, int32_t entity, COLORREF colour,
                    bool fill);
 

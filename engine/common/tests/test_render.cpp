@@ -509,6 +509,17 @@ TEST_F(Render, OneObjectDrawsInTheColourAsked) {
     EXPECT_EQ(Image(1.5, 1.5), kRedRef);
     SwapOffToForeground();
     EXPECT_EQ(View(1.5, 1.5), kRedRef);
+
+    // A segment just added to a path: the piece from the point before it, and nothing for the start.
+    int32_t path = 0, compound = 0, start = 0, line = 0;
+    ASSERT_EQ(db.StoreCompound(0, kFillNone, &compound, &path), 0);
+    db.StoreMoveTo(path, 3, 1, false, &start);
+    db.StoreLineTo(path, 5, 1, &line);
+    EXPECT_EQ(DrawOneElement(start, 1, kBlueRef, 1), 0);
+    EXPECT_EQ(DrawOneElement(line, 1, kBlueRef, 1), 1);
+    EXPECT_EQ(View(4, 1), kBlueRef);
+    EXPECT_EQ(View(2.9, 1), kPaperRef);
+    EXPECT_EQ(View(5.1, 1), kPaperRef);
 }
 
 }  // namespace
