@@ -15,21 +15,6 @@ LocalEnv* CurrentEnv() { return _gLocalEnv; }
 RGBColor* gCurrColor = nullptr;
 RGBColor* gPanelColor = nullptr;
 
-void ClearAllAttentions() {
-    LocalEnv* env = CurrentEnv();
-    if (env && env->viewWindow && ::IsWindow(env->viewWindow)) ::InvalidateRect(env->viewWindow, nullptr, FALSE);
-}
-
-void SwapOffToForeground(const RECT* rect) {
-    LocalEnv* env = CurrentEnv();
-    if (!env || !env->offscreenDC || !env->viewWindow || !rect) return;
-    HDC dc = env->viewDC ? env->viewDC : ::GetDC(env->viewWindow);
-    if (!dc) return;
-    ::BitBlt(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, env->offscreenDC,
-             rect->left, rect->top, SRCCOPY);
-    if (dc != env->viewDC) ::ReleaseDC(env->viewWindow, dc);
-}
-
 void ProcessMenuStatus() {
     HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
     HMENU bar = frame ? ::GetMenu(frame) : nullptr;

@@ -1,14 +1,10 @@
-// What the command loop asks of the engine between commands: the selection's highlight, the engine's
-// own menu items and palette buttons, and the current colours.
+// What the command loop asks of the engine between commands: the engine's own menu items and palette
+// buttons, and the current colours. (The selection's highlight: attention.h and offscreen.h.)
 #pragma once
 #include <windows.h>
 
 struct RGBColor;
 
-// Removes the selection highlight from the current view (the view is repainted without it).
-void ClearAllAttentions();
-// Repaints rect of the current view from the off-screen image.
-void SwapOffToForeground(const RECT* rect);
 // Enables the engine's commands on the main menu by the current document's state (undo, redo,
 // group and ungroup).
 void ProcessMenuStatus();

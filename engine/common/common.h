@@ -41,3 +41,6 @@
 #include "engine/common/shapeinput.h"
 #include "engine/common/dlgbitmap.h"
 #include "engine/common/nvscrollbar.h"
+#include "engine/common/render.h"
+#include "engine/common/offscreen.h"
+#include "engine/common/attention.h"

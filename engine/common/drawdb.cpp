@@ -60,6 +60,7 @@ void DrawingDatabase::Clear() {
   selected_.clear();
   entries_.assign(kFirstFreeEntity, ListEntry{});
   owner_.assign(kFirstFreeEntity, 0);
+  tailHint_.clear();
   data_.assign(1, EntityData{});
   freeEntries_.clear();
   freeData_.clear();
@@ -239,11 +240,30 @@ int32_t DrawingDatabase::LastInChain(int32_t head) const {
   return last;
 }
 
+void DrawingDatabase::Reserve(size_t entities) {
+  entries_.reserve(entities);
+  owner_.reserve(entities);
+  data_.reserve(entities);
+}
+
+// The entity appended last is still the tail while it lives in the chain and ends it; otherwise
+// the chain is walked. Keeps building a long chain linear.
+int32_t DrawingDatabase::ChainTail(int32_t head) const {
+  if (head >= 0 && static_cast<size_t>(head) < tailHint_.size()) {
+    int32_t hint = tailHint_[head];
+    if (hint == head && IsLive(head) && entries_[head].next == 0) return head;
+    if (hint != head && IsLive(hint) && owner_[hint] == head && entries_[hint].next == 0) return hint;
+  }
+  return LastInChain(head);
+}
+
 void DrawingDatabase::Append(int32_t head, int32_t entity) {
-  int32_t last = LastInChain(head);
+  int32_t last = ChainTail(head);
   Edit(last).next = entity;
   Edit(entity).next = 0;
   owner_[entity] = head;
+  if (static_cast<size_t>(head) >= tailHint_.size()) tailHint_.resize(head + 1u, 0);
+  tailHint_[head] = entity;
 }
 
 int32_t DrawingDatabase::Predecessor(int32_t entity) const {
@@ -311,31 +331,28 @@ int32_t DrawingDatabase::StoreColorLayer(const RGBColor& colour, const char* nam
   return e;
 }
 
-int DrawingDatabase::ColorCount() const { return static_cast<int>(ChainMembers(kHeadColorLayers).size()); }
+int DrawingDatabase::ColorCount() const {
+  int n = 0;
+  EachMember(kHeadColorLayers, [&](int32_t) { ++n; });
+  return n;
+}
 
+// The colour lookups run for every object stored or drawn: plain walks, no callback objects.
 int32_t DrawingDatabase::ColorLayerByIndex(int position) const {
   if (position < 0) return 0;
-  int32_t found = 0;
   int k = 0;
-  ForEachInChain(kHeadColorLayers, [&](int32_t e) {
-    if (k++ == position) {
-      found = e;
-      return false;
-    }
-    return true;
+  int32_t found = 0;
+  EachMember(kHeadColorLayers, [&](int32_t e) {
+    if (!found && k++ == position) found = e;
   });
   return found;
 }
 
 int DrawingDatabase::ColorIndexOfLayer(int32_t layer) const {
   int k = 0, found = -1;
-  ForEachInChain(kHeadColorLayers, [&](int32_t e) {
-    if (e == layer) {
-      found = k;
-      return false;
-    }
+  EachMember(kHeadColorLayers, [&](int32_t e) {
+    if (found < 0 && e == layer) found = k;
     ++k;
-    return true;
   });
   return found;
 }
@@ -343,12 +360,8 @@ int DrawingDatabase::ColorIndexOfLayer(int32_t layer) const {
 int32_t DrawingDatabase::ColorLayerById(uint16_t colorId) const {
   if (colorId == 0) return 0;
   int32_t found = 0;
-  ForEachInChain(kHeadColorLayers, [&](int32_t e) {
-    if (entries_[e].colorId == colorId) {
-      found = e;
-      return false;
-    }
-    return true;
+  EachMember(kHeadColorLayers, [&](int32_t e) {
+    if (!found && entries_[e].colorId == colorId) found = e;
   });
   return found;
 }

@@ -58,6 +58,9 @@ class DrawingDatabase {
   // Empties the drawing: fixed heads, one drawing layer, one panel layer, no colour layers,
   // no undo history, empty selection.
   void Clear();
+  // Makes room for this many entities, so that reading a large drawing does not move the list
+  // again and again as it grows.
+  void Reserve(size_t entities);
 
   // ---- reading the list ---------------------------------------------------------------------
   // The entries (index 0 is the null entry). The pointer is valid until the next change.
@@ -252,6 +255,10 @@ class DrawingDatabase {
   void Unlink(int32_t entity);
   int32_t Predecessor(int32_t entity) const;
   int32_t LastInChain(int32_t head) const;
+  int32_t ChainTail(int32_t head) const;
+  // Calls fn for each member of a chain in order, without the copies of ChainMembers.
+  template <class F>
+  void EachMember(int32_t head, F&& fn) const;
   void BeginStep();
   void CommitStep();
   void ApplySnaps(const std::vector<EntrySnap>& entries, const std::vector<DataSnap>& data,
@@ -271,6 +278,7 @@ class DrawingDatabase {
 
   std::vector<ListEntry> entries_;
   std::vector<int32_t> owner_;  // member -> its chain head; chain head -> the entity it belongs to
+  std::vector<int32_t> tailHint_;  // chain head -> the entity last appended to it
   std::vector<EntityData> data_;
   std::vector<int32_t> freeEntries_, freeData_;
   int32_t workList_ = 0;
@@ -295,6 +303,13 @@ class DrawingDatabase {
 
 // Walks that never leave the list: at most this many members per chain are visited.
 enum : int { kMaxChainWalk = 50000000 };
+
+template <class F>
+void DrawingDatabase::EachMember(int32_t head, F&& fn) const {
+  if (!IsLive(head)) return;
+  int n = 0;
+  for (int32_t e = entries_[head].next; IsLive(e) && n < kMaxChainWalk; e = entries_[e].next, ++n) fn(e);
+}
 
 // ---- the current document -----------------------------------------------------------------------
 // The shell points this at the database of the document that becomes current.

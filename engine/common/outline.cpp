@@ -1,5 +1,6 @@
 // Geometry of the drawing database: outlines of every kind of entity (straight and cubic Bézier
 // segments), their exact extents, and hit tests.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/common/drawdb.h"
@@ -63,18 +64,32 @@ void AppendArc(NVOutlinePath& path, NVPoint c, double rx, double ry, double a0, 
   }
 }
 
-void EllipseOutline(NVOutline& out, const OvalData& o) {
-  NVOutlinePath p;
+// An oval's outline points: the start, then control, control and end point of each quarter, turned
+// by its angle.
+void EllipsePoints(const OvalData& o, NVPoint pts[13]) {
   double cx = o.cx, cy = o.cy, rx = o.rx, ry = o.ry;
-  p.start = NVPoint{cx + rx, cy};
-  p.segs.push_back(Cubic({cx + rx, cy + kKappa * ry}, {cx + kKappa * rx, cy + ry}, {cx, cy + ry}));
-  p.segs.push_back(Cubic({cx - kKappa * rx, cy + ry}, {cx - rx, cy + kKappa * ry}, {cx - rx, cy}));
-  p.segs.push_back(Cubic({cx - rx, cy - kKappa * ry}, {cx - kKappa * rx, cy - ry}, {cx, cy - ry}));
-  p.segs.push_back(Cubic({cx + kKappa * rx, cy - ry}, {cx + rx, cy - kKappa * ry}, {cx + rx, cy}));
+  const NVPoint p[13] = {{cx + rx, cy},
+                         {cx + rx, cy + kKappa * ry}, {cx + kKappa * rx, cy + ry}, {cx, cy + ry},
+                         {cx - kKappa * rx, cy + ry}, {cx - rx, cy + kKappa * ry}, {cx - rx, cy},
+                         {cx - rx, cy - kKappa * ry}, {cx - kKappa * rx, cy - ry}, {cx, cy - ry},
+                         {cx + kKappa * rx, cy - ry}, {cx + rx, cy - kKappa * ry}, {cx + rx, cy}};
+  if (o.angle == 0) {
+    std::copy(p, p + 13, pts);
+    return;
+  }
+  double a = o.angle * kPi / 180.0, sinA = std::sin(a), cosA = std::cos(a);
+  for (int i = 0; i < 13; ++i) pts[i] = Rotate(p[i], NVPoint{cx, cy}, sinA, cosA);
+}
+
+void EllipseOutline(NVOutline& out, const OvalData& o) {
+  NVPoint pts[13];
+  EllipsePoints(o, pts);
+  NVOutlinePath p;
+  p.start = pts[0];
+  p.segs.reserve(4);
+  for (int k = 0; k < 4; ++k) p.segs.push_back(Cubic(pts[1 + 3 * k], pts[2 + 3 * k], pts[3 + 3 * k]));
   p.closed = true;
-  size_t from = out.size();
   out.push_back(std::move(p));
-  RotateOutline(out, from, NVPoint{cx, cy}, o.angle);
 }
 
 // One frame of a box (axis-parallel, before rotation), counter-clockwise from the bottom edge.
@@ -84,6 +99,7 @@ void BoxFrame(NVOutline& out, double cx, double cy, double hw, double hh, double
   double x0 = cx - hw, x1 = cx + hw, y0 = cy - hh, y1 = cy + hh;
   NVOutlinePath p;
   p.closed = true;
+  p.segs.reserve(style == 1 || style == 2 ? 8 : 4);
   if (style == 0 || hc <= 0 || vc <= 0) {
     p.start = NVPoint{x0, y0};
     p.segs = {Line(x1, y0), Line(x1, y1), Line(x0, y1), Line(x0, y0)};
@@ -187,6 +203,29 @@ void CubicBounds(double p0, double p1, double p2, double p3, double& lo, double&
   at((-b + r) / (2 * a));
   at((-b - r) / (2 * a));
 }
+
+// Grows an extent along a path as OutlineExtent does, one segment at a time.
+struct ExtentWalk {
+  NVExtent x;
+  NVPoint last;
+  void Start(NVPoint p) {
+    x.Add(p.x, p.y);
+    last = p;
+  }
+  void LineTo(NVPoint p) {
+    x.Add(p.x, p.y);
+    last = p;
+  }
+  void CurveTo(NVPoint c1, NVPoint c2, NVPoint p) {
+    double lo = x.xmin, hi = x.xmax;
+    CubicBounds(last.x, c1.x, c2.x, p.x, lo, hi);
+    x.xmin = lo, x.xmax = hi;
+    lo = x.ymin, hi = x.ymax;
+    CubicBounds(last.y, c1.y, c2.y, p.y, lo, hi);
+    x.ymin = lo, x.ymax = hi;
+    last = p;
+  }
+};
 
 double DistToSegment(NVPoint p, NVPoint a, NVPoint b) {
   double dx = b.x - a.x, dy = b.y - a.y;
@@ -340,6 +379,7 @@ void DrawingDatabase::OutlineInto(int32_t entity, NVOutline& out, int depth) con
       if (auto* p = std::get_if<PolygonData>(d)) {
         NVOutlinePath path;
         path.start = p->points.front();
+        path.segs.reserve(p->points.size());
         for (size_t i = 1; i < p->points.size(); ++i) path.segs.push_back(Line(p->points[i].x, p->points[i].y));
         path.segs.push_back(Line(path.start.x, path.start.y));
         path.closed = true;
@@ -358,23 +398,24 @@ void DrawingDatabase::OutlineInto(int32_t entity, NVOutline& out, int depth) con
         else
           TextBoxOutline(out, *t);
       } else {
-        for (int32_t p : ChainMembers(r.ownChain)) OutlineInto(p, out, depth + 1);
+        EachMember(r.ownChain, [&](int32_t p) { OutlineInto(p, out, depth + 1); });
       }
       break;
     case kEntGroup:
-      for (int32_t m : ChainMembers(r.ownChain)) OutlineInto(m, out, depth + 1);
+      EachMember(r.ownChain, [&](int32_t m) { OutlineInto(m, out, depth + 1); });
       break;
     case kEntSubPath: {
-      std::vector<int32_t> segs = ChainMembers(r.ownChain);
-      if (segs.empty() || entries_[segs[0]].type != kEntMoveTo) break;
+      int32_t first = IsLive(r.ownChain) ? entries_[r.ownChain].next : 0;
+      if (!IsLive(first) || entries_[first].type != kEntMoveTo) break;
       NVOutlinePath path;
-      path.start = SegmentEnd(segs[0]);
+      path.start = SegmentEnd(first);
       path.closed = (r.flags & kFlagClosed) != 0;
       NVPoint last = path.start;
-      for (size_t i = 1; i < segs.size(); ++i) {
-        const auto* s = std::get_if<SegmentData>(Data(segs[i]));
-        if (!s) continue;
-        uint8_t t = entries_[segs[i]].type;
+      EachMember(r.ownChain, [&](int32_t seg) {
+        if (seg == first) return;
+        const auto* s = std::get_if<SegmentData>(Data(seg));
+        if (!s) return;
+        uint8_t t = entries_[seg].type;
         if (t == kEntLineTo) {
           path.segs.push_back(Line(s->v[0], s->v[1]));
         } else if (t == kEntCurveTo) {
@@ -386,8 +427,8 @@ void DrawingDatabase::OutlineInto(int32_t entity, NVOutline& out, int depth) con
             path.segs.push_back(Line(from.x, from.y));
           AppendArc(path, NVPoint{s->v[0], s->v[1]}, s->v[2], s->v[2], a0, a1);
         }
-        last = SegmentEnd(segs[i]);
-      }
+        last = SegmentEnd(seg);
+      });
       if (path.closed && (std::fabs(last.x - path.start.x) > 1e-12 || std::fabs(last.y - path.start.y) > 1e-12))
         path.segs.push_back(Line(path.start.x, path.start.y));
       out.push_back(std::move(path));
@@ -414,11 +455,44 @@ NVExtent DrawingDatabase::ComputeExtent(int32_t entity) const {
   if (!IsLive(entity)) return x;
   const ListEntry& r = entries_[entity];
   if (r.type == kEntGroup || (r.type == kEntCompound && (r.subtype & 15) != kSubText)) {
-    for (int32_t m : ChainMembers(r.ownChain)) {
+    EachMember(r.ownChain, [&](int32_t m) {
       const ListEntry& e = entries_[m];
       x.Add(NVExtent{e.xmin, e.ymin, e.xmax, e.ymax});
-    }
+    });
     return x;
+  }
+  // The commonest shapes without building their outline: a large drawing is full of them.
+  const EntityData* d = Data(entity);
+  if (const auto* o = std::get_if<OvalData>(d); o && r.type == kEntOval) {
+    NVPoint pts[13];
+    EllipsePoints(*o, pts);
+    ExtentWalk w;
+    w.Start(pts[0]);
+    for (int k = 0; k < 4; ++k) w.CurveTo(pts[1 + 3 * k], pts[2 + 3 * k], pts[3 + 3 * k]);
+    return w.x;
+  }
+  if (const auto* p = std::get_if<PolygonData>(d); p && r.type == kEntPolygon) {
+    for (const NVPoint& q : p->points) x.Add(q.x, q.y);
+    return x;
+  }
+  if (r.type == kEntSubPath) {
+    int32_t first = IsLive(r.ownChain) ? entries_[r.ownChain].next : 0;
+    if (!IsLive(first) || entries_[first].type != kEntMoveTo) return x;
+    ExtentWalk w;
+    w.Start(SegmentEnd(first));
+    bool arcs = false;
+    EachMember(r.ownChain, [&](int32_t seg) {
+      const auto* s = std::get_if<SegmentData>(Data(seg));
+      if (seg == first || !s) return;
+      uint8_t t = entries_[seg].type;
+      if (t == kEntLineTo)
+        w.LineTo({s->v[0], s->v[1]});
+      else if (t == kEntCurveTo)
+        w.CurveTo({s->v[0], s->v[1]}, {s->v[2], s->v[3]}, {s->v[4], s->v[5]});
+      else if (t == kEntArcSeg)
+        arcs = true;
+    });
+    if (!arcs) return w.x;
   }
   NVOutline o;
   if (!Outline(entity, o)) return x;

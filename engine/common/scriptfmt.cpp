@@ -1,5 +1,6 @@
 #include "engine/common/scriptfmt.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -239,9 +240,22 @@ int NScriptPutDouble(NSCRIPT_CMDINFO* b, double v) { return NScriptPutBytes(b, &
 int WriteOneNScriptCMD(tagGENERIC_HEADERINFO* ctx, int code, const NSCRIPT_CMDINFO* b, int) {
   if (!ctx || !ctx->stream || code < 0 || code > 0xFFFF || ctx->byteOrder1 != IO_CODE_OURS) return 0;
   int32_t n = b ? b->length : 0;
+  if (n < 0 || (n > 0 && !b->data)) return 0;
   FILE* f = ctx->stream;
-  return IOWriteOneSHORT2(f, kOurs, kOurs, static_cast<int16_t>(code)) && IOWriteOneLONG4(f, kOurs, kOurs, n) &&
-                 IOWriteSTRING(f, kOurs, kOurs, b ? reinterpret_cast<const char*>(b->data) : nullptr, n)
+  // Code and length little-endian, then the data; a short command goes out in one write, as a
+  // drawing is tens of thousands of them.
+  unsigned char one[256];
+  const unsigned char head[6] = {static_cast<unsigned char>(code), static_cast<unsigned char>(code >> 8),
+                                 static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                                 static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
+  if (n <= static_cast<int32_t>(sizeof one - sizeof head)) {
+    std::memcpy(one, head, sizeof head);
+    if (n) std::memcpy(one + sizeof head, b->data, static_cast<size_t>(n));
+    size_t total = sizeof head + static_cast<size_t>(n);
+    return std::fwrite(one, 1, total, f) == total ? 1 : 0;
+  }
+  return std::fwrite(head, 1, sizeof head, f) == sizeof head &&
+                 std::fwrite(b->data, 1, static_cast<size_t>(n), f) == static_cast<size_t>(n)
              ? 1
              : 0;
 }
@@ -612,10 +626,13 @@ class Reader {
     newer_ = header_.version[0] == kScriptVersionMajor && header_.version[1] > kScriptVersionMinor;
     if (sectionLength >= 0 && sectionLength < kScriptHeaderSize) return kScriptBadLength;
     end_ = sectionLength < 0 ? LONG_MAX : start + sectionLength;
+    next_ = filled_ = start + kScriptHeaderSize;
 
     if (!opt_.merge) {
       db_.Clear();
       db_.SuspendUndo(true);
+      // Every entity takes some 40 bytes of script or more.
+      if (sectionLength > 0) db_.Reserve(std::min<size_t>(static_cast<size_t>(sectionLength) / 40, 1u << 22));
     }
     savedActive_ = db_.ActiveColorIndex();
     savedWork_ = db_.WorkListHead();
@@ -627,6 +644,8 @@ class Reader {
     } catch (const Fail& fail) {
       error = fail.error;
     }
+    // The stream stands after the last command taken, as if read command by command.
+    if (filled_ != next_) IOSeek(f_, next_, SEEK_SET);
     if (opt_.merge) {
       db_.SetActiveColorIndex(savedActive_);
     } else if (activeAfter_ >= 0 && activeAfter_ < db_.ColorCount()) {
@@ -685,20 +704,53 @@ class Reader {
     throw Fail{error};
   }
 
+  // Commands come from a buffer filled in large reads, never past the section: one stream call
+  // per field costs too much on a large drawing. Offsets are counted, not asked of the stream.
+  size_t Take(unsigned char* to, size_t n) {
+    size_t got = 0;
+    while (got < n) {
+      if (inPos_ == in_.size()) {
+        if (inEof_) break;
+        long room = end_ == LONG_MAX ? kInputChunk : std::min<long>(kInputChunk, end_ - filled_);
+        if (room <= 0) {
+          inEof_ = true;
+          break;
+        }
+        in_.resize(static_cast<size_t>(room));
+        size_t read = std::fread(in_.data(), 1, in_.size(), f_);
+        in_.resize(read);
+        inPos_ = 0;
+        filled_ += static_cast<long>(read);
+        if (read == 0) {
+          inEof_ = true;
+          hitEof_ = std::feof(f_) != 0;
+          break;
+        }
+      }
+      size_t k = std::min(n - got, in_.size() - inPos_);
+      std::memcpy(to + got, in_.data() + inPos_, k);
+      inPos_ += k;
+      got += k;
+    }
+    return got;
+  }
+
   void ReadCommand() {
-    cmdOffset_ = IOTell(f_);
-    if (cmdOffset_ < 0) Throw(kScriptTruncated);
+    cmdOffset_ = next_;
     if (end_ != LONG_MAX && end_ - cmdOffset_ < 6) Throw(cmdOffset_ >= end_ ? kScriptNoEnd : kScriptTruncated);
-    int16_t code = 0;
-    int32_t length = 0;
-    if (!IOReadOneSHORT2(f_, IO_CODE_OURS, IO_CODE_OURS, &code)) Throw(feof(f_) ? kScriptNoEnd : kScriptTruncated);
-    if (!IOReadOneLONG4(f_, IO_CODE_OURS, IO_CODE_OURS, &length)) Throw(kScriptTruncated);
+    unsigned char head[6];
+    size_t got = Take(head, sizeof head);
+    if (got < 2) Throw(hitEof_ ? kScriptNoEnd : kScriptTruncated);
+    if (got < sizeof head) Throw(kScriptTruncated);
+    int16_t code = static_cast<int16_t>(head[0] | head[1] << 8);
+    int32_t length = static_cast<int32_t>(static_cast<uint32_t>(head[2]) | static_cast<uint32_t>(head[3]) << 8 |
+                                          static_cast<uint32_t>(head[4]) << 16 | static_cast<uint32_t>(head[5]) << 24);
     if (length < 0 || length > kMaxCommandData || (end_ != LONG_MAX && length > end_ - cmdOffset_ - 6))
       Throw(kScriptBadLength);
     data_.resize(static_cast<size_t>(length));
-    if (length && !IOReadSTRING(f_, IO_CODE_OURS, IO_CODE_OURS, reinterpret_cast<char*>(data_.data()), length))
-      Throw(kScriptTruncated);
+    if (length && Take(data_.data(), static_cast<size_t>(length)) < static_cast<size_t>(length)) Throw(kScriptTruncated);
     code_ = static_cast<uint16_t>(code);
+    next_ = cmdOffset_ + 6 + length;
   }
 
   // The data must be exactly n bytes.
@@ -1242,6 +1294,13 @@ class Reader {
   tagGENERIC_HEADERINFO header_{};
   bool newer_ = false;
   long end_ = LONG_MAX;
+  long next_ = 0;  // offset of the next command
+  static constexpr long kInputChunk = 1 << 16;
+  std::vector<unsigned char> in_;
+  size_t inPos_ = 0;
+  long filled_ = 0;      // offset of the stream: what the buffer has taken so far
+  bool inEof_ = false;   // nothing more to take
+  bool hitEof_ = false;  // the file ended (rather than the section or a read error)
   long cmdOffset_ = -1;
   uint16_t code_ = 0;
   std::vector<unsigned char> data_;

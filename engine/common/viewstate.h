@@ -24,5 +24,6 @@ const NVNewTextStyle& NVGetNewTextStyle();
 void FlushMenuIcon(int flush);
 void ReadMenuIcon();
 
-// Regenerates the current drawing's view.
+// Regenerates the current drawing's view: the view redraw of the screens (NVRedrawView), which the
+// engine's renderer answers by rendering everything again at once (NVRegenView, offscreen.h).
 void Regen();

@@ -80,9 +80,11 @@ protected:
     }
 };
 
-class TDuplicateDialog : public TEditValueDialog {
+// An offset (x and y lengths): the duplicate and move dialogs.
+template <class Values, int TemplateId>
+class TOffsetDialog : public TEditValueDialog {
 public:
-    explicit TDuplicateDialog(NVDuplicateValues& v) : TEditValueDialog(IDD_DUPLICATE), V(v) {}
+    explicit TOffsetDialog(Values& v) : TEditValueDialog(TemplateId), V(v) {}
 protected:
     void SetupWindow() override {
         ShowUnit();
@@ -90,14 +92,16 @@ protected:
         ShowLength(IDC_VALUE1, V.dy);
     }
     bool CanClose() override {
-        NVDuplicateValues n;
+        Values n;
         if (!ReadLength(IDC_VALUE0, &n.dx) || !ReadLength(IDC_VALUE1, &n.dy)) return false;
         V = n;
         return true;
     }
 private:
-    NVDuplicateValues& V;
+    Values& V;
 };
+using TDuplicateDialog = TOffsetDialog<NVDuplicateValues, IDD_DUPLICATE>;
+using TMoveDialog = TOffsetDialog<NVMoveValues, IDD_MOVE>;
 
 class TStepRepeatDialog : public TEditValueDialog {
 public:
@@ -140,25 +144,6 @@ protected:
     }
 private:
     NVRotateValues& V;
-};
-
-class TMoveDialog : public TEditValueDialog {
-public:
-    explicit TMoveDialog(NVMoveValues& v) : TEditValueDialog(IDD_MOVE), V(v) {}
-protected:
-    void SetupWindow() override {
-        ShowUnit();
-        ShowLength(IDC_VALUE0, V.dx);
-        ShowLength(IDC_VALUE1, V.dy);
-    }
-    bool CanClose() override {
-        NVMoveValues n;
-        if (!ReadLength(IDC_VALUE0, &n.dx) || !ReadLength(IDC_VALUE1, &n.dy)) return false;
-        V = n;
-        return true;
-    }
-private:
-    NVMoveValues& V;
 };
 
 class TMirrorDialog : public TEditValueDialog {

@@ -3,7 +3,6 @@
 #include "engine/common/common.h"
 #include "engine/common/shapeinput.h"
 #include "engine/resources/resids.h"
-#include "tools/shapes/enginestandins.h"
 #include "tools/shapes/paramdialog.h"
 #include "tools/shapes/shaperecords.h"
 #include "tools/shapes/shapetool.h"
@@ -115,28 +114,7 @@ void BoxFixedSize(FuncStatus* fs, DrawBoxRecord* r) {
 short HDH_DrawBox(void* record) {
     auto* r = static_cast<DrawBoxRecord*>(record);
     if (!r) return 0;
-    for (;;) {
-        short mode = r->mode;
-        double w = r->width, h = r->height;
-        ItemDataInfo items[3];
-        SetRButtonDataInfo(&items[0], 2, 2, &mode, 2);
-        SetItemDataInfo(&items[1], 1, 5, &w, 8);
-        SetItemDataInfo(&items[2], 1, 5, &h, 8);
-        TNVBoxDialog dialog(ShapeDialogParent(), IDD_DRAW_BOX, GetUnitType(), GetDecimalPoint(), items, 3,
-                            GetResModule());
-        if (ShapeRunDialog(dialog) != IDOK) return 0;
-        GetItemData(&items[1], &w, sizeof w);
-        GetItemData(&items[2], &h, sizeof h);
-        if (ShapeBadSize(w) || ShapeBadSize(h)) {
-            ShowPCMessage(MSG_INVALID_SIZE);
-            continue;
-        }
-        GetItemData(&items[0], &mode, sizeof mode);
-        r->mode = mode;
-        r->width = w;
-        r->height = h;
-        return 1;
-    }
+    return RunModeSizeDialog<TNVBoxDialog>(IDD_DRAW_BOX, &r->mode, &r->width, &r->height);
 }
 
 int HF_DrawRect(FuncStatus* fs, void* record) {

@@ -3,7 +3,6 @@
 #include "commands/handlers.h"
 #include "engine/common/common.h"
 #include "engine/common/shapeinput.h"
-#include "tools/shapes/enginestandins.h"
 #include "tools/shapes/shaperecords.h"
 #include "tools/shapes/shapetool.h"
 

@@ -283,28 +283,7 @@ void CircleFixedRadius(FuncStatus* fs, DrawCircleRecord* r) {
 int HDH_DrawOval(void* record) {
     auto* r = static_cast<DrawOvalRecord*>(record);
     if (!r) return 0;
-    for (;;) {
-        short mode = r->mode;
-        double w = r->width, h = r->height;
-        ItemDataInfo items[3];
-        SetRButtonDataInfo(&items[0], 2, 2, &mode, 2);
-        SetItemDataInfo(&items[1], 1, 5, &w, 8);
-        SetItemDataInfo(&items[2], 1, 5, &h, 8);
-        TNVOvalDialog dialog(ShapeDialogParent(), IDD_DRAW_OVAL, GetUnitType(), GetDecimalPoint(), items, 3,
-                             GetResModule());
-        if (ShapeRunDialog(dialog) != IDOK) return 0;
-        GetItemData(&items[1], &w, sizeof w);
-        GetItemData(&items[2], &h, sizeof h);
-        if (ShapeBadSize(w) || ShapeBadSize(h)) {
-            ShowPCMessage(MSG_INVALID_SIZE);
-            continue;
-        }
-        GetItemData(&items[0], &mode, sizeof mode);
-        r->mode = mode;
-        r->width = w;
-        r->height = h;
-        return 1;
-    }
+    return RunModeSizeDialog<TNVOvalDialog>(IDD_DRAW_OVAL, &r->mode, &r->width, &r->height);
 }
 
 int HF_DrawOval(FuncStatus* fs, void* record) {

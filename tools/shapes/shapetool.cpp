@@ -1,6 +1,5 @@
 #include "tools/shapes/shapetool.h"
 #include "engine/common/common.h"
-#include "tools/shapes/enginestandins.h"
 #include "framework/dialog.h"
 #include "framework/module.h"
 

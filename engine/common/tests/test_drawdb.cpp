@@ -430,6 +430,30 @@ TEST_F(DrawDbTest, CopyGroupUngroupAndMoveKeepChainsSound) {
   EXPECT_EQ(db.Entry(db.WorkListHead()).next, 0);
 }
 
+TEST_F(DrawDbTest, NewObjectsGoAtTheChainEndWhateverHappenedToTheLastOne) {
+  int32_t head = db.WorkListHead(), a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
+  auto oval = [&](int32_t* out) { ASSERT_EQ(db.StoreOval(0, 0, 1, 1, 0, 1, 0, out), 0); };
+  oval(&a);
+  oval(&b);
+  ASSERT_EQ(db.Undo(), 0);  // the last one goes
+  oval(&c);
+  EXPECT_EQ(db.ChainMembers(head), (std::vector<int32_t>{a, c}));
+  oval(&d);
+  int32_t group = 0;
+  db.StoreGroup(0, &group);
+  ASSERT_EQ(db.MoveToChain(d, db.Entry(group).ownChain), 0);  // the last one moves away ...
+  ASSERT_EQ(db.SendToBack(group), 0);                        // ... and the new last goes first
+  oval(&e);
+  EXPECT_EQ(db.ChainMembers(head), (std::vector<int32_t>{group, a, c, e}));
+  ASSERT_EQ(db.Delete(e), 0);
+  oval(&f);
+  ASSERT_EQ(db.Undo(), 0);
+  ASSERT_EQ(db.Redo(), 0);
+  oval(&g);
+  EXPECT_EQ(db.ChainMembers(head), (std::vector<int32_t>{group, a, c, f, g}));
+  EXPECT_EQ(db.ChainMembers(db.Entry(group).ownChain), (std::vector<int32_t>{d}));
+}
+
 TEST_F(DrawDbTest, ColourLayersAndSelection) {
   EXPECT_EQ(GetColorCount(), 2);
   RGBColor got;

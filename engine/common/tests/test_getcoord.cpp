@@ -18,9 +18,9 @@ constexpr short kOval = 1040;    // may not
 
 // Makes sure the command table has the row with the expected flag (a table without the row gets one).
 void EnsureRow(short id, bool callable) {
-    short row = GetFuncIndex(id);
+    int row = GetFuncIndex(id);
     if (row < 0) {
-        for (int i = 0; i < 330; ++i)
+        for (int i = 0; i < NV_FUNC_ROWS; ++i)
             if (funcInfo[i].id == 0) {
                 funcInfo[i].id = id;
                 funcInfo[i].callable = callable ? 1 : 0;

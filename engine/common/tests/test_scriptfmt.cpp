@@ -477,6 +477,31 @@ TEST(ScriptFormat, DamagedScriptsFailCleanly) {
   EXPECT_EQ(res.error, kScriptBadLength);
 }
 
+TEST(ScriptFormat, ReadingStopsRightAfterItsSection) {
+  // Two drawing sections back to back: the first one read without a bound leaves the stream at
+  // the second, which then reads as well.
+  DrawingDatabase one, two;
+  one.StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+  two.StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+  one.StoreOval(1, 1, 1, 1, 0, kFillSolid, 0, nullptr);
+  for (int i = 0; i < 3; ++i) two.StoreOval(i, 1, 1, 1, 0, kFillSolid, 0, nullptr);
+  std::string path = Scratch("two.nv");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_EQ(WriteScriptDrawing(f, one, NVScriptPage{}, nullptr), 1);
+  long second = std::ftell(f);
+  ASSERT_EQ(WriteScriptDrawing(f, two, NVScriptPage{}, nullptr), 1);
+  std::fclose(f);
+  f = std::fopen(path.c_str(), "rb");
+  DrawingDatabase db;
+  NVScriptResult res;
+  ASSERT_EQ(ReadScriptDrawing(f, -1, db, NVScriptReadOptions{}, &res), 1);
+  EXPECT_EQ(res.objects, 1);
+  EXPECT_EQ(std::ftell(f), second);
+  ASSERT_EQ(ReadScriptDrawing(f, -1, db, NVScriptReadOptions{}, &res), 1);
+  EXPECT_EQ(res.objects, 3);
+  std::fclose(f);
+}
+
 TEST(ScriptFormat, TruncatedAnywhereFailsAndKeepsWhatWasRead) {
   DrawingDatabase src;
   BuildEverything(src);

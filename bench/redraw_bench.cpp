@@ -1,0 +1,328 @@
+// Benchmark of the engine core with a large drawing: 10,000 mixed objects (ovals, boxes, Bézier
+// paths, polygons, filled and stroked) on a 96 by 48 inch sign. It times a full redraw of a
+// 1200 x 900 view at three zooms, the writing and reading of the drawing in the script format, and
+// reports the process's memory before and after. Run it through scripts/bench.sh.
+#include "engine/common/common.h"
+#include <psapi.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kObjects = 10000;
+constexpr int kViewWidth = 1200, kViewHeight = 900;
+constexpr int kRedrawRuns = 15;
+constexpr int kFileRuns = 7;
+constexpr double kPageWidth = 96.0, kPageHeight = 48.0;
+
+// Aims on this machine.
+constexpr double kRedrawAimMs = 100.0;
+constexpr double kFileAimMs = 50.0;
+constexpr double kMemoryAimMb = 50.0;
+
+double Now() {
+    static LARGE_INTEGER freq{};
+    if (!freq.QuadPart) ::QueryPerformanceFrequency(&freq);
+    LARGE_INTEGER t;
+    ::QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
+}
+
+struct Timing {
+    double min = 0, median = 0, max = 0;
+};
+
+Timing Time(int runs, const std::function<void()>& fn) {
+    std::vector<double> t;
+    for (int i = 0; i < runs; ++i) {
+        double start = Now();
+        fn();
+        t.push_back(Now() - start);
+    }
+    std::sort(t.begin(), t.end());
+    return Timing{t.front(), t[t.size() / 2], t.back()};
+}
+
+struct Memory {
+    double workingSet = 0, privateBytes = 0;  // MB
+};
+
+// Committed private memory, counted region by region: Wine leaves the counter of it at 0.
+double CommittedPrivateBytes() {
+    double total = 0;
+    MEMORY_BASIC_INFORMATION info;
+    for (const char* at = nullptr; ::VirtualQuery(at, &info, sizeof info) == sizeof info;) {
+        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += static_cast<double>(info.RegionSize);
+        const char* next = static_cast<const char*>(info.BaseAddress) + info.RegionSize;
+        if (next <= at) break;
+        at = next;
+    }
+    return total;
+}
+
+Memory ProcessMemory() {
+    PROCESS_MEMORY_COUNTERS_EX pmc{};
+    pmc.cb = sizeof pmc;
+    Memory m;
+    if (::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) {
+        m.workingSet = pmc.WorkingSetSize / 1048576.0;
+        m.privateBytes = pmc.PrivateUsage / 1048576.0;
+    }
+    if (m.privateBytes == 0) m.privateBytes = CommittedPrivateBytes() / 1048576.0;
+    return m;
+}
+
+// A small fixed generator, so that every run draws the same drawing.
+struct Random {
+    uint32_t state = 12345;
+    double Next() {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    }
+    double Range(double lo, double hi) { return lo + (hi - lo) * Next(); }
+};
+
+void BuildDrawing(DrawingDatabase& db) {
+    const RGBColor colours[8] = {{200, 30, 30}, {30, 120, 200}, {20, 150, 60}, {230, 180, 20},
+                                 {120, 40, 160}, {0, 0, 0}, {240, 110, 20}, {90, 90, 90}};
+    for (int i = 0; i < 8; ++i) db.StoreColorLayer(colours[i], ("Colour " + std::to_string(i + 1)).c_str());
+    db.SuspendUndo(true);  // as a reader fills a new drawing
+    Random r;
+    for (int i = 0; i < kObjects; ++i) {
+        db.SetActiveColorIndex(static_cast<int>(r.Next() * 8));
+        double cx = r.Range(1, kPageWidth - 1), cy = r.Range(1, kPageHeight - 1);
+        double w = r.Range(0.2, 1.5), h = r.Range(0.2, 1.5);
+        short fill = r.Next() < 0.65 ? kFillSolid : kFillNone;
+        uint16_t pen = r.Next() < 0.2 ? 20 : 0;
+        int32_t e = 0;
+        switch (i % 4) {
+            case 0:
+                db.StoreOval(cx, cy, w / 2, h / 2, r.Range(0, 180), fill, 0, &e);
+                break;
+            case 1: {
+                BoxData b;
+                b.cx = cx;
+                b.cy = cy;
+                b.hw = w / 2;
+                b.hh = h / 2;
+                b.angle = r.Next() < 0.3 ? r.Range(0, 90) : 0;
+                if (r.Next() < 0.4) {
+                    b.style = 1;
+                    b.hc = b.vc = std::min(w, h) * 0.2;
+                }
+                db.StoreBox(b, fill, 0, &e);
+                break;
+            }
+            case 2: {
+                // A closed blob of four curves, or an open wave of three.
+                int32_t path = 0, seg = 0;
+                db.StoreCompound(0, fill, &e, &path);
+                if (fill == kFillSolid) {
+                    double rx = w / 2, ry = h / 2;
+                    db.StoreMoveTo(path, cx + rx, cy, true, &seg);
+                    db.StoreCurveTo(path, cx + rx, cy + ry * 1.2, cx - rx * 0.3, cy + ry, cx - rx * 0.2, cy + ry * 0.4, &seg);
+                    db.StoreCurveTo(path, cx - rx * 0.1, cy, cx - rx * 1.3, cy + ry * 0.2, cx - rx, cy - ry * 0.3, &seg);
+                    db.StoreCurveTo(path, cx - rx * 0.7, cy - ry * 1.1, cx, cy - ry * 0.6, cx + rx * 0.4, cy - ry, &seg);
+                    db.StoreCurveTo(path, cx + rx * 0.8, cy - ry * 1.2, cx + rx, cy - ry * 0.5, cx + rx, cy, &seg);
+                } else {
+                    double x = cx - w / 2;
+                    db.StoreMoveTo(path, x, cy, false, &seg);
+                    for (int k = 0; k < 3; ++k, x += w / 3)
+                        db.StoreCurveTo(path, x + w / 9, cy + h / 2, x + 2 * w / 9, cy - h / 2, x + w / 3, cy, &seg);
+                }
+                break;
+            }
+            default: {
+                // A star of 5 to 8 points.
+                int points = 5 + static_cast<int>(r.Next() * 4);
+                std::vector<NVPoint> pts;
+                double turn = r.Range(0, 6.28);
+                for (int k = 0; k < 2 * points; ++k) {
+                    double a = turn + k * 3.14159265358979 / points, f = k % 2 ? 0.45 : 1.0;
+                    pts.push_back({cx + std::cos(a) * w / 2 * f, cy + std::sin(a) * h / 2 * f});
+                }
+                db.StorePolygon(pts, fill, 0, &e);
+                break;
+            }
+        }
+        if (e && pen) db.SetPenWidth(e, pen);
+    }
+    db.SuspendUndo(false);
+}
+
+LRESULT CALLBACK ViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_PAINT) {
+        PAINTSTRUCT ps;
+        ::BeginPaint(h, &ps);
+        ::EndPaint(h, &ps);
+        return 0;
+    }
+    return ::DefWindowProcA(h, m, w, l);
+}
+
+void Pump() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+const char* Verdict(double value, double aim) { return value <= aim ? "within aim" : "OVER AIM"; }
+
+}  // namespace
+
+int main() {
+    Memory start = ProcessMemory();
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ViewProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "NVBenchView";
+    wc.style = CS_OWNDC;
+    ::RegisterClassA(&wc);
+    HWND view = ::CreateWindowExA(0, "NVBenchView", "redraw benchmark", WS_POPUP | WS_VISIBLE, 0, 0, kViewWidth,
+                                  kViewHeight, nullptr, nullptr, wc.hInstance, nullptr);
+    if (!view) {
+        std::printf("no window: is a display running?\n");
+        return 1;
+    }
+    Pump();
+    RECT client;
+    ::GetClientRect(view, &client);
+
+    static LocalEnv env;
+    std::memset(&env, 0, sizeof env);
+    RGBColor substrate{255, 255, 255};
+    env.docWindow = view;
+    env.viewWindow = view;
+    env.viewDC = env.viewDC2 = env.viewDC3 = ::GetDC(view);
+    env.showColors = env.showFills = env.templateShown = 1;
+    env.substrate = &substrate;
+    _gLocalEnv = &env;
+
+    double page[4] = {0, 0, kPageWidth, kPageHeight};
+    static ScreenInfo screen, prev;
+    InitScreenInfo(&screen);
+    InitScreenInfo(&prev);
+    screen.pageX = &page[0];
+    screen.pageY = &page[1];
+    screen.pageWidth = &page[2];
+    screen.pageHeight = &page[3];
+    screen.UpdateDrawingInfo(client);
+    NVSetCurrentScreens(&screen, &prev);
+
+    Memory beforeDrawing = ProcessMemory();
+    static DrawingDatabase db;
+    NVSetCurrentDrawing(&db);
+    double buildStart = Now();
+    BuildDrawing(db);
+    double buildMs = Now() - buildStart;
+    Memory afterDrawing = ProcessMemory();
+    int objects = 0;
+    db.ForEachInChain(db.DrawingLayerHead(), [&](int32_t) { return ++objects, true; });
+
+    std::printf("Drawing: %d objects, %d list entries, built in %.0f ms\n", objects, db.EntryCount(), buildMs);
+    std::printf("View: %ld x %ld pixels\n\n", client.right, client.bottom);
+
+    // Full redraws: render the whole drawing into the off-screen image and copy it to the window.
+    NVExtent all = db.DrawingExtent(false);
+    double cx = (all.xmin + all.xmax) / 2, cy = (all.ymin + all.ymax) / 2;
+    screen.CalculateZoomBy2Points(all.xmin, all.ymin, all.xmax, all.ymax, 2);
+    double fit = screen.scale;
+    struct Zoom {
+        const char* name;
+        double factor;
+    } zooms[] = {{"fit", 1}, {"2x", 2}, {"8x", 8}};
+    double worstRedraw = 0;
+    std::printf("Full redraw (render and copy to the window), and its parts (medians):\n");
+    std::printf("%-6s %10s %10s %10s %10s %10s %8s %8s\n", "zoom", "min ms", "median ms", "max ms", "render ms", "copy ms",
+                "drawn", "culled");
+    for (const Zoom& z : zooms) {
+        screen.scale = fit * z.factor;
+        screen.x1 = cx - client.right / (2 * screen.scale);
+        screen.y1 = cy + client.bottom / (2 * screen.scale);
+        screen.UpdateDrawingInfo(client);
+        Regen();  // makes the image at this size
+        Timing full = Time(kRedrawRuns, [] { Regen(); });
+        // Its two halves: rendering into the image, as the window's paint has it done, and the copy.
+        Timing render = Time(kRedrawRuns, [&] {
+            HDC cell = env.viewDC;
+            env.viewDC = env.offscreenDC;
+            GenerateDrawImage(1);
+            env.viewDC = cell;
+        });
+        Timing copy = Time(kRedrawRuns, [] { SwapOffToForeground(); });
+        NVRenderStats s = NVGetLastRenderStats();
+        std::printf("%-6s %10.1f %10.1f %10.1f %10.1f %10.1f %8d %8d\n", z.name, full.min, full.median, full.max,
+                    render.median, copy.median, s.drawn, s.culled);
+        worstRedraw = std::max(worstRedraw, full.median);
+    }
+    Pump();
+    Memory afterRedraw = ProcessMemory();
+
+    // The script format: a whole file written, then read into a new drawing.
+    char folder[MAX_PATH];
+    ::GetTempPathA(MAX_PATH, folder);
+    std::string path = std::string(folder) + "nv_bench_drawing.nv";
+    NVScriptPage scriptPage{0, 0, kPageWidth, kPageHeight};
+    bool ok = true;
+    Timing write = Time(kFileRuns, [&] {
+        FILE* f = ZRT_FOPEN(path.c_str(), "wb");
+        NVScriptResult result;
+        ok = ok && f && WriteScriptDrawingFile(f, db, scriptPage, &result) == 1;
+        if (f) std::fclose(f);
+    });
+    long fileSize = 0;
+    if (FILE* f = ZRT_FOPEN(path.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        fileSize = std::ftell(f);
+        std::fclose(f);
+    }
+    // Each read fills a new drawing, made and thrown away outside the timing.
+    int readObjects = 0;
+    std::vector<double> reads;
+    for (int i = 0; i < kFileRuns; ++i) {
+        auto copy = std::make_unique<DrawingDatabase>();
+        double t0 = Now();
+        FILE* f = ZRT_FOPEN(path.c_str(), "rb");
+        NVScriptResult result;
+        ok = ok && f && ReadScriptDrawingFile(f, *copy, NVScriptReadOptions{}, &result) == 1;
+        if (f) std::fclose(f);
+        reads.push_back(Now() - t0);
+        readObjects = result.objects;
+    }
+    std::sort(reads.begin(), reads.end());
+    Timing read{reads.front(), reads[reads.size() / 2], reads.back()};
+    ::DeleteFileA(path.c_str());
+    std::printf("\n%-6s %10s %10s %10s\n", "file", "min ms", "median ms", "max ms");
+    std::printf("%-6s %10.1f %10.1f %10.1f   %.1f MB\n", "write", write.min, write.median, write.max, fileSize / 1048576.0);
+    std::printf("%-6s %10.1f %10.1f %10.1f   %d objects\n", "read", read.min, read.median, read.max, readObjects);
+    if (!ok) std::printf("the script format failed\n");
+    Memory end = ProcessMemory();
+
+    std::printf("\n%-28s %14s %14s\n", "memory (MB)", "working set", "private bytes");
+    std::printf("%-28s %14.1f %14.1f\n", "at start", start.workingSet, start.privateBytes);
+    std::printf("%-28s %14.1f %14.1f\n", "before the drawing", beforeDrawing.workingSet, beforeDrawing.privateBytes);
+    std::printf("%-28s %14.1f %14.1f\n", "after the drawing", afterDrawing.workingSet, afterDrawing.privateBytes);
+    std::printf("%-28s %14.1f %14.1f\n", "after the redraws", afterRedraw.workingSet, afterRedraw.privateBytes);
+    std::printf("%-28s %14.1f %14.1f\n", "after writing and reading", end.workingSet, end.privateBytes);
+    double drawingMb = afterDrawing.privateBytes - beforeDrawing.privateBytes;
+
+    std::printf("\nAims: full redraw %.0f ms (%s, worst median %.1f); write %.0f ms (%s); read %.0f ms (%s); "
+                "drawing %.0f MB (%s, %.1f MB private)\n",
+                kRedrawAimMs, Verdict(worstRedraw, kRedrawAimMs), worstRedraw, kFileAimMs,
+                Verdict(write.median, kFileAimMs), kFileAimMs, Verdict(read.median, kFileAimMs), kMemoryAimMb,
+                Verdict(drawingMb, kMemoryAimMb), drawingMb);
+
+    DisposeOffScreenBitmap();
+    ::ReleaseDC(view, env.viewDC);
+    ::DestroyWindow(view);
+    return ok ? 0 : 1;
+}

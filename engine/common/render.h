@@ -1,0 +1,59 @@
+// Drawing a document's entities through GDI: the page and its surroundings, then every object of the
+// drawing layers in list order (later objects on top), each filled and stroked in its colour layer's
+// colour. Objects of hidden colour layers are left out, and objects whose cached extent misses the
+// area being drawn are passed over without looking at their geometry, so a zoomed-in view of a large
+// drawing costs little.
+//
+// Coordinates go through a ScreenInfo (drawing inches to view pixels). Outlines stay within 16-bit
+// pixel values: a shape reaching further than that is flattened and clipped to just outside the view
+// first, so deep zooms draw what lies in view and nothing wraps.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "engine/common/drawdb.h"
+#include "engine/common/raster.h"
+#include "engine/common/screen.h"
+
+struct NVRenderOptions {
+    bool showColors = true;     // off: every object as a thin black outline, nothing filled
+    bool showFills = true;      // off: outlines only, in the objects' colours
+    bool showTemplates = true;  // placed images
+    bool drawPage = true;       // the page on the substrate colour with its shadow, the rest grey
+    COLORREF substrate = RGB(255, 255, 255);
+    int32_t layerHead = kHeadDrawing;  // the drawing layers (20) or the panel layers (21)
+    // The pixels of dc when they are an image of ours (a 32-bit top-down DIB section) and the part
+    // that may be drawn: filled shapes and thin outlines are then written straight into them.
+    NVRaster raster;
+};
+
+// The colour around the page and the page's shadow.
+constexpr COLORREF NV_VIEW_BACKGROUND = RGB(192, 192, 192);
+constexpr COLORREF NV_PAGE_SHADOW = RGB(96, 96, 96);
+constexpr int NV_PAGE_SHADOW_PIXELS = 4;
+
+// What the last rendering did: objects drawn (group members counted one by one) and objects passed
+// over because they lay outside the area.
+struct NVRenderStats {
+    int drawn = 0;
+    int culled = 0;
+};
+
+// Renders the drawing into dc through the screen's mapping. With an area (drawing units) only what
+// meets it is drawn, background included; the caller clips the device context to it.
+void NVRenderDrawing(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, const NVRenderOptions& options,
+                     const NVExtent* area = nullptr, NVRenderStats* stats = nullptr);
+
+// Renders one object (a group with its members) in one colour, without background; filled when the
+// object is filled and fill is set. A path segment is drawn as the piece of its path from the point
+// before it. Returns the number of objects drawn.
+int NVRenderEntity(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, int32_t entity, COLORREF colour,
+                   bool fill);
+
+// The widest outline of the drawing's objects, in drawing units.
+double NVWidestPen(const DrawingDatabase& db);
+
+// The raster library draws placed images through this hook; corners are the image's four corners in
+// view pixels (bottom-left, bottom-right, top-right, top-left of the image). Returns non-zero when it
+// drew the image. Without a hook, or when it declines, an image shows as its frame with a cross.
+using NVImageDrawProc = int (*)(HDC dc, const ImageData& image, const POINT corners[4]);
+void NVSetImageDrawHook(NVImageDrawProc proc);
