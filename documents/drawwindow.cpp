@@ -4,6 +4,10 @@
 #include "shell/docwindow.h"
 #include "shell/docwalk.h"
 #include "engine/common/common.h"
+#include "engine/common/offscreen.h"
+#include "engine/edit2/formatcalls.h"
+#include "palettes/pagesize.h"
+#include "palettes/viewcmds.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -15,130 +19,6 @@ LocalEnv& Env() { return *_gLocalEnv; }
 ScreenInfo& View() { return **_gDrawScreen; }
 
 TNVDocWindow* DocOf(const TWindow* w) { return w ? dynamic_cast<TNVDocWindow*>(w->GetParent()) : nullptr; }
-
-// --- The off-screen image. The engine's renderer draws the drawing into it; until the renderer
-// lands the image shows the page only: white paper and the page's outline. ---
-struct OffScreen {
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-};
-OffScreen* ImageOf(LocalEnv& env) {
-    // One image per environment, kept beside the environment's device context.
-    struct Entry { LocalEnv* env; OffScreen image; };
-    static Entry entries[8];
-    for (Entry& e : entries) if (e.env == &env) return &e.image;
-    for (Entry& e : entries) if (!e.env) { e.env = &env; e.image = {}; return &e.image; }
-    return nullptr;
-}
-void ForgetImage(LocalEnv& env);
-
-void DisposeOffScreenBitmap() {
-    LocalEnv& env = Env();
-    if (OffScreen* img = ImageOf(env); img && env.offscreenDC) {
-        ::SelectObject(env.offscreenDC, img->previous);
-        ::DeleteObject(img->bitmap);
-        ::DeleteDC(env.offscreenDC);
-        *img = {};
-    }
-    env.offscreenDC = nullptr;
-    ForgetImage(env);
-}
-
-void CreateOffScreenBitmap() {
-    LocalEnv& env = Env();
-    if (!env.viewWindow || !env.viewDC) return;
-    RECT r;
-    ::GetClientRect(env.viewWindow, &r);
-    int w = std::max<int>(1, r.right - r.left), h = std::max<int>(1, r.bottom - r.top);
-    OffScreen* img = ImageOf(env);
-    if (!img) return;
-    HDC dc = ::CreateCompatibleDC(env.viewDC);
-    HBITMAP bmp = dc ? ::CreateCompatibleBitmap(env.viewDC, w, h) : nullptr;
-    if (!bmp) {
-        if (dc) ::DeleteDC(dc);
-        return;
-    }
-    img->bitmap = bmp;
-    img->previous = ::SelectObject(dc, bmp);
-    env.offscreenDC = dc;
-}
-
-void FillAreaWithWhiteColor(HDC dc, int x, int y, int w, int h) {
-    // The strips the shifted image leaves uncovered.
-    RECT client = {0, 0, 0, 0};
-    if (Env().viewWindow) ::GetClientRect(Env().viewWindow, &client);
-    HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    RECT strips[4] = {
-        {client.left, client.top, client.right, y},
-        {client.left, y + h, client.right, client.bottom},
-        {client.left, client.top, x, client.bottom},
-        {x + w, client.top, client.right, client.bottom},
-    };
-    for (RECT& s : strips)
-        if (s.right > s.left && s.bottom > s.top) ::FillRect(dc, &s, white);
-}
-
-// Renders the drawing into the off-screen image through the view device context cell.
-void GenerateDrawImage(int) {
-    LocalEnv& env = Env();
-    HDC dc = env.viewDC;
-    RECT r;
-    ::GetClientRect(env.viewWindow, &r);
-    ::FillRect(dc, &r, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    ScreenInfo& v = View();
-    if (v.pageWidth && v.pageHeight && *v.pageWidth > 0 && *v.pageHeight > 0) {
-        double px = v.pageX ? *v.pageX : 0.0, py = v.pageY ? *v.pageY : 0.0;
-        int x0, y0, x1, y1;
-        v.DrawingToScreen(px, py + *v.pageHeight, &x0, &y0);
-        v.DrawingToScreen(px + *v.pageWidth, py, &x1, &y1);
-        HGDIOBJ pen = ::SelectObject(dc, ::GetStockObject(BLACK_PEN));
-        HGDIOBJ brush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-        ::Rectangle(dc, x0, y0, x1 + 1, y1 + 1);
-        ::SelectObject(dc, brush);
-        ::SelectObject(dc, pen);
-    }
-}
-
-// Whether the image must be made again: 2 asks for it, 1 reads (and keeps) the request, 0 clears it.
-int CheckScreenUpdate(int request) {
-    static LocalEnv* changed[8];
-    LocalEnv* env = _gLocalEnv;
-    auto find = [&]() -> LocalEnv** {
-        for (LocalEnv*& e : changed) if (e == env) return &e;
-        return nullptr;
-    };
-    if (request == 2) {
-        if (!find())
-            for (LocalEnv*& e : changed) if (!e) { e = env; break; }
-        return 1;
-    }
-    LocalEnv** slot = find();
-    if (request == 0 && slot) *slot = nullptr;
-    return slot ? 1 : 0;
-}
-void ForgetImage(LocalEnv& env) {
-    LocalEnv* was = _gLocalEnv;
-    _gLocalEnv = &env;
-    CheckScreenUpdate(0);
-    _gLocalEnv = was;
-}
-
-void MySelectRectRegion(HDC dc, const RECT& r) {
-    HRGN rgn = ::CreateRectRgnIndirect(&r);
-    ::SelectClipRgn(dc, rgn);
-    ::DeleteObject(rgn);
-}
-
-// --- Calls into other parts of the program that are still to come. ---
-// The page size dialog of a new drawing: until the view commands land a new drawing keeps the page
-// of the preferences.
-int GetDrawingSize(int) { return 1; }
-void SavePrevScreen() {
-    if (_gPrevScreen && *_gPrevScreen && _gDrawScreen && *_gDrawScreen) **_gPrevScreen = **_gDrawScreen;
-}
-// The foreign readers of the format library: none is linked yet, so an import gives an empty
-// drawing (as for a code without a reader).
-int ReadForeign(short, FILE*) { return -1; }
 
 void FreeBlock(HGLOBAL& handle) {
     if (!handle) return;
@@ -433,10 +313,9 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
         if (!f) return 0;
         MSG held;
         int wasHeld = FlushNVActiveMsg(&held);
-        int read = ReadForeign(kind, f);
+        int read = NVImportVectorFile(kind, f);
         if (wasHeld) PostNVActiveMsg(&held);
         std::fclose(f);
-        if (read < 0) return 1;  // no reader for the code: an empty drawing
         result = read;
     }
     return result;

@@ -81,6 +81,35 @@ bool WriteArray(FILE* f, int32_t count, const unsigned char* records, int size) 
 }
 }  // namespace
 
+namespace {
+constexpr double kFirstPageWidth = 24.0, kFirstPageHeight = 12.0;  // inches
+
+// What a first start offers before any preferences were saved: a 24 by 12 inch page on white
+// material, shown in colour with its fills. A zeroed block would ask for a page of no size.
+void SetFirstRunDrawingDefaults(unsigned char* block) {
+    auto putDouble = [block](int off, double v) { std::memcpy(block + off, &v, sizeof v); };
+    auto putWord = [block](int off, uint16_t v) { std::memcpy(block + off, &v, sizeof v); };
+    putDouble(126, kFirstPageWidth);
+    putDouble(134, kFirstPageHeight);
+    putWord(4358, 1);      // show colours
+    putWord(4370, 1);      // show fills
+    for (int i = 0; i < 3; ++i) putWord(4360 + 2 * i, 0xFFFF);  // substrate colour
+}
+// A page without a size (a file saved by an early build, or edited by hand) would make every new
+// drawing ask for a page that cannot be accepted as it stands: such a page takes the first-run size.
+void KeepASoundPage(unsigned char* block) {
+    double w, h;
+    std::memcpy(&w, block + 126, sizeof w);
+    std::memcpy(&h, block + 134, sizeof h);
+    if (!(w > 0.0 && w < 1e6 && h > 0.0 && h < 1e6)) {
+        w = kFirstPageWidth;
+        h = kFirstPageHeight;
+        std::memcpy(block + 126, &w, sizeof w);
+        std::memcpy(block + 134, &h, sizeof h);
+    }
+}
+}  // namespace
+
 int NVInitPrefMem(PrefMem** prefs) {
     NVTraceCall("NVInitPrefMem");
     if (!gPrefMem) gPrefMem = static_cast<PrefMem*>(ZRTAlloc(sizeof(PrefMem)));
@@ -99,6 +128,7 @@ int InitPrefs(PrefMem* p) {
     p->block1Size = NV_PREFS_BLOCK1_BYTES;
     p->block2Size = NV_PREFS_BLOCK2_BYTES;
     p->block3Size = NV_PREFS_BLOCK3_BYTES;
+    SetFirstRunDrawingDefaults(p->paramBlock);
     return 1;
 }
 
@@ -175,6 +205,7 @@ int NVReadPreferenceFile(const char* path, PrefMem* p) {
     int32_t version = 0;
     if (IOReadOneLONG4(f, L, F, &version) && version == NV_PREFS_VERSION && ReadHDHValFromFile(f, p->paramBlock)) {
         ok = true;
+        KeepASoundPage(p->paramBlock);
         for (int i = 0; ok && i < 3; ++i) {
             BlockRef b = Block(p, i);
             int16_t len = 0;

@@ -7,6 +7,7 @@
 #include "palettes/toolpalette.h"
 #include "engine/common/common.h"
 #include "engine/common/getcoord.h"
+#include "tests/support/dialoguser.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <memory>
@@ -38,6 +39,7 @@ protected:
         PutDouble(b, 118, 0.0);
         PutDouble(b, 126, 4.0);  // page 4 by 3 inches
         PutDouble(b, 134, 3.0);
+        for (int off : {4360, 4362, 4364}) PutWord(b, off, -1);  // white substrate
         PutWord(b, 4358, 1);
         PutWord(b, 4370, 0);
         PutWord(b, 4376, 2);
@@ -75,6 +77,8 @@ protected:
     // A new untitled drawing as the client makes it.
     std::unique_ptr<TNVDocWindow> NewDoc(const char* name) {
         auto doc = std::make_unique<TNVDocWindow>(*client, name);
+        nvtest::DialogUser user;
+        user.Then("Page Size", [](HWND d) { nvtest::Press(d, IDOK); });
         EXPECT_TRUE(doc->Create());
         EXPECT_EQ(doc->OpenPalettes(), 1);
         EXPECT_EQ(doc->MakeWorkingFileNames(), 1);
@@ -161,13 +165,14 @@ TEST_F(DocWindows, DrawingWindowPaintsItsImageScrollsAndTakesPoints) {
     ASSERT_NE(env.offscreenDC, nullptr);
     ::InvalidateRect(view, nullptr, FALSE);
     ::UpdateWindow(view);
-    // The page's outline is in the image and on the screen at the same pixel.
+    // The page on its white substrate is in the image, the desk around it is not, and the screen
+    // shows the image.
     int x0, y0;
     doc->DrawScreen.DrawingToScreen(0.0, 3.0, &x0, &y0);
-    EXPECT_EQ(::GetPixel(env.offscreenDC, x0, y0), RGB(0, 0, 0));
     EXPECT_EQ(::GetPixel(env.offscreenDC, x0 + 5, y0 + 5), RGB(255, 255, 255));
+    EXPECT_NE(::GetPixel(env.offscreenDC, x0 - 5, y0 - 5), RGB(255, 255, 255));
     HDC screen = ::GetDC(view);
-    EXPECT_EQ(::GetPixel(screen, x0, y0), ::GetPixel(env.offscreenDC, x0, y0));
+    EXPECT_EQ(::GetPixel(screen, x0 - 5, y0 - 5), ::GetPixel(env.offscreenDC, x0 - 5, y0 - 5));
     EXPECT_EQ(::GetPixel(screen, x0 + 5, y0 + 5), ::GetPixel(env.offscreenDC, x0 + 5, y0 + 5));
     ::ReleaseDC(view, screen);
 

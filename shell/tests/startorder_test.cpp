@@ -3,6 +3,7 @@
 #include "shell/app.h"
 #include "engine/common/common.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/dialoguser.h"
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstring>
@@ -78,6 +79,10 @@ TEST(StartOrder, StartsIdlesAndShutsDownInOrderWithStatusZero) {
     ASSERT_NE(thread, nullptr);
     for (int waited = 0; !run.frame && waited < 20000; waited += 50) ::Sleep(50);
     ASSERT_NE(run.frame.load(), nullptr) << "the program did not come up";
+    // Its first drawing asks for the page size.
+    HWND pageSize = nvtest::WaitForDialogOf(::GetCurrentProcessId(), ::GetThreadId(thread), "Page Size", 20000);
+    ASSERT_NE(pageSize, nullptr) << "the new drawing did not ask for its page size";
+    ::PostMessageA(pageSize, WM_COMMAND, IDOK, 0);
 
     // Running with nothing to do: the program's thread sleeps.
     ::Sleep(300);

@@ -1,4 +1,6 @@
-// Starts the installed program as a user would and closes it like the close box does.
+// Starts the installed program as a user would, takes the page size of its first drawing, and closes
+// it like the close box does.
+#include "tests/support/dialoguser.h"
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -37,6 +39,19 @@ TEST(Smoke, StartsShowsTheFrameAndExitsCleanlyOnClose) {
     // The window exists a moment before it is shown.
     for (int waited = 0; !::IsWindowVisible(frame) && waited < 5000; waited += 50) ::Sleep(50);
     EXPECT_TRUE(::IsWindowVisible(frame));
+
+    // The program starts with a new drawing, which first asks for its page size.
+    HWND pageSize = nvtest::WaitForDialogOf(pi.dwProcessId, 0, "Page Size", 20000);
+    ASSERT_NE(pageSize, nullptr) << "the new drawing did not ask for its page size";
+    ::PostMessageA(pageSize, WM_COMMAND, IDOK, 0);
+    HWND client = ::FindWindowExA(frame, nullptr, "MDIClient", nullptr);
+    ASSERT_NE(client, nullptr);
+    HWND drawing = nullptr;
+    for (int waited = 0; !drawing && waited < 10000; waited += 50) {
+        drawing = ::GetWindow(client, GW_CHILD);
+        if (!drawing) ::Sleep(50);
+    }
+    EXPECT_NE(drawing, nullptr) << "no drawing window after the page size";
 
     ::PostMessageA(frame, WM_CLOSE, 0, 0);
     DWORD wait = ::WaitForSingleObject(pi.hProcess, 20000);

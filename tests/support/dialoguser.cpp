@@ -1,4 +1,5 @@
 #include "tests/support/dialoguser.h"
+#include <cstring>
 
 namespace nvtest {
 namespace {
@@ -94,4 +95,39 @@ bool IsShown(HWND dialog, int id) {
     return item && (::GetWindowLongA(item, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+}  // namespace nvtest
+
+namespace nvtest {
+namespace {
+struct DialogSearch {
+    DWORD process, thread;
+    const char* caption;
+    HWND found;
+};
+BOOL CALLBACK LookAt(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<DialogSearch*>(lp);
+    DWORD process = 0;
+    DWORD thread = ::GetWindowThreadProcessId(w, &process);
+    char cls[16] = "", text[128] = "";
+    ::GetClassNameA(w, cls, sizeof cls);
+    ::GetWindowTextA(w, text, sizeof text);
+    if (process == s->process && (!s->thread || thread == s->thread) && !std::strcmp(cls, "#32770") &&
+        ::IsWindowVisible(w) && !std::strcmp(text, s->caption)) {
+        s->found = w;
+        return FALSE;
+    }
+    // A Wine desktop or an owner keeps dialogs among the top-level windows; children are not searched.
+    return TRUE;
+}
+}  // namespace
+
+HWND WaitForDialogOf(DWORD process, DWORD thread, const char* caption, int ms) {
+    for (int waited = 0; waited <= ms; waited += 50) {
+        DialogSearch s{process, thread, caption, nullptr};
+        ::EnumWindows(LookAt, reinterpret_cast<LPARAM>(&s));
+        if (s.found) return s.found;
+        ::Sleep(50);
+    }
+    return nullptr;
+}
 }  // namespace nvtest

@@ -44,4 +44,9 @@ std::string Text(HWND dialog, int id);
 void Press(HWND dialog, int id);
 bool IsShown(HWND dialog, int id);
 
+// For a program running on another thread or in another process: waits up to ms for a visible
+// dialog with the caption, shown by that process (and that thread when thread is not 0); null when
+// none came.
+HWND WaitForDialogOf(DWORD process, DWORD thread, const char* caption, int ms);
+
 }  // namespace nvtest

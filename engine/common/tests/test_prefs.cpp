@@ -21,6 +21,10 @@ struct Prefs {
 
 void Fill(PrefMem* p, unsigned char seed) {
     for (int i = 0; i < NV_PARAM_BLOCK_SIZE; ++i) p->paramBlock[i] = static_cast<unsigned char>(seed + i * 7);
+    // A page the reader keeps (it replaces one without a size).
+    const double page[2] = {30.0 + seed, 20.0};
+    std::memcpy(p->paramBlock + 126, &page[0], sizeof page[0]);
+    std::memcpy(p->paramBlock + 134, &page[1], sizeof page[1]);
     for (int i = 0; i < 2072; ++i) p->block1[i] = static_cast<unsigned char>(seed + i);
     for (int i = 0; i < 26; ++i) p->block2[i] = static_cast<unsigned char>(seed * 3 + i);
     p->lastOpenType = 3;
@@ -331,3 +335,37 @@ TEST(EngineMemory, BlocksAreZeroedAndGrowZeroed) {
 }
 
 }  // namespace
+
+namespace {
+double PageSide(const PrefMem* p, int off) {
+    double v;
+    std::memcpy(&v, p->paramBlock + off, sizeof v);
+    return v;
+}
+void PutPageSide(PrefMem* p, int off, double v) { std::memcpy(p->paramBlock + off, &v, sizeof v); }
+}  // namespace
+
+TEST_F(PrefFile, AFirstStartAndAPageWithoutSizeOfferAWholePage) {
+    Prefs fresh;
+    EXPECT_EQ(PageSide(fresh.p, 126), 24.0);
+    EXPECT_EQ(PageSide(fresh.p, 134), 12.0);
+
+    for (double bad : {0.0, -3.0, 1e300}) {
+        Prefs saved;
+        PutPageSide(saved.p, 126, bad);
+        PutPageSide(saved.p, 134, 8.0);
+        ASSERT_EQ(NVWritePreferenceFile(path.c_str(), saved.p), 1);
+        Prefs back;
+        ASSERT_EQ(NVReadPreferenceFile(path.c_str(), back.p), 1);
+        EXPECT_EQ(PageSide(back.p, 126), 24.0) << bad;
+        EXPECT_EQ(PageSide(back.p, 134), 12.0) << bad;
+    }
+    Prefs sound;
+    PutPageSide(sound.p, 126, 96.0);
+    PutPageSide(sound.p, 134, 48.0);
+    ASSERT_EQ(NVWritePreferenceFile(path.c_str(), sound.p), 1);
+    Prefs back;
+    ASSERT_EQ(NVReadPreferenceFile(path.c_str(), back.p), 1);
+    EXPECT_EQ(PageSide(back.p, 126), 96.0);
+    EXPECT_EQ(PageSide(back.p, 134), 48.0);
+}
