@@ -49,6 +49,7 @@ void LoadDrawingCursors();
 
 // Fixed offsets inside the parameter block.
 enum : int {
+    NV_BLOCK_PAGE = 110,  // page x, y, width, height: four doubles
     NV_BLOCK_SHOW_COLORS = 4358,
     NV_BLOCK_SHOW_FILLS = 4370,
     NV_BLOCK_TEMPLATE_SHOWN = 4328,

@@ -7,7 +7,9 @@
 #include "palettes/palettecreate.h"
 #include "palettes/palettesettings.h"
 #include "palettes/toolpalette.h"
+#include "palettes/viewlayout.h"
 #include "engine/common/common.h"
+#include "engine/edit2/formats.h"
 #include <cstdio>
 #include <cstring>
 
@@ -159,6 +161,7 @@ TNVDocWindow::~TNVDocWindow() {
     CmdInfo = nullptr;
 
     if (NVGetCurrentDrawing() == Drawing.get()) NVSetCurrentDrawing(nullptr);
+    if (NVGetFormatDocument().db == Drawing.get()) NVSetFormatDocument(NVFormatDocument{});
     if (_gLocalEnv == &Env || wasCurrent) {
         TNVDocWindow* next = DocListLast(dynamic_cast<TMDIClient*>(Parent));
         if (next && next != this) {
@@ -173,6 +176,7 @@ TNVDocWindow::~TNVDocWindow() {
             _gLocalEnv = &nullLocalEnv;
             nullLocalEnv.docWindow = nullptr;
             NVSetCurrentScreens(NVDefaultDrawScreen(), NVDefaultPrevScreen());
+            NVSetCommandInfoWindow(nullptr);
         }
     }
     if (TNVAppWindow* app = AppOf(Parent); app && app->ActiveDoc == this) app->ActiveDoc = nullptr;
@@ -199,6 +203,14 @@ void TNVDocWindow::DocPointersToGlobalPointers() {
     NVSetCurrentScreens(&DrawScreen, &PrevScreen);
     // The document's lists, undo stack, selection and colours all live in its drawing database.
     if (Drawing) NVSetCurrentDrawing(Drawing.get());
+    // The format library reads and writes this drawing, its page (four doubles from the page origin
+    // of the parameter block on) and its job information.
+    NVFormatDocument files;
+    files.db = Drawing.get();
+    files.page = Env.paramBlock ? reinterpret_cast<double*>(Env.paramBlock + NV_BLOCK_PAGE) : nullptr;
+    files.jobInfo = reinterpret_cast<unsigned char*>(&Env.jobInfo);
+    NVSetFormatDocument(files);
+    NVSetCommandInfoWindow(CmdInfo ? CmdInfo->GetTextWindow() : nullptr);
 }
 
 void TNVDocWindow::DocEnvToLocalEnv() {
@@ -392,19 +404,20 @@ int TNVDocWindow::OpenDrawArea(short kind, short fileType) {
 }
 
 void TNVDocWindow::ShowRuler() {
-    Env.rulersShown = 1;
-    // The rulers are made by the view commands' ruler windows; until they land a document shows the
-    // switch only and keeps the room free.
-    if (!Handle) return;
-    LayoutChildren();
+    // The ruler windows are made for the current document: this one is made current for it.
+    LocalEnv* was = _gLocalEnv;
+    _gLocalEnv = &Env;
+    NVShowRulers(Handle ? this : nullptr);
+    _gLocalEnv = was;
+    if (Handle) LayoutChildren();
 }
 
 void TNVDocWindow::HideRuler() {
-    Env.rulersShown = 0;
-    if (!Handle) return;
-    Env.vertRuler = Env.horzRuler = nullptr;
-    Env.guideMark = nullptr;
-    LayoutChildren();
+    LocalEnv* was = _gLocalEnv;
+    _gLocalEnv = &Env;
+    NVHideRulers();
+    _gLocalEnv = was;
+    if (Handle) LayoutChildren();
 }
 
 int TNVDocWindow::MakeWorkingFileNames() {
@@ -509,7 +522,16 @@ void DoMovePalette(HWND child, void*) {
         }
         return;
     }
-    // Other children (rulers, guide mark, page layout) place themselves when they are made.
+    // The rulers and their corner follow the document's size; the page layout places itself.
+    auto isWindow = [child](TWindow* w) { return w && w->GetHandle() == child; };
+    TWindow* corner = static_cast<TWindow*>(env->guideMark);  // a TNVGuideMark
+    if (isWindow(env->horzRuler) || isWindow(env->vertRuler) || isWindow(corner)) {
+        NVRulerLayout layout = NVCurrentRulerLayout(c);
+        const RECT& r = isWindow(env->horzRuler) ? layout.horizontal
+                        : isWindow(env->vertRuler) ? layout.vertical
+                                                   : layout.corner;
+        ::MoveWindow(child, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
 }
 
 int OurFloatPalettes(HWND hwnd) {
