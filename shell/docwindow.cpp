@@ -282,7 +282,9 @@ void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
         ReleaseViewDC(Env);
     }
     if (activated == Handle) {
-        if (Env.drawWindow) _gLocalEnv->pendingCommand = 165;
+        // A close already queued stays: the activation that follows a closed document must not
+        // turn the next document's close (an exit closing every drawing) into a switch.
+        if (Env.drawWindow && _gLocalEnv->pendingCommand != 120) _gLocalEnv->pendingCommand = 165;
         if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = this;
         DocListMoveToTail(this);
     }
