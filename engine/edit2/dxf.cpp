@@ -846,10 +846,7 @@ bool NVReadDXF(FILE* file, DrawingDatabase& db, NVFormatResult* result) {
   NVFormatResult& r = result ? *result : local;
   r = NVFormatResult{};
   std::string text;
-  if (!ReadAllBytes(file, kMaxDXFBytes, &text)) {
-    r.error = "the file cannot be read, or it is too large";
-    return false;
-  }
+  if (!ReadFormatText(file, kMaxDXFBytes, &text, r)) return false;
   if (text.compare(0, 18, "AutoCAD Binary DXF") == 0) {
     r.error = "binary DXF is not read: save the drawing as ASCII DXF";
     return false;

@@ -315,6 +315,12 @@ bool ReadAllBytes(FILE* f, size_t maxBytes, std::string* out) {
   return !std::ferror(f);
 }
 
+bool ReadFormatText(FILE* f, size_t maxBytes, std::string* out, NVFormatResult& r) {
+  if (ReadAllBytes(f, maxBytes, out)) return true;
+  r.error = "the file cannot be read, or it is too large";
+  return false;
+}
+
 }  // namespace nvfmt
 
 // ---- text outlines ----------------------------------------------------------------------------------

@@ -116,6 +116,8 @@ std::string Num(double v, int decimals = 8);
 // Reads a whole stream into memory, from its current position; false when it is larger than the
 // bound or cannot be read.
 bool ReadAllBytes(FILE* f, size_t maxBytes, std::string* out);
+// The same for a reader of a text format: false with the reason in r.error.
+bool ReadFormatText(FILE* f, size_t maxBytes, std::string* out, NVFormatResult& r);
 
 }  // namespace nvfmt
 

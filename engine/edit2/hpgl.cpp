@@ -608,10 +608,7 @@ bool NVReadHPGL(FILE* file, DrawingDatabase& db, NVFormatResult* result) {
   NVFormatResult& r = result ? *result : local;
   r = NVFormatResult{};
   std::string text;
-  if (!ReadAllBytes(file, kMaxHPGLBytes, &text)) {
-    r.error = "the file cannot be read, or it is too large";
-    return false;
-  }
+  if (!ReadFormatText(file, kMaxHPGLBytes, &text, r)) return false;
   HPGLReader reader(text, db);
   return reader.Run(r);
 }
