@@ -41,11 +41,21 @@ void EnterFolder() {
     if (!gFolder[0]) std::snprintf(gFolder, sizeof gFolder, "%s", GetWorkingPath());
     ::SetCurrentDirectoryA(gFolder);
 }
-void LeaveFolder(bool accepted) {
-    if (accepted) {
+// The folder is the chosen file's: the system dialogs move the current directory there, but not
+// every one does it for a name typed with its folder.
+void LeaveFolder(const char* chosen) {
+    if (chosen) {
         char now[MAX_PATH] = "";
         DWORD n = ::GetCurrentDirectoryA(sizeof now, now);
         if (n > 0 && n < sizeof gFolder) std::snprintf(gFolder, sizeof gFolder, "%s", now);
+        const char* slash = std::strrchr(chosen, '\\');
+        size_t len = slash ? static_cast<size_t>(slash - chosen) : 0;
+        if (len > 0 && len < sizeof gFolder && chosen[1] == ':') {
+            std::memcpy(gFolder, chosen, len);
+            gFolder[len] = 0;
+            // A drive's root keeps its backslash.
+            if (len == 2 && len + 1 < sizeof gFolder) std::strcpy(gFolder + 2, "\\");
+        }
     }
     NVSetDisk(GetHomeDrive());
 }
@@ -223,7 +233,7 @@ int OpenNorvaDoc(char* path, short* code, int merge) {
     if (!path || !code) return 0;
     EnterFolder();
     int r = NewOpenNorvaDoc(path, code, merge);
-    LeaveFolder(r != 0);
+    LeaveFolder(r ? path : nullptr);
     return r;
 }
 
@@ -234,7 +244,7 @@ int SaveNorvaDoc(char* path, int* previewFlag, const char* title, const char* de
     char chosen[MAX_PATH];
     Copy(chosen, path);
     int r = NewSaveNorvaDoc(chosen, previewFlag, title, &code, SaveKind::Plain, defaultExtension);
-    LeaveFolder(r != 0);
+    LeaveFolder(r ? chosen : nullptr);
     if (!r || NameIsOpen(chosen)) return 0;
     Copy(path, chosen);
     return 1;
@@ -250,7 +260,7 @@ int SaveAsNorvaDoc(char* path, short* code, int* previewFlag, int* asTemplate) {
     short chosenCode = *code;
     int preview = *previewFlag;
     int r = NewSaveNorvaDoc(chosen, &preview, title.c_str(), &chosenCode, templ ? SaveKind::TemplateAs : SaveKind::As, nullptr);
-    LeaveFolder(r != 0);
+    LeaveFolder(r ? chosen : nullptr);
     if (!r || NameIsOpen(chosen)) return 0;
     Copy(path, chosen);
     *code = chosenCode;
@@ -275,6 +285,6 @@ int SaveAsTemplate(char* path, tagNewImageRecord* image, short* code, int* stop)
         AddExtension(path, GetRasterExtension(*code));
         if (stop) *stop = s.templateStop;
     }
-    LeaveFolder(r != 0);
+    LeaveFolder(r ? path : nullptr);
     return r;
 }
