@@ -12,6 +12,7 @@
 #include "palettes/toolpalette.h"
 #include "engine/common/common.h"
 #include "engine/common/getcoord.h"
+#include "engine/editing/editinglinks.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
@@ -91,11 +92,16 @@ protected:
         // A program run earlier in this process may have left its message pre-processing linked.
         savedAppMsg = NVGetProcessAppMsgCB();
         NVLinkProcessAppMsg(nullptr);
+        // The dispatchers as the program links them at start-up, whichever test ran before.
+        savedHDH = NVGetDispatchHDHCB();
+        savedCallable = NVGetDispatchCallableCB();
+        NVLinkCallBack(DispatchHDHFunction, DispatchCallable, reinterpret_cast<NVGenericProc>(BZ_RmRedundentPtsFromPath));
     }
     void TearDown() override {
         Stop();
         NVSetCommandLoopHooks(nullptr);
         NVLinkProcessAppMsg(savedAppMsg);
+        NVLinkCallBack(savedHDH, savedCallable, reinterpret_cast<NVGenericProc>(BZ_RmRedundentPtsFromPath));
         gLog = nullptr;
         gPrefs = savedPrefs;
         *gGlobalEnv = savedGlobal;
@@ -178,6 +184,8 @@ protected:
     std::unique_ptr<TMDIFrame> frame;
     LoopLog log;
     NVProcessAppMsgProc savedAppMsg = nullptr;
+    NVDispatchHDHProc savedHDH = nullptr;
+    NVDispatchCallableProc savedCallable = nullptr;
 };
 
 TEST_F(PaletteDocs, NewDrawingShowsItsPalettesWhereTheSettingsPutThem) {
@@ -240,27 +248,36 @@ TEST_F(PaletteDocs, ToolButtonsRunTheirCommandsThroughTheCommandLoop) {
 // A button pressed while a command waits for a point ends the wait and runs next. Passes on its own;
 // after StartOrder's in-process program run the wait comes back cancelled before the press reaches it
 // (cause not found yet), so it stays out of the suite until that is cleared up.
-TEST_F(PaletteDocs, DISABLED_ToolButtonPressedDuringAWaitRunsNext) {
+TEST_F(PaletteDocs, ToolButtonsPressedDuringAWait) {
     Start();
     TNVDocWindow* doc = NewDoc();
-    ASSERT_TRUE(doc && doc->ViewPalette);
+    ASSERT_TRUE(doc && doc->ViewPalette && doc->DrawPalette);
     RunPending();  // the new drawing's own default command first
     log.commands.clear();
     log.whileWaiting = [&](FuncStatus* status) {
         // A quit left by a program run earlier in this process would end the wait at once.
         MSG quit;
         while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+        double x = 0, y = 0;
+        NVInputScript none;  // no further input: each wait ends once the presses are handled
+        NVInstallInputScript(&none);
+
+        // Zoom All is transparent: it runs inside the wait, which goes on.
+        doc->DrawScreen.CalculateZoomBy2Points(0.0, 0.0, 0.5, 0.5, 6);
+        const double zoomedIn = doc->DrawScreen.scale;
         Press(doc->ViewPalette, 3);
         NVClearCoordInfo();
-        // No further input: the wait handles the press already queued, and fails instead of hanging.
-        NVInputScript none;
-        NVInstallInputScript(&none);
-        double x = 0, y = 0;
-        EXPECT_EQ(GetCoord(&x, &y, status), 930);
+        EXPECT_EQ(GetCoord(&x, &y, status), FS_CANCELLED) << "the wait went on until its input ran out";
+        EXPECT_LT(doc->DrawScreen.scale, zoomedIn) << "zoom all ran";
+
+        // Any other tool ends the wait: it runs next.
+        Press(doc->DrawPalette, 0);
+        NVClearCoordInfo();
+        EXPECT_EQ(GetCoord(&x, &y, status), 700);
         NVInstallInputScript(nullptr);
     };
     FuncMainLoop(700);
-    EXPECT_EQ(log.commands, (std::vector<short>{700, 930}));
+    EXPECT_EQ(log.commands, (std::vector<short>{700, 700}));
     EXPECT_TRUE(log.dialogs.empty());
 }
 
