@@ -269,13 +269,13 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
     env.untitled = 1;
     env.modified = 0;
 
-    if (doc->Drawing) doc->Drawing->Clear();
+    bool native = kind == 0 && (mode == 2 || mode == 4 || mode == 5);
+    if (!NewSignDrawing(native ? 1 : 0)) return 0;
     doc->GetGlobalPointers();
 
     env.lastActivity = ::GetTickCount();
     InitDrawingView();
 
-    bool native = kind == 0 && (mode == 2 || mode == 4 || mode == 5);
     int result = 1;
     if (native) {
         env.untitled = 0;
@@ -527,6 +527,14 @@ LRESULT TNVDrawWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK:
         if (Handle) MouseToDrawing(lp);
         return DefaultProcessing(msg, wp, lp);
+    case WM_SETCURSOR:
+        // The window has no cursor of its own: over the drawing the running command's cursor shows,
+        // also when the mouse comes back from a palette or the frame.
+        if (LOWORD(lp) == HTCLIENT && gCurAry && gCurAry->cursor[CURS_ACTIVE]) {
+            ::SetCursor(gCurAry->cursor[CURS_ACTIVE]);
+            return TRUE;
+        }
+        return TFrameWindow::WindowProc(msg, wp, lp);
     default:
         return TFrameWindow::WindowProc(msg, wp, lp);
     }

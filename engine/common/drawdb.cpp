@@ -1203,6 +1203,17 @@ const NVListCell _gListPtr{};
   DrawingDatabase* db = gCurrentDrawing;      \
   if (!db) return fail
 
+int NewSignDrawing(int forFile) {
+  NV_DB_OR(0);
+  db->Clear();
+  if (!forFile) {
+    int32_t black = db->StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+    if (black) db->SetActiveColorIndex(0);
+    db->FreeUndoMemory();
+  }
+  return 1;
+}
+
 int StoreOval(double cx, double cy, double rx, double ry, int, int, short fillMode, int32_t workList,
               int32_t* index) {
   NV_DB_OR(1);

@@ -323,6 +323,11 @@ struct NVListCell {
 };
 extern const NVListCell _gListPtr;
 
+// Empties the current drawing for a document. A new drawing (forFile 0) starts with one colour,
+// black, active, so that the first shape has a colour to go in; a drawing about to be read from a
+// file (forFile 1) takes its colours from the file. No undo step. 1 when done, 0 without a drawing.
+int NewSignDrawing(int forFile);
+
 // ---- calls of the shape tools and walkers on the current drawing ----------------------------------
 // The two zero words of the shape stores are kept for the callers' argument lists; fillMode is the
 // document's fill mode for new shapes and workList its current work list head (0: the database's).
