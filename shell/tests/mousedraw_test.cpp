@@ -265,11 +265,11 @@ TEST_F(MouseDrawing, BoxesAndCirclesFromTheMenuWithTheReleaseOutsideAndAutoScrol
         a = Px(2, 2);
         b = POINT{-15, -10};
         At(a, &x1, &y1);
-        At(b, &x2, &y2);
         PostDrag(ViewWindow(), a, b);
     });
     user.Until([] { return Objects().size() == 1 && Running(1020); }, "the box");
     user.Do([&] {
+        At(b, &x2, &y2);  // the view has scrolled meanwhile: the corner is where the button came up
         const BoxData* box = DataOf<BoxData>(Objects()[0]);
         ASSERT_NE(box, nullptr);
         EXPECT_NEAR(box->cx, (x1 + x2) / 2, kTol);
@@ -282,14 +282,14 @@ TEST_F(MouseDrawing, BoxesAndCirclesFromTheMenuWithTheReleaseOutsideAndAutoScrol
         ::GetClientRect(ViewWindow(), &r);
         a = Px(8, 2);
         PostMouse(ViewWindow(), WM_LBUTTONDOWN, a.x, a.y, 0);
-        PostMouse(ViewWindow(), WM_MOUSEMOVE, r.right + 20, a.y, MK_LBUTTON);
+        PostMouse(ViewWindow(), WM_MOUSEMOVE, r.right + 20, a.y + 40, MK_LBUTTON);
         x1 = View().x1;
     });
     user.Until([&] { return View().x1 > x1 + 10 * Pixel(); }, "the view scrolling by itself");
     user.Do([&] {
         RECT r;
         ::GetClientRect(ViewWindow(), &r);
-        b = POINT{r.right + 20, a.y};
+        b = POINT{r.right + 20, a.y + 40};
         PostMouse(ViewWindow(), WM_LBUTTONUP, b.x, b.y, 0);
     });
     user.Until([] { return Objects().size() == 2 && Running(1020); }, "the box dragged out of the view");
