@@ -325,6 +325,7 @@ bool Wait::HandleMouse(const MSG& m) {
             (std::abs(p.x - gPress.at.x) > NV_DRAG_PIXELS || std::abs(p.y - gPress.at.y) > NV_DRAG_PIXELS))
             gPress.moved = true;
         PixelToPoint(p, mods, &x, &y, &shown);
+        NVEnvShowCursorPosition(x, y);
         if (gPress.down && gPress.moved && !gPress.returned) {
             // A drag in a wait without point flags: its start is the point, the release is the next.
             gPress.returned = true;

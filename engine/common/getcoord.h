@@ -42,7 +42,8 @@
 //   the button has moved (kind 2), so that the next wait, with the two-point flag, ends at the release.
 // A release that belongs to a press already given is otherwise swallowed. Mouse button and move
 // messages of the view are the wait's input and are not dispatched to the view window; the document's
-// last mouse point (snapped) is kept up to date instead.
+// last mouse point (snapped) is kept up to date instead, and a readout that shows a position shows the
+// cursor's (snapped and constrained, from the ruler origin).
 //
 // The rubber band (word 2, data word 3) is drawn on the view's device context in inverting mode with a
 // black pen and no brush; the callback draws its shape at the cursor given in pixels (the constrained

@@ -11,6 +11,7 @@
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -481,7 +482,7 @@ TEST_F(MouseDrawing, ViewCommandsChangeTheScreenAndTheViewRepaints) {
     user.Until([] { return Env().rulersShown && Running(1020); }, "rulers shown");
     user.Do([] { ChooseMenu(1903); });
     user.Until([] { return GetUnitType() == 4 && Running(1020); }, "centimetres");
-    user.Do([] {
+    user.Do([&] {
         ASSERT_NE(Env().readout, nullptr);
         EXPECT_NE(Env().readout->GetReadoutText().find("cm"), std::string::npos) << Env().readout->GetReadoutText();
         ASSERT_NE(Env().horzRuler, nullptr);
@@ -497,6 +498,17 @@ TEST_F(MouseDrawing, ViewCommandsChangeTheScreenAndTheViewRepaints) {
                 EXPECT_NEAR(x, 10.0 / 2.54, 3 / View().scale);
             }
         EXPECT_TRUE(found) << "no major tick at 10 cm";
+        // The readout follows the cursor, in centimetres.
+        POINT p = Px(2, 1);
+        PostMouse(ViewWindow(), WM_MOUSEMOVE, p.x, p.y, 0);
+        At(p, &cx, &cy);
+    });
+    user.Until([&] { return std::fabs(Env().readout->GetValue(0) - (cx - View().rulerOriginX)) < 1e-9; },
+               "the readout following the cursor");
+    user.Do([&] {
+        char x[32];
+        std::snprintf(x, sizeof x, "X: %.*f cm", GetDecimalPoint(), (cx - View().rulerOriginX) * 2.54);
+        EXPECT_NE(Env().readout->GetReadoutText().find(x), std::string::npos) << Env().readout->GetReadoutText();
     });
     RunProgram();
 }
