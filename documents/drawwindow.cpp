@@ -271,6 +271,9 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
 
     bool native = kind == 0 && (mode == 2 || mode == 4 || mode == 5);
     if (!NewSignDrawing(native ? 1 : 0)) return 0;
+    // Every change of the drawing from here on is one the user may want to save.
+    if (doc->Drawing)
+        doc->Drawing->SetChangeHook([](void* e) { static_cast<LocalEnv*>(e)->modified = 1; }, &doc->Env);
     doc->GetGlobalPointers();
 
     env.lastActivity = ::GetTickCount();

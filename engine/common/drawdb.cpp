@@ -1085,6 +1085,7 @@ void DrawingDatabase::CommitStep() {
   undoBytes_ += step.bytes;
   undo_.push_back(std::move(step));
   TrimUndo();
+  Changed();
 }
 
 void DrawingDatabase::TrimUndo() {
@@ -1150,6 +1151,7 @@ int DrawingDatabase::Undo() {
   undo_.pop_back();
   ApplySnaps(step.before, step.dataBefore, step.entriesBefore, step.dataCountBefore, step.stateBefore);
   redo_.push_back(std::move(step));
+  Changed();
   return 0;
 }
 
@@ -1159,6 +1161,7 @@ int DrawingDatabase::Redo() {
   redo_.pop_back();
   ApplySnaps(step.after, step.dataAfter, step.entriesAfter, step.dataCountAfter, step.stateAfter);
   undo_.push_back(std::move(step));
+  Changed();
   return 0;
 }
 

@@ -166,6 +166,7 @@ TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
     WaitForDrawing();
     POINT a{}, b{};
     user.Do([&] {
+        Env().modified = 0;  // as if just saved
         ChooseTool(1040);
     });
     WaitForCommand(1040);
@@ -251,7 +252,12 @@ TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
     user.Do([] {
         EXPECT_EQ(Objects().size(), 4u);
         EXPECT_EQ(::GetCapture(), nullptr) << "the mouse is free again";
+        // The drawn shapes are changes: closing the program asks whether to save them.
+        EXPECT_EQ(Env().modified, 1);
+        ::PostMessageA(nvtest::ProgramFrame(), WM_CLOSE, 0, 0);
     });
+    user.ClosedByTheSteps();
+    ThenDialog("Close Drawing", [](HWND d) { nvtest::Press(d, IDNO); });
     RunProgram();
 }
 

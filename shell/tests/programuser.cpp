@@ -98,6 +98,10 @@ void ProgramUser::OnTick() {
 
 void ProgramUser::Finish() {
     if (Finished) return;
+    if (ClosesItself && !::testing::Test::HasFailure()) {
+        Finished = true;
+        return;
+    }
     HWND frame = ProgramFrame();
     if (!frame) return;
     Finished = true;

@@ -23,6 +23,13 @@ public:
     // A step that is tried at every tick until it says true; the test fails when it never does.
     ProgramUser& Until(std::function<bool()> step, const std::string& what);
 
+    // The last step closes the program itself (and answers what closing asks): the user does not
+    // close it after the steps.
+    ProgramUser& ClosedByTheSteps() {
+        ClosesItself = true;
+        return *this;
+    }
+
     // Starts the program on this thread (a new untitled drawing, preferences from the scratch file)
     // and returns its exit status once the steps have run and the program was closed. A step that
     // waits in vain ends the run early. When the program does not end, the process is ended.
@@ -43,6 +50,7 @@ private:
     size_t Next = 0;
     bool Busy = false;
     bool Finished = false;
+    bool ClosesItself = false;
     int Ticks = 0;
     UINT_PTR Timer = 0;
 };
