@@ -418,7 +418,8 @@ int TNVDrawWindow::ScaledStep(long step, int percent) {
 }
 
 long TNVDrawWindow::ThumbToPosition(int thumb, long range) {
-    if (range > 32767) return static_cast<long>(static_cast<int32_t>(thumb) * static_cast<int32_t>(range) / 32767);
+    // Wide: a thumb near the end times a range above 65537 does not fit in 32 bits.
+    if (range > 32767) return static_cast<long>(static_cast<int64_t>(thumb) * range / 32767);
     return thumb;
 }
 
