@@ -47,13 +47,14 @@ NVNextCommand NVCommandAfter(short current, short status, bool repeats, short de
     return {defaultCommand, false};
 }
 
-void FuncMainLoop(short first) {
+void FuncMainLoop(short first, bool dialogRequest) {
     LocalEnv* env = CurrentEnv();
     if (!env) return;
     env->defaultCommand = NV_DEFAULT_COMMAND;
     env->savedDefaultCommand = env->defaultCommand;
     env->currentCommand = first > 0 ? first : env->defaultCommand;
     FuncStatus status{};
+    if (dialogRequest && first > 0) status.inputFlags = FS_FLAG_DIALOG;
     DoTextMenuStatus(0);
 
     for (;;) {

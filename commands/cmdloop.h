@@ -14,7 +14,8 @@ enum : short {
 
 // Runs commands of the current document, starting with first (the default command when first is 0
 // or negative), until a command leaves -10, -11 or 3000 or there is no current document.
-void FuncMainLoop(short first);
+// dialogRequest: the first command was chosen with its dialog (a palette double-click or Ctrl-click).
+void FuncMainLoop(short first, bool dialogRequest = false);
 
 // The next command after one that left `status`: the status itself for a positive one (3000 and the
 // other leaving statuses give 0: the loop ends), the same command again after -2 when its row

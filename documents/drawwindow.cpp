@@ -1,6 +1,7 @@
 #include "documents/drawwindow.h"
 #include "documents/nativeload.h"
 #include "documents/saving.h"
+#include "documents/savecmds.h"
 #include "shell/docwindow.h"
 #include "shell/docwalk.h"
 #include "engine/common/common.h"
@@ -257,6 +258,8 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
     // Every new drawing starts from the preference copy of the block.
     if (gPrefs) std::memcpy(env.paramBlock, gPrefs->paramBlock, NV_PARAM_BLOCK_SIZE);
     LinkDocParamBlock();
+    // The format library reads the page into the new block, not into the one of before.
+    doc->DocPointersToGlobalPointers();
     const unsigned char* b = env.paramBlock;
     env.showColors = Word16(b, NV_BLOCK_SHOW_COLORS);
     env.showFills = Word16(b, NV_BLOCK_SHOW_FILLS);
@@ -559,8 +562,7 @@ bool TNVDrawWindow::CanClose() {
     int answer = ::MessageBoxA(owner, text, title, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
     if (answer == IDNO) return true;
     if (answer != IDYES) return false;
-    // An untitled drawing needs a name: the save-as dialog belongs to the save commands.
-    if (env->untitled) return false;
+    if (env->untitled) return SaveCurrentDrawing(1) != 0;
     int saved = SaveSignDrawing(env->path, 0, env->savePreview);
     if (saved) env->saveFileType = 0;
     return saved != 0;

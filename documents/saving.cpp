@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "documents/dochooks.h"
+#include "engine/common/attention.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/files.h"
 #include "engine/common/filemsg.h"
@@ -180,6 +181,7 @@ int SaveSignDrawing(char* path, short type, int previewFlag) {
         return 0;
     }
     if (hooks.clearAttentions) hooks.clearAttentions();
+    else ClearAllAttentions();
     ResetSelectStack();
     ResetSavingErrorNo();
 

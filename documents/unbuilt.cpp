@@ -4,26 +4,14 @@
 #include "documents/docentry.h"
 #include "engine/common/common.h"
 
-int HDH_SaveDoc(void*) { return NVDialogUnavailable(); }
-int HDH_SaveAsDoc(void*) { return NVDialogUnavailable(); }
-
-int HF_SaveDoc(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_SaveAsDoc(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_RevertDoc(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_MergeDoc(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_SaveTemplateAs(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-
-// What start-up hands to the engine from this part.
-int OpenNorvaTemplate(char* path, short*) {
-    if (path) path[0] = '\0';
-    NVTellUnavailable();
-    return 0;
-}
 
 // The link to the output queue program is opened by the output code once it is built.
 void InitDDEConnect(HINSTANCE) {}
 
-int OpenNorvaDoc(char* path, short*, int) {
+// What start-up hands to the engine from this part.
+int OpenNorvaTemplate(char* path, short*) {
     if (path) path[0] = '\0';
     NVTellUnavailable();
     return 0;

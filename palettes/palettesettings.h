@@ -7,6 +7,8 @@
 #include <windows.h>
 #include "engine/common/records.h"
 
+class NV_FloatNewColorBar;
+
 // The screen size and the icon spacing, which several defaults depend on.
 void GetScreenSize(int& width, int& height, int& iconSpacing);
 
@@ -105,6 +107,10 @@ struct PaletteLinks {
     // The colour bar's live place, size and visible cells; false when there is no colour bar.
     bool (*colorBarPlace)(int& x, int& y, int& width, int& height, int& visibleCells) = nullptr;
     void (*compactColorBar)() = nullptr;
+    // Moves the colour bar to a screen point, keeping its size.
+    void (*moveColorBar)(int x, int y) = nullptr;
+    // Shows or hides a document's colour bar through its floating frame (remembering the command).
+    void (*showColorBar)(NV_FloatNewColorBar* bar, int command) = nullptr;
     // Applies the docked switch to the current document's palettes.
     void (*toggleFloatPalette)() = nullptr;
     // The current document window; null when none.

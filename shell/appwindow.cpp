@@ -7,6 +7,7 @@
 #include "shell/cmdroute.h"
 #include "documents/docentry.h"
 #include "palettes/palettesettings.h"
+#include "palettes/paletteplace.h"
 #include "commands/docservices.h"
 #include "commands/handlers.h"
 #include "palettes/toolpalette.h"
@@ -74,7 +75,8 @@ const NVDocumentServices kServices = {
     [] { if (gAppWindow) gAppWindow->OpenFile(); },
     []() -> TNVDocWindow* { return gAppWindow ? gAppWindow->ActiveDoc : nullptr; },
     []() -> TNVDocWindow* { return _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr; },
-    nullptr, nullptr, NVStoreCurrentMainPalette, NVDocEnvToLocalEnv, NVPaintCurrentDrawWindow, nullptr,
+    GetPalettesPos, SetPalettesPos, NVStoreCurrentMainPalette, NVDocEnvToLocalEnv, NVPaintCurrentDrawWindow,
+    [](TNVDocWindow* doc, int command) { if (doc) doc->ShowFloatPalettes(command); },
     NVCurrentScrollStep, NVRedrawRulers,
     [](short id, bool on) { if (viewToolPalette) viewToolPalette->AdjustToggleButtonHiliteStatusByID(id, on); },
 };
@@ -351,7 +353,7 @@ void TNVAppWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
                 if (now && !now->viewDC && now->viewWindow)
                     now->viewDC = now->viewDC2 = now->viewDC3 = ::GetDC(now->viewWindow);
             }
-            if (s && s->SetPalettesPos) s->SetPalettesPos();
+            ResyncDocPalettes();
             return;
         }
         TMDIClient::EvCommand(id, hWndCtl, notifyCode);
@@ -371,9 +373,7 @@ void TNVAppWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
     case NVRoute::DocSysCommand:
         StoreMainPalette();
         if (active) ::SendMessageA(active, WM_SYSCOMMAND, id, 0);
-        if (id == SC_RESTORE) {
-            if (const NVDocumentServices* s = NVGetDocumentServices(); s && s->SetPalettesPos) s->SetPalettesPos();
-        }
+        if (id == SC_RESTORE) ResyncDocPalettes();
         return;
     }
 }

@@ -57,11 +57,13 @@ TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileTyp
         // The gradient, stripe and pattern lists: a new drawing starts from the preference lists,
         // any other from empty ones (its own lists come from its file).
         if (!doc->MakeWorkingFileNames() || !doc->FillWorkingLists(kind == 1 ? 1 : 0)) {
+            TNVDocWindow::SkipNextPalettesPos();
             if (kind == 1 && ChildCount > 0) --ChildCount;
             ShutDown(doc);
             return nullptr;
         }
         if (!doc->OpenDrawArea(kind, fileType)) {
+            TNVDocWindow::SkipNextPalettesPos();
             if (kind == 1 && ChildCount > 0) --ChildCount;
             ShutDown(doc);
             if (previous && maximise && NVDocHandle(previous)) ::ShowWindow(NVDocHandle(previous), SW_SHOWMAXIMIZED);

@@ -5,6 +5,7 @@
 #include "documents/drawwindow.h"
 #include "commands/docservices.h"
 #include "palettes/palettecreate.h"
+#include "palettes/paletteplace.h"
 #include "palettes/palettesettings.h"
 #include "palettes/toolpalette.h"
 #include "palettes/viewlayout.h"
@@ -12,6 +13,7 @@
 #include "engine/edit2/formats.h"
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 // Layout of the docked palettes and the rulers (pixels).
@@ -24,16 +26,8 @@ constexpr int kInfoBoxBesideView = 242;
 GlobalEnv* Global() { return gGlobalEnv; }
 bool Docked() { return Global() && Global()->docked; }
 
-const NVDocumentServices* Services() { return NVGetDocumentServices(); }
-void ShowFloats(TNVDocWindow* doc, int show) {
-    if (const NVDocumentServices* s = Services(); s && s->ShowFloatPalettes) s->ShowFloatPalettes(doc, show);
-}
-void SetPalettesPosNow() {
-    if (const NVDocumentServices* s = Services(); s && s->SetPalettesPos) s->SetPalettesPos();
-}
-void GetPalettesPosNow() {
-    if (const NVDocumentServices* s = Services(); s && s->GetPalettesPos) s->GetPalettesPos();
-}
+// Set by a failed creation: the next close leaves the placement memory alone.
+bool gSkipPalettesPos = false;
 
 TNVAppWindow* AppOf(TWindow* parent) { return dynamic_cast<TNVAppWindow*>(parent); }
 
@@ -134,16 +128,54 @@ TNVDocWindow::TNVDocWindow(TMDIClient& client, const char* path, TModule* module
     Env.docWindowObj = this;
 }
 
+void TNVDocWindow::SkipNextPalettesPos() { gSkipPalettesPos = true; }
+
+void TNVDocWindow::WritePaletteSettings() {
+    if (!DrawPalette) return;
+    const bool current = _gLocalEnv == &Env;
+    // The writers take the palette globals: they name this document's palettes meanwhile.
+    BitmapToolPalette* saved[5] = {drawToolPalette, plotToolPalette, paintToolPalette, viewToolPalette, mainPalette};
+    NV_SizeableCmdInfo* savedInfo = fcmdinfo;
+    NV_FloatNewColorBar* savedBar = fcolorBar;
+    if (current) StoreMainPalette();
+    drawToolPalette = DrawPalette;
+    plotToolPalette = PlotPalette;
+    paintToolPalette = PaintPalette;
+    viewToolPalette = ViewPalette;
+    mainPalette = MainPalette;
+    fcmdinfo = CmdInfo;
+    fcolorBar = ColorBar;
+    // The tear-off palettes first: recording the places hides them.
+    WriteTextPaletteInitSetting();
+    WriteEditPaletteInitSetting();
+    WriteGeometryPaletteInitSetting();
+    WriteDimPaletteInitSetting();
+    WritePenDigitPaletteInitSetting();
+    WriteVectorPaletteInitSetting();
+    // A background document's palettes are hidden and their places stale: only the current one's
+    // places are the ones the user sees.
+    if (gSkipPalettesPos) gSkipPalettesPos = false;
+    else if (current) GetPalettesPos();
+    WriteDrawPaletteInitSetting();
+    WritePlotPaletteInitSetting();
+    WritePaintPaletteInitSetting();
+    WriteViewPaletteInitSetting();
+    WriteCmdInfoPaletteInitSetting();
+    WriteColorBarInitSetting();
+    if (!current) {
+        drawToolPalette = saved[0];
+        plotToolPalette = saved[1];
+        paintToolPalette = saved[2];
+        viewToolPalette = saved[3];
+        mainPalette = saved[4];
+        fcmdinfo = savedInfo;
+        fcolorBar = savedBar;
+    }
+}
+
 TNVDocWindow::~TNVDocWindow() {
     // Palette settings are written while the palettes still exist.
-    if (DrawPalette) {
-        GetPalettesPosNow();
-        WriteDrawPaletteInitSetting();
-        WritePlotPaletteInitSetting();
-        WritePaintPaletteInitSetting();
-        WriteViewPaletteInitSetting();
-        if (CmdInfo) WriteCmdInfoPaletteInitSetting();
-    }
+    WritePaletteSettings();
     bool wasCurrent = _gLocalEnv == &Env;
     if (Env.drawWindow) {
         if (!wasCurrent) DocPointersToGlobalPointers();
@@ -168,8 +200,8 @@ TNVDocWindow::~TNVDocWindow() {
             if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = next;
             next->DocEnvToLocalEnv();
             CacheViewDC(next->Env);
-            SetPalettesPosNow();
-            ShowFloats(next, SW_SHOW);
+            SetPalettesPos();
+            next->ShowFloatPalettes(SW_SHOW);
             if (next->GetHandle()) ::SetFocus(next->GetHandle());
         } else {
             if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = nullptr;
@@ -177,6 +209,8 @@ TNVDocWindow::~TNVDocWindow() {
             nullLocalEnv.docWindow = nullptr;
             NVSetCurrentScreens(NVDefaultDrawScreen(), NVDefaultPrevScreen());
             NVSetCommandInfoWindow(nullptr);
+            if (freadout) freadout->show(SW_HIDE, 0);
+            hasOld = 0;
         }
     }
     if (TNVAppWindow* app = AppOf(Parent); app && app->ActiveDoc == this) app->ActiveDoc = nullptr;
@@ -282,7 +316,9 @@ void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
         ReleaseViewDC(Env);
     }
     if (activated == Handle) {
-        if (Env.drawWindow) _gLocalEnv->pendingCommand = 165;
+        // A close already queued stays: the activation that follows a closed document must not
+        // turn the next document's close (an exit closing every drawing) into a switch.
+        if (Env.drawWindow && _gLocalEnv->pendingCommand != 120) _gLocalEnv->pendingCommand = 165;
         if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = this;
         DocListMoveToTail(this);
     }
@@ -297,7 +333,7 @@ void TNVDocWindow::LayoutChildren() {
 void TNVDocWindow::EvSize(UINT sizeType, const TSize& size) {
     TMDIChild::EvSize(sizeType, size);
     if (::IsIconic(Handle)) {
-        ShowFloats(this, SW_HIDE);
+        ShowFloatPalettes(SW_HIDE);
         return;
     }
     if (Global() && Global()->mainFrame && ::IsIconic(Global()->mainFrame)) return;
@@ -309,7 +345,7 @@ void TNVDocWindow::EvSize(UINT sizeType, const TSize& size) {
         CacheViewDC(Env);
     }
     LayoutChildren();
-    ShowFloats(this, SW_SHOW);
+    ShowFloatPalettes(SW_SHOW);
     if (former) {
         ReleaseViewDC(Env);
         former->DocEnvToLocalEnv();
@@ -391,7 +427,12 @@ int TNVDocWindow::OpenDrawArea(short kind, short fileType) {
     Env.drawWindow = view;
     if (!view->Create() || !view->SetupDrawing(kind, fileType)) return 0;
 
+    SetActiveColor();
+    const PaletteLinks& links = NVPaletteLinks();
+    if (ColorBar && links.compactColorBar) links.compactColorBar();
     if (Docked()) {
+        // The docking routine puts the palettes into the document.
+        if (links.toggleFloatPalette) links.toggleFloatPalette();
         if (g->readoutShown && freadout) freadout->show(SW_SHOWNA, 1);
         if (Env.viewWindow) ::SetFocus(Env.viewWindow);
         return 1;
@@ -399,8 +440,25 @@ int TNVDocWindow::OpenDrawArea(short kind, short fileType) {
     if (MainPalette) MainPalette->Show(SW_SHOW, 1);
     if (ViewPalette) ViewPalette->Show(g && g->viewPaletteShown ? SW_SHOW : SW_HIDE, 1);
     if (CmdInfo) CmdInfo->show(g && g->infoBoxShown ? SW_SHOWNA : SW_HIDE, 1);
+    if (ColorBar && links.showColorBar) links.showColorBar(ColorBar, g && g->colorBarShown ? SW_SHOW : SW_HIDE);
     if (g && g->readoutShown && freadout) freadout->show(SW_SHOW, 1);
     return 1;
+}
+
+void TNVDocWindow::ShowFloatPalettes(int command) {
+    GlobalEnv* g = Global();
+    // The current document's mode may have swapped its main palette since it was stored.
+    BitmapToolPalette* main = _gLocalEnv == &Env ? mainPalette : MainPalette;
+    if (Docked() || !main || !main->GetHandle()) return;
+    if (Handle && ::IsIconic(Handle)) command = SW_HIDE;
+    const bool showing = command == SW_SHOW;
+    main->Show(command, 1);
+    if (ViewPalette && !(showing && !(g && g->viewPaletteShown))) ViewPalette->Show(command, 1);
+    const int frameCommand = showing ? SW_SHOWNOACTIVATE : command;
+    if (CmdInfo && !(showing && !(g && g->infoBoxShown))) CmdInfo->show(frameCommand, 1);
+    const PaletteLinks& links = NVPaletteLinks();
+    if (ColorBar && links.showColorBar && !(showing && !(g && g->colorBarShown)))
+        links.showColorBar(ColorBar, frameCommand);
 }
 
 void TNVDocWindow::ShowRuler() {
@@ -532,6 +590,32 @@ void DoMovePalette(HWND child, void*) {
                                                    : layout.corner;
         ::MoveWindow(child, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     }
+}
+
+void ResyncDocPalettes() {
+    TNVDocWindow* active = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
+    if (!active || !gChildList) return;
+    active->StoreMainPalette();
+    // Taken first: showing and hiding windows must not disturb the walk.
+    std::vector<TNVDocWindow*> docs;
+    for (TNVDocWindow* d = gChildList->GoFirstDoc(); d; d = gChildList->GoNextDoc()) docs.push_back(d);
+    auto makeCurrent = [](TNVDocWindow* d) {
+        if (_gLocalEnv) ReleaseViewDC(*_gLocalEnv);
+        d->DocEnvToLocalEnv();
+        CacheViewDC(d->Env);
+    };
+    for (TNVDocWindow* d : docs) {
+        makeCurrent(d);
+        if (d == active) {
+            d->ShowFloatPalettes(SW_SHOW);
+        } else {
+            d->LayoutChildren();
+            d->ShowFloatPalettes(SW_HIDE);
+        }
+    }
+    // The active document is the last of the list, so normally current already.
+    if (_gLocalEnv != &active->Env) makeCurrent(active);
+    if (active->GetHandle()) ::SetFocus(active->GetHandle());
 }
 
 int OurFloatPalettes(HWND hwnd) {

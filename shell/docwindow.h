@@ -45,6 +45,13 @@ public:
     int OpenDrawArea(short kind, short fileType);
     void ShowRuler();
     void HideRuler();
+    // Shows (SW_SHOW) or hides the document's floating palettes by the global switches; a minimised
+    // document hides them. Nothing while the palettes are docked.
+    void ShowFloatPalettes(int command);
+    // Places every child window (DoMovePalette); the document is to be current.
+    void LayoutChildren();
+    // A document whose creation failed: its close does not record its palettes' places.
+    static void SkipNextPalettesPos();
 
     // Working files of the gradient, stripe and pattern lists: six temporary names; then the lists
     // filled from the preference files (fromPreferences 1, a new drawing) or empty. 1 on success.
@@ -76,11 +83,14 @@ protected:
 
 private:
     void EvMDIActivate(HWND activated, HWND deactivated);
-    void LayoutChildren();
+    void WritePaletteSettings();
 };
 
 // Places one child of the current document window (the drawing window, rulers, docked palettes).
 void DoMovePalette(HWND child, void* unused);
+// After the documents were arranged: every document made current in turn, the active one showing its
+// floating palettes, every other one laid out anew with its floating palettes hidden.
+void ResyncDocPalettes();
 // 1 when the handle is one of the current document's floating windows.
 int OurFloatPalettes(HWND hwnd);
 // 1 when the file opens for reading.

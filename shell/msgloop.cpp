@@ -113,18 +113,25 @@ int TNorvaneApp::MessageLoop() {
                     ::DispatchMessageA(&msg);
                 }
             }
-            if (FindActiveDoc()) {
-                LocalEnv* env = CurrentEnv();
-                short pending = env ? env->pendingCommand : 0;
-                if (env) env->pendingCommand = 0;
-                FuncMainLoop(pending);
-            }
+            if (FindActiveDoc()) NVRunPendingCommand();
         }
         if (!MainWindow || !MainWindow->GetHandle()) break;
         NVUpdateMenuBar(frame);
     }
     Status = 0;
     return 0;
+}
+
+void NVRunPendingCommand() {
+    LocalEnv* env = CurrentEnv();
+    short pending = env ? env->pendingCommand : 0;
+    // The request belongs to this command only: a menu command queued later must not inherit it.
+    bool dialog = env && pending > 0 && env->dialogRequest;
+    if (env) {
+        env->pendingCommand = 0;
+        env->dialogRequest = 0;
+    }
+    FuncMainLoop(pending, dialog);
 }
 
 void NVRequestExit(HWND client) {

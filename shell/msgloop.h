@@ -10,6 +10,9 @@ int NVProcessAppMsg(MSG* msg);
 // The main loop calls it, and so does the frame when the command reaches it through a command's own
 // wait for input.
 void NVRequestExit(HWND client);
+// Runs the current document's pending command (clearing it) through the command loop, with the
+// dialog request of a palette tool chosen by double-click or Ctrl-click.
+void NVRunPendingCommand();
 // Greys or enables the main frame's menus by whether a document is open.
 void NVUpdateMenuBar(HWND frame);
 // Sleeps until a message arrives for this thread (no processor time while there is none).

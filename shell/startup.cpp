@@ -15,6 +15,8 @@
 #include "patterns/patternlib.h"
 #include "engine/common/common.h"
 #include "engine/edit2/edit2links.h"
+#include "engine/edit2/gdioutline.h"
+#include "engine/edit2/formats.h"
 #include "engine/editing/editinglinks.h"
 #include "engine/tiffimgs/tiffimgs.h"
 #include <cctype>
@@ -144,6 +146,8 @@ int NVWinMain(HINSTANCE instance, HINSTANCE prevInstance, LPSTR cmdLine, int cmd
     NVLinkLF_LoadBinaryNorvaScriptDrawingCB(lpfnLF_LoadBinaryNorvaScriptDrawingCB);
     NVLinkInitializePatternLoadEnvCB(lpfnInitializePatternLoadEnvCB);
     NVLinkEstimateEngine();
+    // Texts of foreign drawings arrive as the letters of the system's outline fonts.
+    NVSetTextOutliner(NVGdiTextOutliner);
 
     NVGetEnvironment(&gGlobalEnv, &_gLocalEnv);
     NVGetGetCoordInfo(&gGInfo);

@@ -44,3 +44,4 @@
 #include "engine/common/render.h"
 #include "engine/common/offscreen.h"
 #include "engine/common/attention.h"
+#include "engine/common/winkind.h"

@@ -508,7 +508,7 @@ class DXFReader {
         // Blocks can multiply: what an insert would make is counted before anything is made.
         emitted_ += Count(s, 0, e.line);
         if (emitted_ > kMaxEmitted) Fail("the blocks make too many objects", e.line);
-        Emit(s, Affine::Scale(unit_, unit_), "0", 7, false, RGBColor{}, 0, e.line);
+        Emit(s, Affine::Scaling(unit_, unit_, 0, 0), "0", 7, false, RGBColor{}, 0, e.line);
       }
     }
     Fail("the file ends inside the entities", lex_.Line());
@@ -529,7 +529,7 @@ class DXFReader {
       s.hasTrue = true;
       s.trueColour = RGBColor{uint16_t((rgb >> 16) & 255), uint16_t((rgb >> 8) & 255), uint16_t(rgb & 255)};
     }
-    *ocs = e.F(230, 1.0) < 0 ? Affine::Scale(-1, 1) : Affine{};
+    *ocs = e.F(230, 1.0) < 0 ? Affine::Scaling(-1, 1, 0, 0) : Affine{};
     return s;
   }
 
@@ -598,7 +598,7 @@ class DXFReader {
       if (sweep <= 1e-9) sweep += 2 * kPi;
       if (std::fabs(sweep - 2 * kPi) < 1e-9) {
         s.kind = Shape::kEllipse;
-        s.c = ocs.Apply(c), s.u = ocs.ApplyVector(u), s.v = ocs.ApplyVector(v);
+        s.c = ocs.Apply(c), s.u = ocs.ApplyLinear(u), s.v = ocs.ApplyLinear(v);
         out->push_back(s);
         return;
       }
@@ -727,15 +727,18 @@ class DXFReader {
       if (s.block.empty()) return;
       if (t == "INSERT") {
         double sx = e.F(41, 1), sy = e.F(42, 1), rot = e.F(50, 0);
-        s.place = Affine::Scale(sx, sy).Then(Affine::Rotate(rot)).Then(Affine::Translate(e.F(10), e.F(20))).Then(ocs);
+        s.place = Affine::Scaling(sx, sy, 0, 0)
+                      .Then(RotationDegrees(rot))
+                      .Then(Affine::Translation(e.F(10), e.F(20)))
+                      .Then(ocs);
         s.cols = static_cast<int>(e.I(70, 1)), s.rows = static_cast<int>(e.I(71, 1));
         s.colStep = e.F(44), s.rowStep = e.F(45);
         if (s.cols < 1) s.cols = 1;
         if (s.rows < 1) s.rows = 1;
         if (static_cast<long>(s.cols) * s.rows > 10000) Fail("an array of blocks is too large", e.line);
         // The array steps along the block's rotated axes.
-        s.u = Affine::Rotate(rot).ApplyVector(NVPoint{s.colStep, 0});
-        s.v = Affine::Rotate(rot).ApplyVector(NVPoint{0, s.rowStep});
+        s.u = RotationDegrees(rot).ApplyLinear(NVPoint{s.colStep, 0});
+        s.v = RotationDegrees(rot).ApplyLinear(NVPoint{0, s.rowStep});
       }
       out->push_back(std::move(s));
     }
@@ -792,9 +795,9 @@ class DXFReader {
       if (b != blockBase_.end()) base = b->second;
       for (int row = 0; row < s.rows; ++row) {
         for (int col = 0; col < s.cols; ++col) {
-          Affine place = Affine::Translate(-base.x, -base.y)
+          Affine place = Affine::Translation(-base.x, -base.y)
                              .Then(s.place)
-                             .Then(Affine::Translate(col * s.u.x + row * s.v.x, col * s.u.y + row * s.v.y))
+                             .Then(Affine::Translation(col * s.u.x + row * s.v.x, col * s.u.y + row * s.v.y))
                              .Then(t);
           for (const Shape& inner : it->second)
             Emit(inner, place, layer, aci, hasTrue, trueColour, depth + 1, line);
@@ -804,7 +807,7 @@ class DXFReader {
     }
     UseLayer(layer, aci, hasTrue, trueColour, line);
     double scale = 1, rot = 0;
-    bool round = t.IsConformal(&scale, &rot);
+    bool round = IsConformal(t, &scale, &rot);
     bool ok = true;
     if (s.kind == Shape::kCircle && round) {
       NVPoint c = t.Apply(s.c);
@@ -817,7 +820,7 @@ class DXFReader {
       NVPoint u = s.kind == Shape::kCircle ? NVPoint{s.u.x, 0} : s.u;
       NVPoint v = s.kind == Shape::kCircle ? NVPoint{0, s.u.x} : s.v;
       SubPath sp;
-      NVPoint c = t.Apply(s.c), tu = t.ApplyVector(u), tv = t.ApplyVector(v);
+      NVPoint c = t.Apply(s.c), tu = t.ApplyLinear(u), tv = t.ApplyLinear(v);
       sp.start = NVPoint{c.x + tu.x, c.y + tu.y};
       AppendEllipseArc(sp, c, tu, tv, 0, 2 * kPi);
       sp.closed = true;
@@ -846,10 +849,7 @@ bool NVReadDXF(FILE* file, DrawingDatabase& db, NVFormatResult* result) {
   NVFormatResult& r = result ? *result : local;
   r = NVFormatResult{};
   std::string text;
-  if (!ReadAllBytes(file, kMaxDXFBytes, &text)) {
-    r.error = "the file cannot be read, or it is too large";
-    return false;
-  }
+  if (!ReadFormatText(file, kMaxDXFBytes, &text, r)) return false;
   if (text.compare(0, 18, "AutoCAD Binary DXF") == 0) {
     r.error = "binary DXF is not read: save the drawing as ASCII DXF";
     return false;

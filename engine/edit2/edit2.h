@@ -112,3 +112,4 @@ int HDH_ConnectPaths(void* record);
 // ---- drawing files: native and foreign formats ----------------------------------------------------
 #include "engine/edit2/formats.h"
 #include "engine/edit2/formatcalls.h"
+#include "engine/edit2/gdioutline.h"

@@ -62,38 +62,15 @@ void AppendEllipseArc(SubPath& sp, NVPoint c, NVPoint u, NVPoint v, double t0, d
   }
 }
 
-bool Affine::IsConformal(double* scale, double* rotationDeg) const {
-  double s = std::hypot(a, b);
-  if (s <= 0 || std::fabs(a - d) > 1e-12 * (1 + s) || std::fabs(b + c) > 1e-12 * (1 + s)) return false;
+bool IsConformal(const Affine& t, double* scale, double* rotationDeg) {
+  double s = std::hypot(t.a, t.b);
+  if (s <= 0 || std::fabs(t.a - t.d) > 1e-12 * (1 + s) || std::fabs(t.b + t.c) > 1e-12 * (1 + s)) return false;
   if (scale) *scale = s;
-  if (rotationDeg) *rotationDeg = std::atan2(b, a) * 180.0 / kPi;
+  if (rotationDeg) *rotationDeg = std::atan2(t.b, t.a) * 180.0 / kPi;
   return true;
 }
 
-Affine Affine::Then(const Affine& n) const {
-  Affine r;
-  r.a = n.a * a + n.c * b;
-  r.b = n.b * a + n.d * b;
-  r.c = n.a * c + n.c * d;
-  r.d = n.b * c + n.d * d;
-  r.e = n.a * e + n.c * f + n.e;
-  r.f = n.b * e + n.d * f + n.f;
-  return r;
-}
-
-Affine Affine::Translate(double x, double y) {
-  Affine t;
-  t.e = x, t.f = y;
-  return t;
-}
-
-Affine Affine::Scale(double sx, double sy) {
-  Affine t;
-  t.a = sx, t.d = sy;
-  return t;
-}
-
-Affine Affine::Rotate(double degrees) {
+Affine RotationDegrees(double degrees) {
   double r = degrees * kPi / 180.0;
   Affine t;
   t.a = std::cos(r), t.b = std::sin(r), t.c = -t.b, t.d = t.a;
@@ -103,7 +80,7 @@ Affine Affine::Rotate(double degrees) {
 Path Transform(const Path& path, const Affine& t) {
   if (t.IsIdentity()) return path;
   double scale = 1, rot = 0;
-  bool round = t.IsConformal(&scale, &rot);
+  bool round = IsConformal(t, &scale, &rot);
   Path out;
   for (const SubPath& sp : path) {
     SubPath o;
@@ -117,7 +94,7 @@ Path Transform(const Path& path, const Affine& t) {
         a.startDeg = s.startDeg + rot;
         o.segs.push_back(a);
       } else if (s.kind == Seg::kArc) {
-        NVPoint u = t.ApplyVector(NVPoint{s.radius, 0}), v = t.ApplyVector(NVPoint{0, s.radius});
+        NVPoint u = t.ApplyLinear(NVPoint{s.radius, 0}), v = t.ApplyLinear(NVPoint{0, s.radius});
         AppendEllipseArc(o, t.Apply(s.centre), u, v, s.startDeg * kPi / 180, (s.startDeg + s.sweepDeg) * kPi / 180);
       } else {
         Seg g = s;
@@ -313,6 +290,12 @@ bool ReadAllBytes(FILE* f, size_t maxBytes, std::string* out) {
     out->append(buf, n);
   }
   return !std::ferror(f);
+}
+
+bool ReadFormatText(FILE* f, size_t maxBytes, std::string* out, NVFormatResult& r) {
+  if (ReadAllBytes(f, maxBytes, out)) return true;
+  r.error = "the file cannot be read, or it is too large";
+  return false;
 }
 
 }  // namespace nvfmt

@@ -1,5 +1,5 @@
-// Internal to the format library's foreign readers and writers: paths with exact arcs, a 2-D affine
-// transform, the sink that stores read shapes in the drawing, and the walk over what a writer writes.
+// Internal to the format library's foreign readers and writers: paths with exact arcs, affine
+// transforms, the sink that stores read shapes in the drawing, and the walk over what a writer writes.
 // Standard C++ only.
 #ifndef NV_ENGINE_EDIT2_FOREIGNUTIL_H
 #define NV_ENGINE_EDIT2_FOREIGNUTIL_H
@@ -11,6 +11,7 @@
 
 #include "engine/common/drawdb.h"
 #include "engine/edit2/formats.h"
+#include "engine/edit2/xform.h"
 
 namespace nvfmt {
 
@@ -42,18 +43,12 @@ Seg BulgeSeg(NVPoint p0, NVPoint p1, double bulge);
 // Cubic pieces of the parametric ellipse c + u cos t + v sin t for t from t0 to t1 (radians).
 void AppendEllipseArc(SubPath& sp, NVPoint c, NVPoint u, NVPoint v, double t0, double t1);
 
-struct Affine {
-  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;  // x' = a x + c y + e, y' = b x + d y + f
-  NVPoint Apply(NVPoint p) const { return NVPoint{a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
-  NVPoint ApplyVector(NVPoint p) const { return NVPoint{a * p.x + c * p.y, b * p.x + d * p.y}; }
-  bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
-  // A rotation with uniform scale (no shear, no mirror): arcs and circles stay arcs and circles.
-  bool IsConformal(double* scale, double* rotationDeg) const;
-  Affine Then(const Affine& next) const;  // this first, then next
-  static Affine Translate(double x, double y);
-  static Affine Scale(double sx, double sy);
-  static Affine Rotate(double degrees);
-};
+// The readers place shapes with the same maps the object transforms use.
+typedef NVAffine Affine;
+// Counter-clockwise by degrees about the origin; unlike NVAffine::Rotation, quarter turns are not rounded.
+Affine RotationDegrees(double degrees);
+// A rotation with uniform scale (no shear, no mirror): arcs and circles stay arcs and circles.
+bool IsConformal(const Affine& t, double* scale, double* rotationDeg);
 // The path under the transform; arcs become cubics unless the transform keeps them round.
 Path Transform(const Path& path, const Affine& t);
 
@@ -116,6 +111,8 @@ std::string Num(double v, int decimals = 8);
 // Reads a whole stream into memory, from its current position; false when it is larger than the
 // bound or cannot be read.
 bool ReadAllBytes(FILE* f, size_t maxBytes, std::string* out);
+// The same for a reader of a text format: false with the reason in r.error.
+bool ReadFormatText(FILE* f, size_t maxBytes, std::string* out, NVFormatResult& r);
 
 }  // namespace nvfmt
 

@@ -200,7 +200,7 @@ class HPGLReader {
   void Store(const Path& plotter, uint8_t fill) {
     if (pen_ <= 0) return;  // no pen in the holder: nothing is drawn
     PenLayer();
-    if (!sink_.AddPath(Transform(plotter, Affine::Scale(1 / kHPGLUnitsPerInch, 1 / kHPGLUnitsPerInch)), fill,
+    if (!sink_.AddPath(Transform(plotter, Affine::Scaling(1 / kHPGLUnitsPerInch, 1 / kHPGLUnitsPerInch, 0, 0)), fill,
                        PenThousandths()))
       Fail(sink_.Error());
   }
@@ -608,10 +608,7 @@ bool NVReadHPGL(FILE* file, DrawingDatabase& db, NVFormatResult* result) {
   NVFormatResult& r = result ? *result : local;
   r = NVFormatResult{};
   std::string text;
-  if (!ReadAllBytes(file, kMaxHPGLBytes, &text)) {
-    r.error = "the file cannot be read, or it is too large";
-    return false;
-  }
+  if (!ReadFormatText(file, kMaxHPGLBytes, &text, r)) return false;
   HPGLReader reader(text, db);
   return reader.Run(r);
 }

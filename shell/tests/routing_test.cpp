@@ -6,6 +6,7 @@
 #include "shell/frame.h"
 #include "engine/common/common.h"
 #include "engine/resources/resids.h"
+#include "tests/support/dialoguser.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -162,7 +163,8 @@ TEST_F(FakeDocument, WithoutADocumentNothingIsQueued) {
 
 TEST_F(FakeDocument, ACancelledLayoutTemplateOpenIsNotShownAgain) {
     _gLocalEnv = nullptr;
-    NVMessageRecorder rec;  // the open dialog, cancelled
+    nvtest::DialogUser user;  // the open dialog, cancelled
+    user.Then("Open Drawing", [](HWND d) { nvtest::Press(d, IDCANCEL); });
     client->EvCommand(NV_CMD_OPEN_LAYOUT, nullptr, 0);
     // The main loop opens while the pending open kind is set: it must be clear after one dialog.
     EXPECT_EQ(gGlobalEnv->pendingOpenKind, 0);

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "engine/edit2/formats.h"
+#include "engine/edit2/tests/foreignfixture.h"
 #include "tests/support/filebytes.h"
 
+using fmttest::ExpectBox;
+using fmttest::Obj;
+using fmttest::Objects;
 using nvtest::ByteVec;
 
 namespace {
@@ -31,41 +35,7 @@ std::string Dxf(std::initializer_list<std::pair<int, std::string>> pairs, const 
 }
 
 bool ReadText(const std::string& text, DrawingDatabase& db, NVFormatResult* r) {
-  std::string path = Scratch("in.dxf");
-  nvtest::WriteFileText(path, text);
-  FILE* f = std::fopen(path.c_str(), "rb");
-  bool ok = NVReadDXF(f, db, r);
-  std::fclose(f);
-  return ok;
-}
-
-struct Obj {
-  std::string layer;
-  RGBColor colour;
-  uint8_t type;
-  NVExtent box;
-  bool closed;
-  uint8_t fill;
-};
-std::vector<Obj> Objects(const DrawingDatabase& db) {
-  std::vector<Obj> out;
-  for (int32_t e : db.ChainMembers(db.WorkListHead())) {
-    const auto* ld = std::get_if<LayerData>(db.Data(db.LayerOfEntity(e)));
-    NVOutline o;
-    db.Outline(e, o);
-    bool closed = !o.empty();
-    for (const NVOutlinePath& p : o) closed = closed && p.closed;
-    out.push_back(Obj{ld ? ld->name : "", ld ? ld->colour : RGBColor{}, db.Entry(e).type, db.EntityExtent(e), closed,
-                      db.Entry(e).fill});
-  }
-  return out;
-}
-
-void ExpectBox(const NVExtent& b, double x0, double y0, double x1, double y1, double tol = 1e-6) {
-  EXPECT_NEAR(b.xmin, x0, tol);
-  EXPECT_NEAR(b.ymin, y0, tol);
-  EXPECT_NEAR(b.xmax, x1, tol);
-  EXPECT_NEAR(b.ymax, y1, tol);
+  return fmttest::ReadTextWith(NVReadDXF, Scratch("in.dxf"), text, db, r);
 }
 
 const std::string kR12Tables = Dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"},

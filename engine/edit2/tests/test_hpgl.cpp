@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "engine/edit2/formats.h"
+#include "engine/edit2/tests/foreignfixture.h"
 #include "tests/support/filebytes.h"
 
+using fmttest::ExpectBox;
+using fmttest::Obj;
+using fmttest::Objects;
 using nvtest::ByteVec;
 
 namespace {
@@ -17,40 +21,7 @@ std::string Scratch(const char* name) {
 }
 
 bool ReadText(const std::string& text, DrawingDatabase& db, NVFormatResult* r) {
-  std::string path = Scratch("in.plt");
-  nvtest::WriteFileText(path, text);
-  FILE* f = std::fopen(path.c_str(), "rb");
-  bool ok = NVReadHPGL(f, db, r);
-  std::fclose(f);
-  return ok;
-}
-
-// The objects of the drawing by colour layer name, in order.
-struct Obj {
-  std::string layer;
-  uint8_t type;
-  NVExtent box;
-  bool closed;
-  uint8_t fill;
-};
-std::vector<Obj> Objects(const DrawingDatabase& db) {
-  std::vector<Obj> out;
-  for (int32_t e : db.ChainMembers(db.WorkListHead())) {
-    const auto* ld = std::get_if<LayerData>(db.Data(db.LayerOfEntity(e)));
-    NVOutline o;
-    db.Outline(e, o);
-    bool closed = !o.empty();
-    for (const NVOutlinePath& p : o) closed = closed && p.closed;
-    out.push_back(Obj{ld ? ld->name : "", db.Entry(e).type, db.EntityExtent(e), closed, db.Entry(e).fill});
-  }
-  return out;
-}
-
-void ExpectBox(const NVExtent& b, double x0, double y0, double x1, double y1, double tol = 1e-6) {
-  EXPECT_NEAR(b.xmin, x0, tol);
-  EXPECT_NEAR(b.ymin, y0, tol);
-  EXPECT_NEAR(b.xmax, x1, tol);
-  EXPECT_NEAR(b.ymax, y1, tol);
+  return fmttest::ReadTextWith(NVReadHPGL, Scratch("in.plt"), text, db, r);
 }
 
 TEST(HPGLRead, PlotterStyleSemicolonsAndPensBecomeColourLayers) {

@@ -8,6 +8,7 @@
 
 #include "engine/common/binio.h"
 #include "engine/common/scriptfmt.h"
+#include "engine/common/tests/sampledrawing.h"
 #include "engine/edit2/formats.h"
 #include "tests/support/filebytes.h"
 
@@ -20,74 +21,9 @@ std::string Scratch(const char* name) {
   return folder + "/" + name;
 }
 
-// One of every kind of entity, with attributes, nesting and the lists a drawing carries.
-void BuildEveryEntity(DrawingDatabase& db) {
-  db.Clear();
-  db.StoreColorLayer(RGBColor{255, 0, 0}, "Red");
-  int32_t cut = db.StoreColorLayer(RGBColor{10, 20, 30}, "Cut line", kLayerHidden);
-  db.SetFlags2(cut, kFlag2Marked);
-  db.SetActiveColorIndex(0);
-  int32_t e = 0;
-  db.StoreOval(1.25, -2.5, 3, 1.5, 33.3, kFillSolid, 0, &e);
-  db.SetPenWidth(e, 125);
-  db.SetPattern(e, 7);
-  BoxData box;
-  box.cx = 4, box.cy = 4, box.hw = 2, box.hh = 1, box.hc = 0.3, box.vc = 0.2, box.angle = -10;
-  box.style = 1, box.option = 1, box.optionDistance = 0.1;
-  db.StoreBox(box, kFillNone, 0, &e);
-  db.StorePolygon({{0, 0}, {1, 0.1}, {0.5, 0.9}}, kFillStripe, 0, &e);
-  db.SetFlags(e, kFlagNotSelectable);
-  db.SetActiveColorIndex(1);
-  int32_t c = 0, p = 0, hole = 0;
-  db.StoreCompound(0, kFillSolid, &c, &p);
-  db.StoreMoveTo(p, 0, 0, true, nullptr);
-  db.StoreLineTo(p, 10, 0, nullptr);
-  db.StoreCurveTo(p, 11, 3, 9, 7, 10, 10, nullptr);
-  db.StoreArcTo(p, 5, 10, 5, 0, 180, nullptr);
-  db.StoreSubPath(c, &hole);
-  db.StoreMoveTo(hole, 2, 2, false, nullptr);
-  db.StoreLineTo(hole, 3, 2, nullptr);
-  TextData t;
-  t.x = 1, t.y = 2, t.size = 0.75, t.angle = 12.5, t.lineSpacing = 0.9, t.justification = -1;
-  t.font = "Arial", t.style = "Bold", t.text = "SIGN\rSHOP";
-  db.StoreText(t, kFillSolid, 0, &e);
-  int32_t a = 0, b = 0, grp = 0, img = 0;
-  db.StoreOval(20, 20, 1, 1, 0, kFillSolid, 0, &a);
-  db.StoreOval(22, 20, 1, 1, 0, kFillSolid, 0, &b);
-  ImageData im;
-  im.cx = 30, im.cy = 5, im.hw = 2, im.hh = 1.5, im.unitsPerInch = 300, im.imageId = 42, im.fileName = "logo.tif";
-  db.StoreImage(im, 0, &img);
-  db.GroupEntities({a, b, img}, &grp);
-  int32_t second = db.AddDrawingLayer(kHeadDrawing);
-  db.StoreOval(0, 0, 0.5, 0.5, 0, kFillSolid, second, nullptr);
-  db.StoreOval(2, 2, 0.5, 0.5, 0, kFillSolid, kHeadCommon, nullptr);
-  db.StoreOval(3, 3, 0.5, 0.5, 0, kFillSolid, kHeadPatterns, nullptr);
-}
-
-struct Item {
-  int depth;
-  ListEntry rec;
-  EntityData data;
-  bool operator==(const Item& o) const {
-    return depth == o.depth && std::memcmp(&rec, &o.rec, sizeof rec) == 0 && data == o.data;
-  }
-};
-
-void Walk(const DrawingDatabase& db, int32_t head, int depth, std::vector<Item>& out) {
-  for (int32_t e : db.ChainMembers(head)) {
-    Item it{depth, db.Entry(e), db.Data(e) ? *db.Data(e) : EntityData{}};
-    it.rec.colorId = static_cast<uint16_t>(db.ColorIndexById(it.rec.colorId) + 1);
-    it.rec.next = it.rec.ownChain = it.rec.data = 0;
-    out.push_back(it);
-    Walk(db, db.Entry(e).ownChain, depth + 1, out);
-  }
-}
-
-std::vector<Item> Content(const DrawingDatabase& db) {
-  std::vector<Item> out;
-  for (int32_t head : {10, 20, 21, 22, 19, 3, 11, 12}) Walk(db, head, 0, out);
-  return out;
-}
+using sampletest::BuildEverything;
+using sampletest::Content;
+using sampletest::Item;
 
 unsigned char gJob[kJobInfoBytes];
 double gPage[4];
@@ -114,7 +50,7 @@ std::string WriteCurrent(DrawingDatabase& db, const char* name, int preview = 0)
 
 TEST(NativeFile, EveryEntityPageAndJobInfoSaveAndReadBackUnchanged) {
   DrawingDatabase src;
-  BuildEveryEntity(src);
+  BuildEverything(src);
   gPage[0] = -1, gPage[1] = -2, gPage[2] = 48, gPage[3] = 24.5;
   JobInfoWithTexts(gJob);
   std::string path = WriteCurrent(src, "every.nv");
@@ -236,7 +172,7 @@ TEST(NativeFile, LayoutGivesPageCornerAndBoxAndMergeAddsAtAnOffset) {
 // read before the damage stays.
 TEST(NativeFile, DamagedFilesAreRefusedWithAReason) {
   DrawingDatabase src;
-  BuildEveryEntity(src);
+  BuildEverything(src);
   JobInfoWithTexts(gJob);
   std::string path = WriteCurrent(src, "whole.nv");
   ByteVec whole = nvtest::ReadFileBytes(path);
