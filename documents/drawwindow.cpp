@@ -272,13 +272,16 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
     env.untitled = 1;
     env.modified = 0;
 
-    if (doc->Drawing) doc->Drawing->Clear();
+    bool native = kind == 0 && (mode == 2 || mode == 4 || mode == 5);
+    if (!NewSignDrawing(native ? 1 : 0)) return 0;
+    // Every change of the drawing from here on is one the user may want to save.
+    if (doc->Drawing)
+        doc->Drawing->SetChangeHook([](void* e) { static_cast<LocalEnv*>(e)->modified = 1; }, &doc->Env);
     doc->GetGlobalPointers();
 
     env.lastActivity = ::GetTickCount();
     InitDrawingView();
 
-    bool native = kind == 0 && (mode == 2 || mode == 4 || mode == 5);
     int result = 1;
     if (native) {
         env.untitled = 0;
@@ -418,7 +421,8 @@ int TNVDrawWindow::ScaledStep(long step, int percent) {
 }
 
 long TNVDrawWindow::ThumbToPosition(int thumb, long range) {
-    if (range > 32767) return static_cast<long>(static_cast<int32_t>(thumb) * static_cast<int32_t>(range) / 32767);
+    // Wide: a thumb near the end times a range above 65537 does not fit in 32 bits.
+    if (range > 32767) return static_cast<long>(static_cast<int64_t>(thumb) * range / 32767);
     return thumb;
 }
 
@@ -530,6 +534,14 @@ LRESULT TNVDrawWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK:
         if (Handle) MouseToDrawing(lp);
         return DefaultProcessing(msg, wp, lp);
+    case WM_SETCURSOR:
+        // The window has no cursor of its own: over the drawing the running command's cursor shows,
+        // also when the mouse comes back from a palette or the frame.
+        if (LOWORD(lp) == HTCLIENT && gCurAry && gCurAry->cursor[CURS_ACTIVE]) {
+            ::SetCursor(gCurAry->cursor[CURS_ACTIVE]);
+            return TRUE;
+        }
+        return TFrameWindow::WindowProc(msg, wp, lp);
     default:
         return TFrameWindow::WindowProc(msg, wp, lp);
     }

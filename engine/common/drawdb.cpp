@@ -1085,6 +1085,7 @@ void DrawingDatabase::CommitStep() {
   undoBytes_ += step.bytes;
   undo_.push_back(std::move(step));
   TrimUndo();
+  Changed();
 }
 
 void DrawingDatabase::TrimUndo() {
@@ -1150,6 +1151,7 @@ int DrawingDatabase::Undo() {
   undo_.pop_back();
   ApplySnaps(step.before, step.dataBefore, step.entriesBefore, step.dataCountBefore, step.stateBefore);
   redo_.push_back(std::move(step));
+  Changed();
   return 0;
 }
 
@@ -1159,6 +1161,7 @@ int DrawingDatabase::Redo() {
   redo_.pop_back();
   ApplySnaps(step.after, step.dataAfter, step.entriesAfter, step.dataCountAfter, step.stateAfter);
   undo_.push_back(std::move(step));
+  Changed();
   return 0;
 }
 
@@ -1202,6 +1205,17 @@ const NVListCell _gListPtr{};
 #define NV_DB_OR(fail)                        \
   DrawingDatabase* db = gCurrentDrawing;      \
   if (!db) return fail
+
+int NewSignDrawing(int forFile) {
+  NV_DB_OR(0);
+  db->Clear();
+  if (!forFile) {
+    int32_t black = db->StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+    if (black) db->SetActiveColorIndex(0);
+    db->FreeUndoMemory();
+  }
+  return 1;
+}
 
 int StoreOval(double cx, double cy, double rx, double ry, int, int, short fillMode, int32_t workList,
               int32_t* index) {

@@ -212,6 +212,13 @@ class DrawingDatabase {
   // frees the history.
   void SuspendUndo(bool suspend);
   void SetUndoLimits(const NVUndoLimits& limits);
+  // Called after every change that becomes an undo step, and after each undo and redo: the owner
+  // learns that its drawing differs from what was saved. Changes while undo is suspended (reading a
+  // file) do not call it.
+  void SetChangeHook(void (*hook)(void* data), void* data) {
+    changeHook_ = hook;
+    changeData_ = data;
+  }
 
   // ---- scratch record (the load and rewrite calls of the path tools) ---------------------------
   int LoadEntity(int32_t entity);  // copies the record into the scratch record; 0 = ok
@@ -299,6 +306,11 @@ class DrawingDatabase {
   NVUndoLimits limits_;
 
   ListEntry scratch_{};
+  void (*changeHook_)(void*) = nullptr;
+  void* changeData_ = nullptr;
+  void Changed() const {
+    if (changeHook_) changeHook_(changeData_);
+  }
 };
 
 // Walks that never leave the list: at most this many members per chain are visited.
@@ -322,6 +334,11 @@ struct NVListCell {
   const ListEntry& operator[](int32_t index) const;
 };
 extern const NVListCell _gListPtr;
+
+// Empties the current drawing for a document. A new drawing (forFile 0) starts with one colour,
+// black, active, so that the first shape has a colour to go in; a drawing about to be read from a
+// file (forFile 1) takes its colours from the file. No undo step. 1 when done, 0 without a drawing.
+int NewSignDrawing(int forFile);
 
 // ---- calls of the shape tools and walkers on the current drawing ----------------------------------
 // The two zero words of the shape stores are kept for the callers' argument lists; fillMode is the

@@ -1,6 +1,8 @@
 #include "engine/common/envaccess.h"
 #include "engine/common/envcells.h"
 #include "engine/common/functable.h"
+#include "engine/common/floatwin.h"
+#include "engine/common/screen.h"
 
 namespace {
 LocalEnv* Current() { return _gLocalEnv; }
@@ -61,6 +63,19 @@ void NVEnvSetLastMouse(double x, double y) {
         e->lastMouseX = x;
         e->lastMouseY = y;
     }
+}
+
+void NVEnvShowCursorPosition(double x, double y) {
+    LocalEnv* e = Current();
+    if (!e || !e->readout || e->readout->GetKind() != READOUT_POSITION) return;
+    const ScreenInfo* s = _gDrawScreen ? *_gDrawScreen : nullptr;
+    if (s) {
+        x -= s->rulerOriginX;
+        y -= s->rulerOriginY;
+    }
+    // Unchanged values are not painted again.
+    if (e->readout->GetValue(0) == x && e->readout->GetValue(1) == y) return;
+    e->readout->SetReadout(READOUT_POSITION, x, y);
 }
 
 const void* NVEnvCurrentDocument() { return Current(); }

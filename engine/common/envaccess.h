@@ -27,5 +27,7 @@ bool NVEnvIsCallable(short id);
 short NVEnvSubId();
 // Keeps the last mouse point (inches) in the current document.
 void NVEnvSetLastMouse(double x, double y);
+// While the document's readout shows a position, it shows this point (from the ruler origin).
+void NVEnvShowCursorPosition(double x, double y);
 // Identifies the current document environment (its address); null when none.
 const void* NVEnvCurrentDocument();

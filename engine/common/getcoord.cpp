@@ -37,6 +37,8 @@ struct PressState {
     POINT at{};
     bool ctrl = false;         // Ctrl held at the press
     bool doubleClick = false;
+    POINT last{};              // the cursor at the last mouse message, view client pixels
+    short lastMods = 0;        // the keys held then
 };
 PressState gPress;
 POINT gLastPressAt{-10000, -10000};
@@ -56,6 +58,19 @@ short CurrentModifiers() {
     if (KeyHeld(VK_CONTROL)) m |= NV_KEY_CENTRE;
     return m;
 }
+
+// The keys held when a mouse message was made: its own flags, which are right also when the
+// message waited in the queue; Alt has none.
+short MouseModifiers(WPARAM wp) {
+    short m = 0;
+    if (wp & MK_SHIFT) m |= NV_KEY_SHIFT;
+    if (KeyHeld(VK_MENU)) m |= NV_KEY_ALT;
+    if (wp & MK_CONTROL) m |= NV_KEY_CENTRE;
+    return m;
+}
+
+// Pause between the steps of the scrolling while the button is held outside the view.
+constexpr DWORD kAutoScrollMs = 50;
 
 ScreenInfo& Screen() { return **_gDrawScreen; }
 
@@ -109,6 +124,8 @@ private:
     }
     void Chosen(short id, bool dialog, short argument, short keyWord);
     void CheckReadout();
+    bool OutsideView() const;
+    void AutoScroll();
     void HandleScriptEvent(const NVInputEvent& e);
     short PointFlags(short mods, bool ctrlAtPress);
 
@@ -296,7 +313,9 @@ bool Wait::HandleKey(const MSG& m) {
 bool Wait::HandleMouse(const MSG& m) {
     if (!View || m.hwnd != View) return false;
     POINT p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
-    short mods = CurrentModifiers();
+    short mods = MouseModifiers(m.wParam);
+    gPress.last = p;
+    gPress.lastMods = mods;
     double x = 0.0, y = 0.0;
     POINT shown{};
     GetCoordLive& L = Live();
@@ -306,6 +325,7 @@ bool Wait::HandleMouse(const MSG& m) {
             (std::abs(p.x - gPress.at.x) > NV_DRAG_PIXELS || std::abs(p.y - gPress.at.y) > NV_DRAG_PIXELS))
             gPress.moved = true;
         PixelToPoint(p, mods, &x, &y, &shown);
+        NVEnvShowCursorPosition(x, y);
         if (gPress.down && gPress.moved && !gPress.returned) {
             // A drag in a wait without point flags: its start is the point, the release is the next.
             gPress.returned = true;
@@ -315,6 +335,7 @@ bool Wait::HandleMouse(const MSG& m) {
             return true;
         }
         BandMove(shown);
+        AutoScroll();
         return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
@@ -330,6 +351,8 @@ bool Wait::HandleMouse(const MSG& m) {
         gPress.at = p;
         gPress.ctrl = (mods & NV_KEY_CENTRE) != 0;
         gPress.doubleClick = dbl;
+        gPress.last = p;
+        gPress.lastMods = mods;
         ::SetCapture(View);
         if (L.firstPoint || L.twoPoint) {
             gPress.returned = true;
@@ -380,6 +403,32 @@ bool Wait::HandleMessage(MSG& m) {
     ::TranslateMessage(&m);
     ::DispatchMessageA(&m);
     return true;
+}
+
+bool Wait::OutsideView() const {
+    RECT r;
+    return gPress.down && View && ::GetClientRect(View, &r) && !::PtInRect(&r, gPress.last);
+}
+
+// While the button is held outside the view the view scrolls towards the cursor, a line at a time;
+// the image is made whole after each step and the point under the cursor follows.
+void Wait::AutoScroll() {
+    if (gScript || Live().noAutoScroll || !OutsideView() || ::GetCapture() != View) return;
+    RECT r;
+    ::GetClientRect(View, &r);
+    const POINT p = gPress.last;
+    int h = p.x < r.left ? SB_LINELEFT : p.x >= r.right ? SB_LINERIGHT : -1;
+    int v = p.y < r.top ? SB_LINEUP : p.y >= r.bottom ? SB_LINEDOWN : -1;
+    double x0 = Screen().x1, y0 = Screen().y1;
+    BandEnd();
+    if (h >= 0) ::SendMessageA(View, WM_HSCROLL, static_cast<WPARAM>(h), 0);
+    if (v >= 0) ::SendMessageA(View, WM_VSCROLL, static_cast<WPARAM>(v), 0);
+    if (Screen().x1 != x0 || Screen().y1 != y0)
+        ::SendMessageA(View, h >= 0 ? WM_HSCROLL : WM_VSCROLL, SB_ENDSCROLL, 0);
+    double x, y;
+    POINT shown{};
+    PixelToPoint(p, gPress.lastMods, &x, &y, &shown);
+    BandMove(shown);
 }
 
 void Wait::HandleScriptEvent(const NVInputEvent& e) {
@@ -478,11 +527,14 @@ short Wait::Run() {
             continue;
         }
         if (Live().idle) Live().idle(Live().idleData);
+        AutoScroll();
         CheckDocument();
         if (!Done) CheckPending();
         if (!Done) CheckReadout();
-        // Sleep until the next message; the idle callback (the caret) wants a beat of its own.
-        if (!Done) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, Live().idle ? 100 : 1000, QS_ALLINPUT);
+        // Sleep until the next message; the idle callback (the caret) and the scrolling at the edge
+        // want a beat of their own.
+        DWORD beat = OutsideView() ? kAutoScrollMs : Live().idle ? 100 : 1000;
+        if (!Done) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, beat, QS_ALLINPUT);
     }
     BandEnd();
     return St->status;

@@ -29,7 +29,8 @@
 // Word 1 after an input holds the modifier keys: NV_KEY_SHIFT (1) Shift held (constrain: square,
 // circle, 45 degrees), NV_KEY_ALT (2) Alt held (the option key), NV_KEY_CENTRE (4) Ctrl held at the
 // first press: the first point is the centre of the shape. For the second point of a two-point input
-// Ctrl counts when it was held at the press of the first point (or is held now).
+// Ctrl counts when it was held at the press of the first point (or is held now). With the mouse, Shift
+// and Ctrl are read from the mouse message's own key flags (the state when it was made).
 // Word 2 after a point is the click kind: 0 a click, 1 a double click, 2 a drag (the button moved more
 // than NV_DRAG_PIXELS while held).
 //
@@ -41,7 +42,8 @@
 //   the button has moved (kind 2), so that the next wait, with the two-point flag, ends at the release.
 // A release that belongs to a press already given is otherwise swallowed. Mouse button and move
 // messages of the view are the wait's input and are not dispatched to the view window; the document's
-// last mouse point (snapped) is kept up to date instead.
+// last mouse point (snapped) is kept up to date instead, and a readout that shows a position shows the
+// cursor's (snapped and constrained, from the ruler origin).
 //
 // The rubber band (word 2, data word 3) is drawn on the view's device context in inverting mode with a
 // black pen and no brush; the callback draws its shape at the cursor given in pixels (the constrained
@@ -55,8 +57,10 @@
 // FS_KEY with the character code in word 2 (27, 13, 8, ...); arrow keys as FS_KEY with 28 left,
 // 29 right, 30 up, 31 down.
 //
-// The idle callback (words 9/10) runs whenever the queue is empty (at least every 100 ms). The view
-// does not scroll by itself while a button is held, as if the no-auto-scroll flag (word 11) were set.
+// The idle callback (words 9/10) runs whenever the queue is empty (at least every 100 ms). While the
+// button is held with the cursor outside the view, the view scrolls towards it a line every 50 ms
+// (through the view's own scroll messages, each step ending with a whole new image), unless the
+// no-auto-scroll flag (word 11) is set.
 // The readout initialisation callback (30/31) runs when the wait begins; when the readout reports a typed value
 // (NVReadoutEnter) the value is written into the double that word 27 points at (when set), the readout
 // process callback (28/29) runs with the readout's code, and with the readout-entry flag (word 8) the

@@ -300,6 +300,7 @@ TEST(DrawWindowSteps, ScrollStepsAndThumbScaling) {
         EXPECT_EQ(TNVDrawWindow::ScaledStep(s.step, s.percent), s.expected) << s.step << " " << s.percent;
     EXPECT_EQ(TNVDrawWindow::ThumbToPosition(100, 32767), 100);
     EXPECT_EQ(TNVDrawWindow::ThumbToPosition(16384, 65534), 32768);
+    EXPECT_EQ(TNVDrawWindow::ThumbToPosition(32767, 200000), 200000) << "the end of a long range";
 }
 
 TEST(DrawWindowSteps, DrawAreaOnlyForTheDrawingWindowClass) {

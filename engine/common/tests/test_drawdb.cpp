@@ -530,3 +530,58 @@ TEST(DrawDbDocuments, EachDocumentHasItsOwnDatabase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NewDrawing, StartsWithOneActiveBlackColourOrEmptyForAFile) {
+  DrawingDatabase db;
+  NVSetCurrentDrawing(&db);
+  int32_t index = 0;
+  ASSERT_NE(db.StoreColorLayer(kRed, "Red"), 0);
+  ASSERT_NE(db.StoreColorLayer(kBlue, "Blue"), 0);
+  ASSERT_EQ(StoreOval(1, 1, 1, 1, 0, 0, 1, 0, &index), 0);
+  ASSERT_EQ(NewSignDrawing(0), 1);
+  EXPECT_TRUE(db.ChainMembers(db.WorkListHead()).empty()) << "the old drawing is gone";
+  ASSERT_EQ(GetColorCount(), 1);
+  EXPECT_EQ(db.ActiveColorIndex(), 0);
+  RGBColor c{};
+  short status = 0;
+  char name[64] = "";
+  ASSERT_NE(GetLayerInfoByLayerIndex(0, &status, &c, name), 0);
+  EXPECT_EQ(c.red + c.green + c.blue, 0);
+  EXPECT_FALSE(db.CanUndo()) << "a new drawing has nothing to undo";
+  EXPECT_EQ(StoreOval(1, 1, 1, 1, 0, 0, 1, 0, &index), 0) << "the first shape has a colour to go in";
+
+  ASSERT_EQ(NewSignDrawing(1), 1);
+  EXPECT_EQ(GetColorCount(), 0) << "a file brings its own colours";
+  NVSetCurrentDrawing(nullptr);
+  EXPECT_EQ(NewSignDrawing(0), 0);
+}
+
+TEST(ChangeHook, EachStepUndoAndRedoButNotAnEmptyMarkOrASuspendedRead) {
+  DrawingDatabase db;
+  int calls = 0;
+  db.SetChangeHook([](void* n) { ++*static_cast<int*>(n); }, &calls);
+  int32_t layer = db.StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+  ASSERT_NE(layer, 0);
+  EXPECT_EQ(calls, 1);
+  db.SetMark(5);
+  db.SetMark(6);
+  EXPECT_EQ(calls, 1) << "nothing changed";
+  int32_t oval = 0;
+  db.SetMark(5);
+  ASSERT_EQ(db.StoreOval(1, 1, 1, 1, 0, 1, 0, &oval), 0);
+  ASSERT_EQ(db.StoreOval(3, 1, 1, 1, 0, 1, 0, &oval), 0);
+  EXPECT_EQ(calls, 1) << "not before the mark closes";
+  db.SetMark(6);
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(db.Undo(), 0);
+  ASSERT_EQ(db.Redo(), 0);
+  EXPECT_EQ(calls, 4);
+  db.SuspendUndo(true);
+  ASSERT_EQ(db.StoreOval(5, 1, 1, 1, 0, 1, 0, &oval), 0);
+  db.SuspendUndo(false);
+  EXPECT_EQ(calls, 4);
+}
+
+}  // namespace

@@ -1,0 +1,522 @@
+// Drawing with the mouse in the running program: a new drawing's page, the shape tools chosen from
+// the palette and the menu, real mouse and key messages on the drawing window, the shapes stored and
+// shown, and the view commands on the same window.
+#include "shell/tests/programuser.h"
+#include "shell/app.h"
+#include "shell/docwindow.h"
+#include "documents/drawwindow.h"
+#include "engine/common/common.h"
+#include "engine/common/ruler.h"
+#include "tests/support/dialoguser.h"
+#include "tests/support/testsupport.h"
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nvtest::PostClick;
+using nvtest::PostDrag;
+using nvtest::PostKey;
+using nvtest::PostMouse;
+
+constexpr double kTol = 1e-6;
+
+LocalEnv& Env() { return *_gLocalEnv; }
+ScreenInfo& View() { return **_gDrawScreen; }
+HWND ViewWindow() { return _gLocalEnv->viewWindow; }
+DrawingDatabase& Db() { return *NVGetCurrentDrawing(); }
+bool HaveDocument() { return _gLocalEnv && _gLocalEnv->docWindow && _gLocalEnv->viewWindow; }
+
+POINT Px(double x, double y) {
+    POINT p{};
+    View().DrawingToScreen(x, y, &p);
+    return p;
+}
+// The drawing point under a pixel of the view.
+void At(POINT p, double* x, double* y) { View().ScreenToDrawing(p.x, p.y, x, y); }
+double Pixel() { return 1.0 / View().scale; }
+
+std::vector<int32_t> Objects() { return Db().ChainMembers(Db().WorkListHead()); }
+template <typename T>
+const T* DataOf(int32_t e) {
+    const EntityData* d = Db().Data(e);
+    return d ? std::get_if<T>(d) : nullptr;
+}
+
+// The user chooses a tool on the document's palette (as a palette button reports it) or a menu
+// command on the frame.
+void ChooseTool(short id) {
+    ::PostMessageA(Env().docWindow, WM_COMMAND, MAKEWPARAM(NV_DOC_PALETTE_BUTTON, static_cast<WORD>(id)), 0);
+}
+void ChooseMenu(UINT id) { ::PostMessageA(nvtest::ProgramFrame(), WM_COMMAND, id, 0); }
+// The command runs and waits for the user (no dialog of the program is open).
+bool Running(short id) { return HaveDocument() && Env().currentCommand == id && !nvtest::DialogOpen(); }
+
+COLORREF ScreenPixel(POINT p) {
+    HDC dc = ::GetDC(ViewWindow());
+    COLORREF c = ::GetPixel(dc, p.x, p.y);
+    ::ReleaseDC(ViewWindow(), dc);
+    return c;
+}
+COLORREF ImagePixel(POINT p) { return ::GetPixel(Env().offscreenDC, p.x, p.y); }
+
+class MouseDrawing : public ::testing::Test {
+protected:
+    void SetUp() override { prefs = nvtest::ScratchFolder("mousedraw") + "\\norvane.prf"; }
+    // Runs the program with the user's steps; the first drawing's page is 10 by 5 inches.
+    void RunProgram() {
+        nvtest::DialogUser dialogs;
+        bool preview = clickPreview;
+        dialogs.Then("Page Size", [preview](HWND d) {
+            nvtest::SetText(d, 101, "10");
+            nvtest::SetText(d, 100, "5");
+            if (!preview) {
+                nvtest::Press(d, IDOK);
+                return;
+            }
+            // A click on the page preview opens the colour choice.
+            RECT r;
+            ::GetWindowRect(::GetDlgItem(d, 1500), &r);
+            POINT c{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            ::ScreenToClient(d, &c);
+            ::PostMessageA(d, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, c.y));
+            ::PostMessageA(d, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
+        });
+        for (auto& s : extraDialogs) dialogs.Then(s.first, s.second);
+        EXPECT_EQ(user.Run(prefs), 0);
+        EXPECT_EQ(dialogs.Left(), 0u) << "a dialog the test answers did not come";
+        EXPECT_EQ(dialogs.Cancelled, 0) << "a dialog came that the test did not expect";
+    }
+    void ThenDialog(const std::string& caption, std::function<void(HWND)> step) {
+        extraDialogs.push_back({caption, std::move(step)});
+    }
+    // Waits until the drawing is there and its default command waits for the mouse.
+    void WaitForDrawing() {
+        user.Until([] { return Running(700); }, "the drawing waiting for input");
+    }
+    void WaitForCommand(short id) {
+        user.Until([id] { return Running(id); }, "command " + std::to_string(id) + " waiting");
+    }
+
+    std::string prefs;
+    bool clickPreview = false;
+    nvtest::ProgramUser user;
+    std::vector<std::pair<std::string, std::function<void(HWND)>>> extraDialogs;
+};
+
+// A pixel near p (within one) that is not the substrate colour: an outline drawn there.
+bool InkNear(COLORREF (*pixel)(POINT), POINT p, COLORREF paper) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            COLORREF c = pixel(POINT{p.x + dx, p.y + dy});
+            if (c != paper && c != CLR_INVALID) return true;
+        }
+    return false;
+}
+COLORREF Paper() {
+    const RGBColor& s = *Env().substrate;
+    return RGB(s.red & 0xFF, s.green & 0xFF, s.blue & 0xFF);
+}
+
+TEST_F(MouseDrawing, ANewDrawingShowsItsPageAtTheSizeAndSubstrateColourGiven) {
+    // The substrate colour is chosen by a click on the page preview, in the system colour dialog.
+    ThenDialog("Color", [](HWND d) {
+        nvtest::SetText(d, 706, "200");
+        nvtest::SetText(d, 707, "150");
+        nvtest::SetText(d, 708, "100");
+        nvtest::Press(d, IDOK);
+    });
+    ThenDialog("Page Size", [](HWND d) { nvtest::Press(d, IDOK); });
+    clickPreview = true;
+    WaitForDrawing();
+    user.Do([] {
+        EXPECT_NEAR(*View().pageWidth, 10.0, kTol);
+        EXPECT_NEAR(*View().pageHeight, 5.0, kTol);
+        EXPECT_NEAR(*View().pageX, 0.0, kTol);
+        const RGBColor& c = *Env().substrate;
+        EXPECT_EQ(c.red, 200);
+        EXPECT_EQ(c.green, 150);
+        EXPECT_EQ(c.blue, 100);
+        // The view shows the whole page, and little else around it.
+        RECT r;
+        ::GetClientRect(ViewWindow(), &r);
+        POINT tl = Px(0, 5), br = Px(10, 0);
+        EXPECT_GE(tl.x, 0);
+        EXPECT_GE(tl.y, 0);
+        EXPECT_LE(br.x, r.right);
+        EXPECT_LE(br.y, r.bottom);
+        EXPECT_GT(br.x - tl.x, (r.right - r.left) * 3 / 4);
+        EXPECT_NEAR(double(br.x - tl.x) / (br.y - tl.y), 2.0, 0.02);
+        // The page in its colour in the image and on the screen; the desk around it is not.
+        COLORREF paper = RGB(200, 150, 100);
+        for (POINT p : {Px(5, 2.5), Px(0.2, 4.8), Px(9.8, 0.2)}) {
+            EXPECT_EQ(ImagePixel(p), paper);
+            EXPECT_EQ(ScreenPixel(p), paper);
+        }
+        EXPECT_NE(ImagePixel(POINT{tl.x - 3, tl.y - 3}), paper);
+        EXPECT_EQ(ScreenPixel(POINT{tl.x - 3, tl.y - 3}), ImagePixel(POINT{tl.x - 3, tl.y - 3}));
+    });
+    RunProgram();
+}
+
+TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
+    WaitForDrawing();
+    POINT a{}, b{};
+    user.Do([&] {
+        Env().modified = 0;  // as if just saved
+        ChooseTool(1040);
+    });
+    WaitForCommand(1040);
+    user.Do([&] {
+        // The tool's cursor is the drawing cursor, also when the mouse comes back from elsewhere.
+        EXPECT_EQ(gCurAry->cursor[CURS_ACTIVE], gCurAry->cursor[Env().snapOn ? 8 : 7]);
+        ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+        ::SendMessageA(ViewWindow(), WM_SETCURSOR, reinterpret_cast<WPARAM>(ViewWindow()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(::GetCursor(), gCurAry->cursor[CURS_ACTIVE]);
+        a = Px(1, 4);
+        b = Px(3, 3);
+        PostDrag(ViewWindow(), a, b);
+    });
+    user.Until([] { return Objects().size() == 1 && Running(1040); }, "the first oval, and the tool again");
+    user.Do([&] {
+        double x1, y1, x2, y2;
+        At(a, &x1, &y1);
+        At(b, &x2, &y2);
+        const OvalData* o = DataOf<OvalData>(Objects()[0]);
+        ASSERT_NE(o, nullptr);
+        EXPECT_NEAR(o->cx, (x1 + x2) / 2, kTol);
+        EXPECT_NEAR(o->cy, (y1 + y2) / 2, kTol);
+        EXPECT_NEAR(o->rx, std::fabs(x2 - x1) / 2, kTol);
+        EXPECT_NEAR(o->ry, std::fabs(y2 - y1) / 2, kTol);
+        // Shown: its outline in the image and on the screen.
+        POINT top = Px(o->cx, o->cy + o->ry);
+        EXPECT_TRUE(InkNear(ImagePixel, top, Paper()));
+        EXPECT_TRUE(InkNear(ScreenPixel, top, Paper()));
+        // Ctrl held: the first point is the centre.
+        a = Px(5, 2.5);
+        b = Px(6, 2);
+        PostDrag(ViewWindow(), a, b, MK_CONTROL);
+    });
+    user.Until([] { return Objects().size() == 2 && Running(1040); }, "the oval from its centre");
+    user.Do([&] {
+        double x1, y1, x2, y2;
+        At(a, &x1, &y1);
+        At(b, &x2, &y2);
+        const OvalData* o = DataOf<OvalData>(Objects()[1]);
+        ASSERT_NE(o, nullptr);
+        EXPECT_NEAR(o->cx, x1, kTol);
+        EXPECT_NEAR(o->cy, y1, kTol);
+        EXPECT_NEAR(o->rx, std::fabs(x2 - x1), kTol);
+        EXPECT_NEAR(o->ry, std::fabs(y2 - y1), kTol);
+        // Shift held: a circle.
+        a = Px(7, 4);
+        b = Px(9, 3.5);
+        PostDrag(ViewWindow(), a, b, MK_SHIFT);
+    });
+    user.Until([] { return Objects().size() == 3 && Running(1040); }, "the oval with Shift");
+    user.Do([&] {
+        const OvalData* o = DataOf<OvalData>(Objects()[2]);
+        ASSERT_NE(o, nullptr);
+        EXPECT_NEAR(o->rx, o->ry, kTol);
+        EXPECT_GT(o->rx, 0.2);
+        // Moved by two pixels only: a click, which asks for the size.
+        a = Px(2, 1.5);
+        PostDrag(ViewWindow(), a, POINT{a.x + 2, a.y});
+    });
+    ThenDialog("Oval Size", [](HWND d) {
+        nvtest::SetText(d, 100, "2");
+        nvtest::SetText(d, 101, "1");
+        nvtest::Press(d, IDOK);
+    });
+    user.Until([] { return Objects().size() == 4 && Running(1040); }, "the oval of the size asked");
+    user.Do([&] {
+        double x1, y1;
+        At(a, &x1, &y1);
+        const OvalData* o = DataOf<OvalData>(Objects()[3]);
+        ASSERT_NE(o, nullptr);
+        EXPECT_NEAR(o->cx, x1, kTol);
+        EXPECT_NEAR(o->cy, y1, kTol);
+        EXPECT_NEAR(o->rx, 1.0, kTol);
+        EXPECT_NEAR(o->ry, 0.5, kTol);
+        // Escape in the middle of a drag: nothing, and the default command again.
+        a = Px(6, 1);
+        PostMouse(ViewWindow(), WM_LBUTTONDOWN, a.x, a.y, 0);
+        PostMouse(ViewWindow(), WM_MOUSEMOVE, a.x + 30, a.y + 20, MK_LBUTTON);
+        PostKey(ViewWindow(), VK_ESCAPE);
+        PostMouse(ViewWindow(), WM_LBUTTONUP, a.x + 30, a.y + 20, 0);
+    });
+    user.Until([] { return Running(700); }, "the default command after Escape");
+    user.Do([] {
+        EXPECT_EQ(Objects().size(), 4u);
+        EXPECT_EQ(::GetCapture(), nullptr) << "the mouse is free again";
+        // The drawn shapes are changes: closing the program asks whether to save them.
+        EXPECT_EQ(Env().modified, 1);
+        ::PostMessageA(nvtest::ProgramFrame(), WM_CLOSE, 0, 0);
+    });
+    user.ClosedByTheSteps();
+    ThenDialog("Close Drawing", [](HWND d) { nvtest::Press(d, IDNO); });
+    RunProgram();
+}
+
+TEST_F(MouseDrawing, BoxesAndCirclesFromTheMenuWithTheReleaseOutsideAndAutoScroll) {
+    WaitForDrawing();
+    POINT a{}, b{};
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    user.Do([] { ChooseMenu(1020); });
+    WaitForCommand(1020);
+    user.Do([&] {
+        // Released above and left of the window: the mouse was captured, the point is still taken.
+        a = Px(2, 2);
+        b = POINT{-15, -10};
+        At(a, &x1, &y1);
+        PostDrag(ViewWindow(), a, b);
+    });
+    user.Until([] { return Objects().size() == 1 && Running(1020); }, "the box");
+    user.Do([&] {
+        At(b, &x2, &y2);  // the view has scrolled meanwhile: the corner is where the button came up
+        const BoxData* box = DataOf<BoxData>(Objects()[0]);
+        ASSERT_NE(box, nullptr);
+        EXPECT_NEAR(box->cx, (x1 + x2) / 2, kTol);
+        EXPECT_NEAR(box->cy, (y1 + y2) / 2, kTol);
+        EXPECT_NEAR(box->hw, std::fabs(x2 - x1) / 2, kTol);
+        EXPECT_NEAR(box->hh, std::fabs(y2 - y1) / 2, kTol);
+        EXPECT_TRUE(InkNear(ScreenPixel, Px(box->cx, box->cy - box->hh), Paper()));
+        // Held beyond the right edge, the view scrolls on its own until the button comes up.
+        RECT r;
+        ::GetClientRect(ViewWindow(), &r);
+        a = Px(8, 2);
+        PostMouse(ViewWindow(), WM_LBUTTONDOWN, a.x, a.y, 0);
+        PostMouse(ViewWindow(), WM_MOUSEMOVE, r.right + 20, a.y + 40, MK_LBUTTON);
+        x1 = View().x1;
+    });
+    user.Until([&] { return View().x1 > x1 + 10 * Pixel(); }, "the view scrolling by itself");
+    user.Do([&] {
+        RECT r;
+        ::GetClientRect(ViewWindow(), &r);
+        b = POINT{r.right + 20, a.y + 40};
+        PostMouse(ViewWindow(), WM_LBUTTONUP, b.x, b.y, 0);
+    });
+    user.Until([] { return Objects().size() == 2 && Running(1020); }, "the box dragged out of the view");
+    user.Do([&] {
+        const BoxData* box = DataOf<BoxData>(Objects()[1]);
+        ASSERT_NE(box, nullptr);
+        double bx, by;
+        At(b, &bx, &by);
+        EXPECT_NEAR(box->cx + box->hw, bx, 2 * Pixel()) << "the far side is where the button came up";
+        EXPECT_NEAR(box->cx - box->hw, 8.0, 2 * Pixel());
+        // The image is whole again once the scrolling has ended.
+        EXPECT_EQ(Env().scrolling, 0);
+        ChooseMenu(930);  // zoom all: back to the page
+    });
+    user.Until([] { return Running(1020); }, "the view on the page again");
+    user.Do([] { ChooseMenu(1045); });
+    WaitForCommand(1045);
+    user.Do([&] {
+        // One pixel of movement is a click for the circle: it asks for the diameter.
+        a = Px(5, 2.5);
+        At(a, &x1, &y1);
+        PostDrag(ViewWindow(), a, POINT{a.x + 1, a.y});
+    });
+    ThenDialog("Circle Size", [](HWND d) {
+        nvtest::SetText(d, 100, "2");
+        nvtest::Press(d, IDOK);
+    });
+    user.Until([] { return Objects().size() == 3 && Running(1045); }, "the circle of the diameter asked");
+    user.Do([&] {
+        const OvalData* c = DataOf<OvalData>(Objects()[2]);
+        ASSERT_NE(c, nullptr);
+        EXPECT_NEAR(c->cx, x1, kTol);
+        EXPECT_NEAR(c->cy, y1, kTol);
+        EXPECT_NEAR(c->rx, 1.0, kTol);
+        EXPECT_NEAR(c->ry, 1.0, kTol);
+        // Three pixels are a drag: the circle sits in the square from the first point.
+        a = Px(8, 1);
+        b = POINT{a.x + 40, a.y + 30};
+        At(a, &x1, &y1);
+        At(b, &x2, &y2);
+        PostDrag(ViewWindow(), a, b);
+    });
+    user.Until([] { return Objects().size() == 4 && Running(1045); }, "the dragged circle");
+    user.Do([&] {
+        const OvalData* c = DataOf<OvalData>(Objects()[3]);
+        ASSERT_NE(c, nullptr);
+        double r = std::fabs(x2 - x1) / 2;
+        EXPECT_NEAR(c->rx, r, kTol);
+        EXPECT_NEAR(c->cx, (x1 + x2) / 2, kTol);
+        EXPECT_NEAR(c->cy, y1 - r, kTol);
+        EXPECT_TRUE(InkNear(ScreenPixel, Px(c->cx, c->cy + r), Paper()));
+    });
+    RunProgram();
+}
+
+// The points of the one path of a compound: start, then each line's end.
+std::vector<NVPoint> PathPoints(int32_t compound) {
+    std::vector<NVPoint> out;
+    std::vector<int32_t> paths = Db().ChainMembers(Db().Entry(compound).ownChain);
+    if (paths.empty()) return out;
+    for (int32_t seg : Db().ChainMembers(Db().Entry(paths[0]).ownChain))
+        if (const SegmentData* s = DataOf<SegmentData>(seg)) out.push_back(NVPoint{s->v[0], s->v[1]});
+    return out;
+}
+
+TEST_F(MouseDrawing, AnIrregularPolygonClosesOnItsStartAndUndoesSegmentBySegment) {
+    WaitForDrawing();
+    std::vector<POINT> corners;
+    size_t undoBefore = 0;
+    user.Do([&] {
+        corners = {Px(1, 1), Px(4, 1), Px(4, 4), Px(1, 4)};
+        ChooseTool(1070);
+    });
+    WaitForCommand(1070);
+    user.Do([&] {
+        undoBefore = Db().UndoSteps();
+        for (POINT p : corners) PostClick(ViewWindow(), p);
+        // Near the start point: the polygon closes exactly there.
+        PostClick(ViewWindow(), POINT{corners[0].x + 1, corners[0].y + 1});
+    });
+    user.Until([] { return Objects().size() == 1 && Running(1070) && Db().MarkDepth() == 0; }, "the closed polygon");
+    user.Do([&] {
+        std::vector<NVPoint> pts = PathPoints(Objects()[0]);
+        ASSERT_EQ(pts.size(), 5u);
+        for (size_t i = 0; i < 4; ++i) {
+            double x, y;
+            At(corners[i], &x, &y);
+            EXPECT_NEAR(pts[i].x, x, kTol) << i;
+            EXPECT_NEAR(pts[i].y, y, kTol) << i;
+        }
+        EXPECT_EQ(pts[4].x, pts[0].x);
+        EXPECT_EQ(pts[4].y, pts[0].y);
+        EXPECT_EQ(Db().UndoSteps() - undoBefore, 4u) << "each segment is one undo step";
+        EXPECT_TRUE(InkNear(ScreenPixel, Px(2.5, 1), Paper()));
+        ChooseMenu(400);  // undo: the closing segment goes
+    });
+    user.Until([] { return Running(1070) || Running(700); }, "undo done");
+    user.Do([&] {
+        ASSERT_EQ(Objects().size(), 1u);
+        EXPECT_EQ(PathPoints(Objects()[0]).size(), 4u);
+        ChooseTool(1070);
+    });
+    WaitForCommand(1070);
+    user.Do([&] {
+        // Start, one more point, Escape: the one segment stays.
+        PostClick(ViewWindow(), Px(6, 1));
+        PostClick(ViewWindow(), Px(8, 1));
+        PostKey(ViewWindow(), VK_ESCAPE);
+    });
+    user.Until([] { return Running(700); }, "the default command after Escape");
+    user.Do([] {
+        ASSERT_EQ(Objects().size(), 2u);
+        EXPECT_EQ(PathPoints(Objects()[1]).size(), 2u);
+        EXPECT_EQ(Db().MarkDepth(), 0);
+        ChooseTool(1070);
+    });
+    WaitForCommand(1070);
+    user.Do([] {
+        // Start and at once Escape: nothing stays.
+        PostClick(ViewWindow(), Px(6, 3));
+        PostKey(ViewWindow(), VK_ESCAPE);
+    });
+    user.Until([] { return Running(700); }, "the default command after the second Escape");
+    user.Do([] {
+        EXPECT_EQ(Objects().size(), 2u);
+        EXPECT_EQ(Db().MarkDepth(), 0);
+    });
+    RunProgram();
+}
+
+TEST_F(MouseDrawing, ViewCommandsChangeTheScreenAndTheViewRepaints) {
+    WaitForDrawing();
+    double scale = 0, cx = 0, cy = 0;
+    auto centre = [](double* x, double* y) {
+        *x = (View().x1 + View().x2) / 2;
+        *y = (View().y1 + View().y2) / 2;
+    };
+    user.Do([] { ChooseMenu(1020); });
+    WaitForCommand(1020);
+    user.Do([] { PostDrag(ViewWindow(), Px(4, 2), Px(6, 3)); });
+    user.Until([] { return Objects().size() == 1 && Running(1020); }, "a box to look at");
+    user.Do([&] {
+        scale = View().scale;
+        centre(&cx, &cy);
+        ChooseMenu(940);  // zoom in, while the box tool waits
+    });
+    user.Until([&] { return std::fabs(View().scale - 2 * scale) < 1e-9 && Running(1020); }, "zoomed in");
+    user.Do([&] {
+        double x, y;
+        centre(&x, &y);
+        EXPECT_NEAR(x, cx, 2 / View().scale);
+        EXPECT_NEAR(y, cy, 2 / View().scale);
+        // The box at its new place on the screen.
+        EXPECT_TRUE(InkNear(ScreenPixel, Px(5, 2), Paper()));
+        EXPECT_TRUE(InkNear(ImagePixel, Px(4, 2.5), Paper()));
+        ChooseMenu(980);  // previous view
+    });
+    user.Until([&] { return std::fabs(View().scale - scale) < 1e-9; }, "the previous view");
+    user.Do([&] {
+        EXPECT_TRUE(InkNear(ScreenPixel, Px(5, 2), Paper()));
+        ChooseMenu(980);  // and back
+    });
+    user.Until([&] { return std::fabs(View().scale - 2 * scale) < 1e-9; }, "the view before it again");
+    user.Do([] { ChooseMenu(900); });
+    WaitForCommand(1020);  // pan runs inside the waiting box tool
+    user.Do([&] {
+        centre(&cx, &cy);
+        // Grabbed at one point and dropped 50 pixels to the right: the drawing moves with the hand.
+        POINT a = Px(5, 2.5);
+        PostDrag(ViewWindow(), a, POINT{a.x + 50, a.y});
+    });
+    user.Until([&] { double x, y; centre(&x, &y); return std::fabs(x - (cx - 50 / View().scale)) < 1e-6; },
+               "the view panned");
+    user.Do([&] {
+        EXPECT_TRUE(InkNear(ScreenPixel, Px(5, 2), Paper()));
+        EXPECT_EQ(Objects().size(), 1u) << "the pan's drag drew nothing";
+        ChooseMenu(930);  // zoom all: the page
+    });
+    user.Until([&] { return std::fabs(View().scale - scale) < 1e-6; }, "the whole page");
+    user.Do([] {
+        POINT tl = Px(0, 5);
+        RECT r;
+        ::GetClientRect(ViewWindow(), &r);
+        EXPECT_GE(tl.x, 0);
+        EXPECT_GE(tl.y, 0);
+        // Centimetres: the readout and the rulers follow.
+        if (!Env().rulersShown) ChooseMenu(1700);
+    });
+    user.Until([] { return Env().rulersShown && Running(1020); }, "rulers shown");
+    user.Do([] { ChooseMenu(1903); });
+    user.Until([] { return GetUnitType() == 4 && Running(1020); }, "centimetres");
+    user.Do([&] {
+        ASSERT_NE(Env().readout, nullptr);
+        EXPECT_NE(Env().readout->GetReadoutText().find("cm"), std::string::npos) << Env().readout->GetReadoutText();
+        ASSERT_NE(Env().horzRuler, nullptr);
+        const std::vector<NVRulerTick>& ticks = Env().horzRuler->GetLastTicks();
+        ASSERT_FALSE(ticks.empty());
+        // A major tick at 10 cm lies about 3.94 inches from the page's left edge.
+        bool found = false;
+        for (const NVRulerTick& t : ticks)
+            if (t.major && std::fabs(t.value - 10.0) < 1e-6) {
+                found = true;
+                double x, y;
+                View().ScreenToDrawing(t.pixel, 0, &x, &y);
+                EXPECT_NEAR(x, 10.0 / 2.54, 3 / View().scale);
+            }
+        EXPECT_TRUE(found) << "no major tick at 10 cm";
+        // The readout follows the cursor, in centimetres.
+        POINT p = Px(2, 1);
+        PostMouse(ViewWindow(), WM_MOUSEMOVE, p.x, p.y, 0);
+        At(p, &cx, &cy);
+    });
+    user.Until([&] { return std::fabs(Env().readout->GetValue(0) - (cx - View().rulerOriginX)) < 1e-9; },
+               "the readout following the cursor");
+    user.Do([&] {
+        char x[32];
+        std::snprintf(x, sizeof x, "X: %.*f cm", GetDecimalPoint(), (cx - View().rulerOriginX) * 2.54);
+        EXPECT_NE(Env().readout->GetReadoutText().find(x), std::string::npos) << Env().readout->GetReadoutText();
+    });
+    RunProgram();
+}
+
+}  // namespace
