@@ -149,8 +149,15 @@ void BitmapToolPalette::Show(int command, int remember) {
         if ((s.button->GetFlags() & BF_HAS_TEAR_OFF) && s.button->GetTearOffPalette())
             s.button->GetTearOffPalette()->Show(command, 0);
     if (!Handle) return;
-    if (Visible) ::ShowWindow(Handle, command == SW_SHOW ? SW_SHOWNOACTIVATE : command);
-    else ::ShowWindow(Handle, SW_HIDE);
+    if (Visible) {
+        ::ShowWindow(Handle, command == SW_SHOW ? SW_SHOWNOACTIVATE : command);
+        // A palette already shown stays where it was in the stacking order, which a modal dialog
+        // closing over the frame can leave below it: shown means on top of the drawing.
+        if (command != SW_HIDE && command != SW_MINIMIZE)
+            ::SetWindowPos(Handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    } else {
+        ::ShowWindow(Handle, SW_HIDE);
+    }
 }
 
 // --- highlighting ---------------------------------------------------------------------------------

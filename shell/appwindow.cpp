@@ -83,6 +83,9 @@ const NVDocumentServices kServices = {
 }  // namespace
 
 TNVAppWindow::TNVAppWindow() {
+    // Each drawing window scrolls its own drawing; scroll bars of the client around it would show a
+    // second pair beside a maximised drawing. The Window menu arranges the (at most four) drawings.
+    Attr.Style &= ~(WS_HSCROLL | WS_VSCROLL);
     if (gGlobalEnv) gGlobalEnv->exitRequested = 0;
     InitPalettes();
     // What runs through the framework when no document takes it.

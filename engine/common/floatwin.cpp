@@ -35,6 +35,9 @@ void NV_FloatFrame::show(int command, int remember) {
     if (remember) Visible = command != SW_HIDE ? 1 : 0;
     if (!Handle) return;
     ::ShowWindow(Handle, command == SW_SHOW ? SW_SHOWNOACTIVATE : command);
+    // Shown means above the frame, also for a window a modal dialog left below it.
+    if (command != SW_HIDE && command != SW_MINIMIZE)
+        ::SetWindowPos(Handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void NV_FloatFrame::getPaletteSize(int& x, int& y, int& width, int& height) const {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -118,6 +119,22 @@ TEST(Smoke, StartsShowsTheFrameAndExitsCleanlyOnClose) {
     EXPECT_TRUE(::IsWindowVisible(program.Frame));
     // The program starts with a new drawing.
     program.AcceptPageSize(1);
+    // Its drawing palette is shown above the frame (the page size dialog closing over the frame must
+    // not leave it below), and only the drawing window scrolls.
+    auto paletteAbove = [&] {
+        for (HWND w = ::GetWindow(program.Frame, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV)) {
+            char cls[32] = "";
+            ::GetClassNameA(w, cls, sizeof cls);
+            RECT r;
+            ::GetWindowRect(w, &r);
+            // The drawing palette: a column of tools.
+            if (!std::strcmp(cls, "NVToolPalette") && ::IsWindowVisible(w) && r.bottom - r.top > r.right - r.left)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(WaitFor(2000, paletteAbove)) << "the drawing palette is not shown above the frame";
+    EXPECT_EQ(::GetWindowLongA(program.Client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
     EXPECT_EQ(program.Close(), 0u);
 }
 
