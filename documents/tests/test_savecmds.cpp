@@ -2,6 +2,7 @@
 // through the open dialog, revert with its question, save as in other formats, the close question,
 // a damaged file through the open path, and the two kinds of file dialog.
 #include "documents/filedialogs.h"
+#include "tests/support/pump.h"
 #include "documents/savecmds.h"
 #include "documents/saving.h"
 #include "documents/drawwindow.h"
@@ -24,13 +25,7 @@
 
 namespace {
 
-void Pump() {
-    MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&m);
-        ::DispatchMessageA(&m);
-    }
-}
+using nvtest::Pump;
 
 bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 

@@ -310,13 +310,7 @@ void BoxOutliner(const TextData& t, NVOutline* out) {
   double advance = 0.6 * size, spacing = t.lineSpacing > 0 ? t.lineSpacing : 1.2 * size;
   double a = t.angle * nvfmt::kPi / 180.0, ca = std::cos(a), sa = std::sin(a);
   auto place = [&](double x, double y) { return NVPoint{t.x + x * ca - y * sa, t.y + x * sa + y * ca}; };
-  std::vector<std::string> lines(1);
-  for (char ch : t.text) {
-    if (ch == '\r' || ch == '\n')
-      lines.emplace_back();
-    else
-      lines.back() += ch;
-  }
+  const std::vector<std::string> lines = NVTextLines(t.text);
   for (size_t i = 0; i < lines.size(); ++i) {
     double width = advance * static_cast<double>(lines[i].size());
     double left = t.justification == 1 ? 0 : t.justification == 0 ? -width / 2 : -width;
@@ -341,6 +335,17 @@ void BoxOutliner(const TextData& t, NVOutline* out) {
 NVTextOutliner gOutliner = nullptr;
 
 }  // namespace
+
+std::vector<std::string> NVTextLines(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (char ch : text) {
+    if (ch == '\r' || ch == '\n')
+      lines.emplace_back();
+    else
+      lines.back() += ch;
+  }
+  return lines;
+}
 
 void NVSetTextOutliner(NVTextOutliner outliner) { gOutliner = outliner; }
 

@@ -145,5 +145,7 @@ constexpr double kHPGLUnitsPerInch = 1016.0;
 typedef void (*NVTextOutliner)(const TextData& text, NVOutline* out);
 void NVSetTextOutliner(NVTextOutliner outliner);
 void NVOutlineText(const TextData& text, NVOutline* out);
+// The lines of a text as the outliners lay them out: a CR or an LF ends a line.
+std::vector<std::string> NVTextLines(const std::string& text);
 
 #endif

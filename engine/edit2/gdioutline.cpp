@@ -1,4 +1,5 @@
 #include "engine/edit2/gdioutline.h"
+#include "engine/edit2/formats.h"
 
 #include <windows.h>
 
@@ -65,13 +66,7 @@ void NVGdiTextOutliner(const TextData& t, NVOutline* out) {
     return NVPoint{t.x + x * ca - y * sa, t.y + x * sa + y * ca};
   };
 
-  std::vector<std::string> lines(1);
-  for (char ch : t.text) {
-    if (ch == '\r' || ch == '\n')
-      lines.emplace_back();
-    else
-      lines.back() += ch;
-  }
+  const std::vector<std::string> lines = NVTextLines(t.text);
   Traced traced;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!TraceLine(dc, lines[i], &traced)) continue;

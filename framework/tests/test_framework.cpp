@@ -1,18 +1,13 @@
 // The framework's windows, MDI trio, dialogs and scroller, driven in-process.
 #include "framework/framework.h"
+#include "tests/support/pump.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-void Pump() {
-    MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&m);
-        ::DispatchMessageA(&m);
-    }
-}
+using nvtest::Pump;
 
 class TProbeWindow : public TWindow {
 public:

@@ -2,6 +2,7 @@
 // tool buttons reaching the command loop, each document's own palettes on a switch, the places kept
 // across a restart, and the documents' working files.
 #include "shell/appwindow.h"
+#include "tests/support/pump.h"
 #include "shell/docwindow.h"
 #include "shell/doclist.h"
 #include "shell/msgloop.h"
@@ -26,13 +27,7 @@
 
 namespace {
 
-void Pump() {
-    MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&m);
-        ::DispatchMessageA(&m);
-    }
-}
+using nvtest::Pump;
 
 void PutDouble(unsigned char* b, int off, double v) { std::memcpy(b + off, &v, sizeof v); }
 void PutWord(unsigned char* b, int off, short v) { std::memcpy(b + off, &v, sizeof v); }

@@ -2,6 +2,7 @@
 // mouse input of its drawing window, two documents with their own environments, the palette
 // notifications, closing and the working files.
 #include "shell/docwindow.h"
+#include "tests/support/pump.h"
 #include "documents/drawwindow.h"
 #include "palettes/palettecreate.h"
 #include "palettes/toolpalette.h"
@@ -14,13 +15,7 @@
 
 namespace {
 
-void Pump() {
-    MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&m);
-        ::DispatchMessageA(&m);
-    }
-}
+using nvtest::Pump;
 
 bool Exists(const char* path) { return ::GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
 

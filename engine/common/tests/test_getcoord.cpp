@@ -1,5 +1,6 @@
 // Point input: a command waiting for points, keys and commands, scripted and from real window messages.
 #include "engine/common/common.h"
+#include "tests/support/pump.h"
 #include "engine/common/envcells.h"
 #include "engine/common/functable.h"
 #include "engine/common/getcoord.h"
@@ -35,13 +36,7 @@ void EnsureRow(short id, bool callable) {
 LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return ::DefWindowProcA(h, m, w, l); }
 LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 
-void Pump() {
-    MSG m;
-    while (::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&m);
-        ::DispatchMessageA(&m);
-    }
-}
+using nvtest::Pump;
 
 struct BandCall {
     POINT at;
