@@ -22,8 +22,10 @@ void NVDocShowFloatPalettes(TNVDocWindow* doc, int show) {
 TNVDocWindow* NVDocFromHandle(HWND handle) { return dynamic_cast<TNVDocWindow*>(TWindow::FromHandle(handle)); }
 
 namespace {
+// A document whose set-up failed goes whole: its window, its palettes, its working files and its
+// place in the document list (closing only the window left the rest behind, palettes still shown).
 void ShutDown(TNVDocWindow* doc) {
-    if (doc && doc->GetHandle()) doc->CloseWindow();
+    delete doc;
 }
 }  // namespace
 

@@ -224,6 +224,39 @@ TEST_F(PaletteDocs, NewDrawingShowsItsPalettesWhereTheSettingsPutThem) {
     EXPECT_EQ(Origin(text).y, 260);
 }
 
+// The tool palettes and floating boxes the thread shows.
+int ShownFloatingWindows() {
+    int shown = 0;
+    ::EnumThreadWindows(::GetCurrentThreadId(), [](HWND w, LPARAM lp) WINAPI -> BOOL {
+        char cls[32] = "";
+        ::GetClassNameA(w, cls, sizeof cls);
+        if (::IsWindowVisible(w) && (!std::strcmp(cls, "NVToolPalette") || !std::strcmp(cls, "NV_SizeableCmdInfo")))
+            ++*reinterpret_cast<int*>(lp);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&shown));
+    return shown;
+}
+
+TEST_F(PaletteDocs, ACancelledNewDrawingLeavesNothingBehind) {
+    Start();
+    const int numbered = ChildCount;
+    {
+        nvtest::DialogUser user;
+        user.Then("Page Size", [](HWND d) { nvtest::Press(d, IDCANCEL); });
+        client->NewFile();
+        Pump();
+    }
+    EXPECT_EQ(gChildList->Count(), 0);
+    EXPECT_EQ(::GetWindow(client->GetHandle(), GW_CHILD), nullptr) << "no document window";
+    EXPECT_EQ(ShownFloatingWindows(), 0) << "the cancelled drawing's palettes went with it";
+    EXPECT_EQ(ChildCount, numbered) << "its number is given back";
+    // The next new drawing is made as usual.
+    TNVDocWindow* doc = NewDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(gChildList->Count(), 1);
+    EXPECT_TRUE(Shown(doc->DrawPalette));
+}
+
 TEST_F(PaletteDocs, ToolButtonsRunTheirCommandsThroughTheCommandLoop) {
     Start();
     TNVDocWindow* doc = NewDoc();
