@@ -1,6 +1,5 @@
 #include "documents/drawwindow.h"
 #include "documents/nativeload.h"
-#include "documents/saving.h"
 #include "documents/savecmds.h"
 #include "shell/docwindow.h"
 #include "shell/docwalk.h"
@@ -69,10 +68,10 @@ void LinkDocParamBlock() {
     if (!b) return;
     ScreenInfo& v = View();
     auto dbl = [b](int off) { return reinterpret_cast<double*>(b + off); };
-    v.pageX = dbl(110);
-    v.pageY = dbl(118);
-    v.pageWidth = dbl(126);
-    v.pageHeight = dbl(134);
+    v.pageX = dbl(NV_BLOCK_PAGE);
+    v.pageY = dbl(NV_BLOCK_PAGE + 8);
+    v.pageWidth = dbl(NV_BLOCK_PAGE_WIDTH);
+    v.pageHeight = dbl(NV_BLOCK_PAGE_HEIGHT);
     v.mediaX0 = dbl(2912);
     v.mediaY0 = dbl(2920);
     v.mediaX1 = dbl(2928);
@@ -562,8 +561,6 @@ bool TNVDrawWindow::CanClose() {
     int answer = ::MessageBoxA(owner, text, title, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
     if (answer == IDNO) return true;
     if (answer != IDYES) return false;
-    if (env->untitled) return SaveCurrentDrawing(1) != 0;
-    int saved = SaveSignDrawing(env->path, 0, env->savePreview);
-    if (saved) env->saveFileType = 0;
-    return saved != 0;
+    // Under its own name, or under one the user gives an untitled drawing.
+    return SaveCurrentDrawing(1) != 0;
 }

@@ -47,14 +47,8 @@ void KillAllTemplates();
 // Fills the cursor array from the resource library.
 void LoadDrawingCursors();
 
-// Fixed offsets inside the parameter block.
+// Sizes of the drawing's work blocks (the parameter block's fixed places are in the engine's records).
 enum : int {
-    NV_BLOCK_PAGE = 110,  // page x, y, width, height: four doubles
-    NV_BLOCK_SHOW_COLORS = 4358,
-    NV_BLOCK_SHOW_FILLS = 4370,
-    NV_BLOCK_TEMPLATE_SHOWN = 4328,
-    NV_BLOCK_SUBSTRATE = 4360,
-    NV_BLOCK_PANEL_SETUP = 2832,
     NV_WORK_BLOCK_SIZE = 480,
     NV_TEXT_BLOCK_SIZE = 1024,
 };

@@ -21,14 +21,6 @@ void NVDocShowFloatPalettes(TNVDocWindow* doc, int show) {
 }
 TNVDocWindow* NVDocFromHandle(HWND handle) { return dynamic_cast<TNVDocWindow*>(TWindow::FromHandle(handle)); }
 
-namespace {
-// A document whose set-up failed goes whole: its window, its palettes, its working files and its
-// place in the document list (closing only the window left the rest behind, palettes still shown).
-void ShutDown(TNVDocWindow* doc) {
-    delete doc;
-}
-}  // namespace
-
 TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileType) {
     const NVDocumentServices* s = NVGetDocumentServices();
     bool maximise = true;
@@ -41,6 +33,18 @@ TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileTyp
         maximise = ::IsZoomed(_gLocalEnv->docWindow) != 0;
     }
     TNVDocWindow* doc = nullptr;
+    // A document whose set-up failed goes whole: its window, its palettes, its working files and its
+    // place in the document list (closing only the window left the rest behind, palettes still
+    // shown). Past its palettes, the next close does not record their places, and a new drawing
+    // gives its number back.
+    auto giveUp = [&](bool palettesMade) {
+        if (palettesMade) {
+            TNVDocWindow::SkipNextPalettesPos();
+            if (kind == 1 && ChildCount > 0) --ChildCount;
+        }
+        delete doc;
+        return nullptr;
+    };
     try {
         doc = new TNVDocWindow(*this, path);
         if (maximise) doc->Attr.Style |= WS_MAXIMIZE;
@@ -50,24 +54,14 @@ TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileTyp
             doc->Env.docWindow = doc->GetHandle();
             doc->Env.openFileType = fileType;
         }
-        if (!doc->OpenPalettes()) {
-            ShutDown(doc);
-            return nullptr;
-        }
+        if (!doc->OpenPalettes()) return giveUp(false);
         if (doc->Env.rulersShown) doc->ShowRuler();
         doc->Env.tempPattern = 0;
         // The gradient, stripe and pattern lists: a new drawing starts from the preference lists,
         // any other from empty ones (its own lists come from its file).
-        if (!doc->MakeWorkingFileNames() || !doc->FillWorkingLists(kind == 1 ? 1 : 0)) {
-            TNVDocWindow::SkipNextPalettesPos();
-            if (kind == 1 && ChildCount > 0) --ChildCount;
-            ShutDown(doc);
-            return nullptr;
-        }
+        if (!doc->MakeWorkingFileNames() || !doc->FillWorkingLists(kind == 1 ? 1 : 0)) return giveUp(true);
         if (!doc->OpenDrawArea(kind, fileType)) {
-            TNVDocWindow::SkipNextPalettesPos();
-            if (kind == 1 && ChildCount > 0) --ChildCount;
-            ShutDown(doc);
+            giveUp(true);
             if (previous && maximise && NVDocHandle(previous)) ::ShowWindow(NVDocHandle(previous), SW_SHOWMAXIMIZED);
             return nullptr;
         }

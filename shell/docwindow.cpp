@@ -31,6 +31,28 @@ bool gSkipPalettesPos = false;
 
 TNVAppWindow* AppOf(TWindow* parent) { return dynamic_cast<TNVAppWindow*>(parent); }
 
+// The palette globals that name the current document's palettes, taken and put back as one.
+struct PaletteGlobals {
+    BitmapToolPalette *draw, *plot, *paint, *view, *main;
+    NV_SizeableCmdInfo* info;
+    NV_FloatNewColorBar* bar;
+    static PaletteGlobals Current() {
+        return {drawToolPalette, plotToolPalette, paintToolPalette, viewToolPalette, mainPalette, fcmdinfo, fcolorBar};
+    }
+    void Apply() const {
+        drawToolPalette = draw;
+        plotToolPalette = plot;
+        paintToolPalette = paint;
+        viewToolPalette = view;
+        mainPalette = main;
+        fcmdinfo = info;
+        fcolorBar = bar;
+    }
+};
+PaletteGlobals PalettesOf(const TNVDocWindow& d) {
+    return {d.DrawPalette, d.PlotPalette, d.PaintPalette, d.ViewPalette, d.MainPalette, d.CmdInfo, d.ColorBar};
+}
+
 // The document list in order of activation (absent before start-up makes it, as in tests).
 void DocListAdd(TNVDocWindow* doc) {
     if (gChildList) gChildList->AddChild(doc);
@@ -134,17 +156,9 @@ void TNVDocWindow::WritePaletteSettings() {
     if (!DrawPalette) return;
     const bool current = _gLocalEnv == &Env;
     // The writers take the palette globals: they name this document's palettes meanwhile.
-    BitmapToolPalette* saved[5] = {drawToolPalette, plotToolPalette, paintToolPalette, viewToolPalette, mainPalette};
-    NV_SizeableCmdInfo* savedInfo = fcmdinfo;
-    NV_FloatNewColorBar* savedBar = fcolorBar;
+    const PaletteGlobals saved = PaletteGlobals::Current();
     if (current) StoreMainPalette();
-    drawToolPalette = DrawPalette;
-    plotToolPalette = PlotPalette;
-    paintToolPalette = PaintPalette;
-    viewToolPalette = ViewPalette;
-    mainPalette = MainPalette;
-    fcmdinfo = CmdInfo;
-    fcolorBar = ColorBar;
+    PalettesOf(*this).Apply();
     // The tear-off palettes first: recording the places hides them.
     WriteTextPaletteInitSetting();
     WriteEditPaletteInitSetting();
@@ -162,15 +176,7 @@ void TNVDocWindow::WritePaletteSettings() {
     WriteViewPaletteInitSetting();
     WriteCmdInfoPaletteInitSetting();
     WriteColorBarInitSetting();
-    if (!current) {
-        drawToolPalette = saved[0];
-        plotToolPalette = saved[1];
-        paintToolPalette = saved[2];
-        viewToolPalette = saved[3];
-        mainPalette = saved[4];
-        fcmdinfo = savedInfo;
-        fcolorBar = savedBar;
-    }
+    if (!current) saved.Apply();
 }
 
 TNVDocWindow::~TNVDocWindow() {
@@ -249,14 +255,8 @@ void TNVDocWindow::DocPointersToGlobalPointers() {
 
 void TNVDocWindow::DocEnvToLocalEnv() {
     DocPointersToGlobalPointers();
-    drawToolPalette = DrawPalette;
-    plotToolPalette = PlotPalette;
-    mainPalette = MainPalette;
-    paintToolPalette = PaintPalette;
-    viewToolPalette = ViewPalette;
-    fcmdinfo = CmdInfo;
+    PalettesOf(*this).Apply();
     Env.cmdInfo = CmdInfo;
-    fcolorBar = ColorBar;
 }
 
 void TNVDocWindow::GetGlobalPointers() {
@@ -452,13 +452,14 @@ void TNVDocWindow::ShowFloatPalettes(int command) {
     if (Docked() || !main || !main->GetHandle()) return;
     if (Handle && ::IsIconic(Handle)) command = SW_HIDE;
     const bool showing = command == SW_SHOW;
+    // Showing leaves out what the user switched off; every other command goes to all of them.
+    auto takes = [&](int GlobalEnv::*shown) { return !showing || (g && g->*shown); };
     main->Show(command, 1);
-    if (ViewPalette && !(showing && !(g && g->viewPaletteShown))) ViewPalette->Show(command, 1);
+    if (ViewPalette && takes(&GlobalEnv::viewPaletteShown)) ViewPalette->Show(command, 1);
     const int frameCommand = showing ? SW_SHOWNOACTIVATE : command;
-    if (CmdInfo && !(showing && !(g && g->infoBoxShown))) CmdInfo->show(frameCommand, 1);
+    if (CmdInfo && takes(&GlobalEnv::infoBoxShown)) CmdInfo->show(frameCommand, 1);
     const PaletteLinks& links = NVPaletteLinks();
-    if (ColorBar && links.showColorBar && !(showing && !(g && g->colorBarShown)))
-        links.showColorBar(ColorBar, frameCommand);
+    if (ColorBar && links.showColorBar && takes(&GlobalEnv::colorBarShown)) links.showColorBar(ColorBar, frameCommand);
 }
 
 void TNVDocWindow::ShowRuler() {

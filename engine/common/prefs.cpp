@@ -89,23 +89,23 @@ constexpr double kFirstPageWidth = 24.0, kFirstPageHeight = 12.0;  // inches
 void SetFirstRunDrawingDefaults(unsigned char* block) {
     auto putDouble = [block](int off, double v) { std::memcpy(block + off, &v, sizeof v); };
     auto putWord = [block](int off, uint16_t v) { std::memcpy(block + off, &v, sizeof v); };
-    putDouble(126, kFirstPageWidth);
-    putDouble(134, kFirstPageHeight);
-    putWord(4358, 1);      // show colours
-    putWord(4370, 1);      // show fills
-    for (int i = 0; i < 3; ++i) putWord(4360 + 2 * i, 0xFFFF);  // substrate colour
+    putDouble(NV_BLOCK_PAGE_WIDTH, kFirstPageWidth);
+    putDouble(NV_BLOCK_PAGE_HEIGHT, kFirstPageHeight);
+    putWord(NV_BLOCK_SHOW_COLORS, 1);
+    putWord(NV_BLOCK_SHOW_FILLS, 1);
+    for (int i = 0; i < 3; ++i) putWord(NV_BLOCK_SUBSTRATE + 2 * i, 0xFFFF);  // white
 }
 // A page without a size (a file saved by an early build, or edited by hand) would make every new
 // drawing ask for a page that cannot be accepted as it stands: such a page takes the first-run size.
 void KeepASoundPage(unsigned char* block) {
     double w, h;
-    std::memcpy(&w, block + 126, sizeof w);
-    std::memcpy(&h, block + 134, sizeof h);
+    std::memcpy(&w, block + NV_BLOCK_PAGE_WIDTH, sizeof w);
+    std::memcpy(&h, block + NV_BLOCK_PAGE_HEIGHT, sizeof h);
     if (!(w > 0.0 && w < 1e6 && h > 0.0 && h < 1e6)) {
         w = kFirstPageWidth;
         h = kFirstPageHeight;
-        std::memcpy(block + 126, &w, sizeof w);
-        std::memcpy(block + 134, &h, sizeof h);
+        std::memcpy(block + NV_BLOCK_PAGE_WIDTH, &w, sizeof w);
+        std::memcpy(block + NV_BLOCK_PAGE_HEIGHT, &h, sizeof h);
     }
 }
 }  // namespace

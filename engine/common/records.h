@@ -26,6 +26,17 @@ struct PanelSetupRecord;
 
 // The parameter block: one record per command, in command-table order (see functable.h).
 enum : int { NV_PARAM_BLOCK_SIZE = 10922 };
+// Fixed places inside it that the drawing set-up, the format library and the preference defaults use.
+enum : int {
+    NV_BLOCK_PAGE = 110,  // page x, y, width, height: four doubles
+    NV_BLOCK_PAGE_WIDTH = NV_BLOCK_PAGE + 16,
+    NV_BLOCK_PAGE_HEIGHT = NV_BLOCK_PAGE + 24,
+    NV_BLOCK_PANEL_SETUP = 2832,
+    NV_BLOCK_TEMPLATE_SHOWN = 4328,
+    NV_BLOCK_SHOW_COLORS = 4358,
+    NV_BLOCK_SUBSTRATE = 4360,  // RGBColor: three 16-bit values
+    NV_BLOCK_SHOW_FILLS = 4370,
+};
 
 // Checks an offset only where pointers are 4 bytes; pointer-free records are checked everywhere.
 #define NV_ASSERT_OFFSET32(type, field, offset) \
