@@ -7,22 +7,26 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX="${NORVANE_WINEPREFIX:-$HOME/.cache/norvane/wineprefix}"
 
 nv_start_display() {
-  # Start Xvfb on a free display number and export DISPLAY.
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    NV_XVFB_PID=$!
-    local i
-    for i in $(seq 1 50); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.1
-    done
-    export DISPLAY=":$n"
-    return 0
+  # Start Xvfb on a free display and export DISPLAY. Xvfb picks the number itself (-displayfd), so runs
+  # started side by side never share a display.
+  local f
+  f=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$f" >/dev/null 2>&1 &
+  NV_XVFB_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$f" ] && break
+    kill -0 "$NV_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "winenv: no free display number" >&2
-  return 1
+  local n
+  n=$(head -n 1 "$f" | tr -dc 0-9)
+  rm -f "$f"
+  if [ -z "$n" ]; then
+    echo "winenv: the virtual display did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
 }
 
 nv_stop_display() {
