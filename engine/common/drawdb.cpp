@@ -143,8 +143,10 @@ int32_t DrawingDatabase::ResolveList(int32_t list) const {
 
 // ---- primitives ------------------------------------------------------------------------------------
 
+// Entries and geometry made during the open step need no copy of their earlier state: undoing the
+// step cuts the lists back to their length before it, and the step keeps their final state for redo.
 void DrawingDatabase::TouchEntry(int32_t index) {
-  if (!recording_ || touchedEntries_.count(index)) return;
+  if (!recording_ || static_cast<size_t>(index) >= open_.entriesBefore || touchedEntries_.count(index)) return;
   EntrySnap s{index, ListEntry{}, 0};
   if (index < EntryCount()) {
     s.entry = entries_[index];
@@ -155,7 +157,7 @@ void DrawingDatabase::TouchEntry(int32_t index) {
 }
 
 void DrawingDatabase::TouchData(int32_t index) {
-  if (!recording_ || touchedData_.count(index)) return;
+  if (!recording_ || static_cast<size_t>(index) >= open_.dataCountBefore || touchedData_.count(index)) return;
   DataSnap s{index, EntityData{}};
   if (index < static_cast<int32_t>(data_.size())) s.data = data_[index];
   touchedData_[index] = open_.dataBefore.size();
@@ -543,11 +545,14 @@ int DrawingDatabase::StoreSegment(int32_t path, uint8_t type, const SegmentData&
   int32_t first = FirstMember(path);
   if (type == kEntMoveTo ? first != 0 : (first == 0 || entries_[first].type != kEntMoveTo)) return 1;
   Change c(*this);
+  NVPoint from = SegmentEnd(ChainTail(entries_[path].ownChain));
   int32_t s = NewEntry(type);
   entries_[s].colorId = entries_[path].colorId;
   entries_[s].data = NewData(seg);
   Append(entries_[path].ownChain, s);
-  UpdateExtent(path);
+  // Appending only widens the boxes: working them out again from every segment would make
+  // storing a long path cost the square of its length.
+  GrowExtent(path, SegmentExtent(s, from));
   if (segment) *segment = s;
   return 0;
 }
@@ -586,8 +591,8 @@ int DrawingDatabase::SetPathClosed(int32_t path, bool closed) {
   if (!IsLive(path) || entries_[path].type != kEntSubPath) return 1;
   Change c(*this);
   ListEntry& r = Edit(path);
+  // The box stays: closing draws back to the start, which is in it already.
   r.flags = static_cast<uint8_t>(closed ? (r.flags | kFlagClosed) : (r.flags & ~kFlagClosed));
-  UpdateExtent(path);
   return 0;
 }
 
@@ -974,6 +979,23 @@ void DrawingDatabase::UpdateExtent(int32_t entity) {
   }
 }
 
+void DrawingDatabase::GrowExtent(int32_t entity, const NVExtent& box) {
+  if (box.IsEmpty()) return;
+  for (int32_t cur = entity, n = 0; IsLive(cur) && n < 100000; ++n) {
+    uint8_t t = entries_[cur].type;
+    if (t == kEntChainHead || t == kEntLayer || t == kEntColorLayer) break;
+    const ListEntry& r = entries_[cur];
+    NVExtent x{r.xmin, r.ymin, r.xmax, r.ymax};
+    NVExtent grown = x;
+    grown.Add(box);
+    if (grown == x) break;  // the boxes it lies in hold it already
+    ListEntry& w = Edit(cur);
+    w.xmin = grown.xmin, w.ymin = grown.ymin, w.xmax = grown.xmax, w.ymax = grown.ymax;
+    int32_t head = owner_[cur];
+    cur = IsLive(head) ? owner_[head] : 0;
+  }
+}
+
 // ---- selection ------------------------------------------------------------------------------------------
 
 int DrawingDatabase::InsertSelection(int32_t entity) {
@@ -1062,6 +1084,10 @@ void DrawingDatabase::CommitStep() {
     step.after.push_back(a);
   }
   step.before = std::move(before);
+  for (size_t i = step.entriesBefore; i < step.entriesAfter; ++i) {
+    int32_t at = static_cast<int32_t>(i);
+    step.after.push_back(EntrySnap{at, entries_[i], owner_[i]});
+  }
   std::vector<DataSnap> dataBefore;
   for (DataSnap& b : step.dataBefore) {
     DataSnap a{b.index, EntityData{}};
@@ -1071,13 +1097,15 @@ void DrawingDatabase::CommitStep() {
     dataBefore.push_back(std::move(b));
   }
   step.dataBefore = std::move(dataBefore);
+  for (size_t i = step.dataCountBefore; i < step.dataCountAfter; ++i)
+    step.dataAfter.push_back(DataSnap{static_cast<int32_t>(i), data_[i]});
   bool sameState = step.stateBefore.activeColor == step.stateAfter.activeColor &&
                    step.stateBefore.nextColorId == step.stateAfter.nextColorId;
   if (step.before.empty() && step.dataBefore.empty() && sameState &&
       step.entriesBefore == step.entriesAfter && step.dataCountBefore == step.dataCountAfter)
     return;
 
-  step.bytes = sizeof(Step) + 2 * step.before.size() * sizeof(EntrySnap);
+  step.bytes = sizeof(Step) + (step.before.size() + step.after.size()) * sizeof(EntrySnap);
   for (const DataSnap& d : step.dataBefore) step.bytes += DataBytes(d.data);
   for (const DataSnap& d : step.dataAfter) step.bytes += DataBytes(d.data);
   for (const Step& r : redo_) undoBytes_ -= r.bytes;

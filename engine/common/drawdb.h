@@ -278,6 +278,9 @@ class DrawingDatabase {
   int StoreShape(uint8_t type, EntityData data, short fill, int32_t list, int32_t* index);
   int StoreSegment(int32_t path, uint8_t type, const SegmentData& seg, int32_t* segment);
   NVExtent ComputeExtent(int32_t entity) const;
+  NVExtent SegmentExtent(int32_t segment, NVPoint from) const;
+  // Widens the box of the entity and of the compounds and groups it lies in by `box`.
+  void GrowExtent(int32_t entity, const NVExtent& box);
   void OutlineInto(int32_t entity, NVOutline& out, int depth) const;
   NVPoint SegmentEnd(int32_t segment) const;
   bool ClosedOutline(int32_t entity) const;
