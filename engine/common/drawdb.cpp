@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -1044,8 +1045,31 @@ void DrawingDatabase::SetMark(int code) {
     if (depth_++ == 0) BeginStep();
   } else if (code == 6) {
     if (depth_ == 0) return;
-    if (--depth_ == 0) CommitStep();
+    if (--depth_ > 0) return;
+    try {
+      CommitStep();
+    } catch (const std::bad_alloc&) {
+      DropStep();
+    }
   }
+}
+
+void DrawingDatabase::AbandonMark() {
+  if (depth_ > 0 && --depth_ == 0) DropStep();
+}
+
+// The history no longer leads back from the drawing as it is, so it goes with the step. Frees and
+// allocates nothing new.
+void DrawingDatabase::DropStep() {
+  recording_ = false;
+  std::vector<EntrySnap>().swap(open_.before);
+  std::vector<EntrySnap>().swap(open_.after);
+  std::vector<DataSnap>().swap(open_.dataBefore);
+  std::vector<DataSnap>().swap(open_.dataAfter);
+  touchedEntries_.clear();
+  touchedData_.clear();
+  FreeUndoMemory();
+  Changed();
 }
 
 void DrawingDatabase::BeginStep() {

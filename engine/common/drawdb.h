@@ -198,7 +198,12 @@ class DrawingDatabase {
 
   // ---- undo --------------------------------------------------------------------------------------
   // 5 opens a mark (or deepens an open one), 6 closes one level. Other codes do nothing.
+  // When there is no memory left to record the step that closes, the step and the history before
+  // it are dropped instead (what changed stays in the drawing): closing never throws for want of it.
   void SetMark(int code);
+  // Closes one level as SetMark(6) does, but drops the step and the history rather than record it,
+  // allocating nothing: for closing a mark while an exception unwinds.
+  void AbandonMark();
   int MarkDepth() const { return depth_; }
   bool CanUndo() const { return !undo_.empty() && depth_ == 0; }
   bool CanRedo() const { return !redo_.empty() && depth_ == 0; }
@@ -268,6 +273,7 @@ class DrawingDatabase {
   void EachMember(int32_t head, F&& fn) const;
   void BeginStep();
   void CommitStep();
+  void DropStep();
   void ApplySnaps(const std::vector<EntrySnap>& entries, const std::vector<DataSnap>& data,
                   size_t entryCount, size_t dataCount, const State& state);
   void RebuildFreeLists();

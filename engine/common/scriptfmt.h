@@ -156,6 +156,7 @@ enum : int {
   kScriptWriteFailed,
   kScriptBadTable,
   kScriptUnwritable,
+  kScriptNoMemory,
 };
 const char* NVScriptErrorText(int error);
 

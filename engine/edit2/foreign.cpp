@@ -111,11 +111,38 @@ Path Transform(const Path& path, const Affine& t) {
 
 // ---- the sink ----------------------------------------------------------------------------------------
 
+const char* const kTooLargeText = "the drawing is too large: it holds more than this program can keep in memory";
+const char* const kNoMemoryText = "there is not enough memory to read all of the drawing";
+
+double StoredEntries(const Path& path) {
+  double n = 2;
+  for (const SubPath& sp : path)
+    if (!sp.segs.empty()) n += 3 + static_cast<double>(sp.segs.size());
+  return n;
+}
+
 ShapeSink::ShapeSink(DrawingDatabase& db) : db_(db), savedActive_(db.ActiveColorIndex()) { db_.SetMark(5); }
 
 ShapeSink::~ShapeSink() {
+  if (finished_) return;
+  if (savedActive_ >= 0) db_.SetActiveColorIndex(savedActive_);
+  db_.AbandonMark();
+}
+
+void ShapeSink::Finish() {
+  if (finished_) return;
+  finished_ = true;
   if (savedActive_ >= 0) db_.SetActiveColorIndex(savedActive_);
   db_.SetMark(6);
+}
+
+bool ShapeSink::Room(double entries) {
+  if (stored_ + entries > kMaxStoredEntries) {
+    error_ = kTooLargeText;
+    return false;
+  }
+  stored_ += entries;
+  return true;
 }
 
 bool ShapeSink::UseLayer(const std::string& rawName, const RGBColor& colour) {
@@ -186,6 +213,7 @@ bool ShapeSink::AddPath(const Path& path, uint8_t fill, uint16_t pen) {
     error_ = "a coordinate is out of range";
     return false;
   }
+  if (!Room(StoredEntries(path))) return false;
   int32_t compound = StorePath(db_, path, fill);
   if (!compound) {
     error_ = "an object could not be stored";
@@ -206,6 +234,7 @@ bool ShapeSink::AddOval(double cx, double cy, double rx, double ry, double angle
     error_ = "a coordinate is out of range";
     return false;
   }
+  if (!Room(1)) return false;
   int32_t e = 0;
   if (db_.StoreOval(cx, cy, rx, ry, angle, fill, 0, &e)) {
     error_ = "an object could not be stored";

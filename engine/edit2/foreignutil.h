@@ -55,11 +55,22 @@ Path Transform(const Path& path, const Affine& t);
 bool Finite(double v);
 bool InRange(NVPoint p);
 
+// What one read may store in all, in list entries (a path takes two, each subpath two more, each
+// segment one; an oval one). With their undo record that is some 400 bytes each: this many stay
+// well inside what a 32-bit program can hold beside its other drawings.
+constexpr double kMaxStoredEntries = 2000000;
+// List entries of a path as the sink stores it.
+double StoredEntries(const Path& path);
+extern const char* const kTooLargeText;
+extern const char* const kNoMemoryText;
+
 // Stores read shapes in a drawing: colour layers made or matched by name and colour, objects in the
-// current work list, everything as one undo step; the active colour layer is put back at the end.
+// current work list, everything as one undo step; the active colour layer is put back by Finish.
+// A read stores at most kMaxStoredEntries.
 class ShapeSink {
  public:
   explicit ShapeSink(DrawingDatabase& db);
+  // Without Finish (an exception on its way out) the undo step is dropped, allocating nothing.
   ~ShapeSink();
   ShapeSink(const ShapeSink&) = delete;
   ShapeSink& operator=(const ShapeSink&) = delete;
@@ -69,14 +80,20 @@ class ShapeSink {
   // An open or closed path; empty subpaths and paths are left out (true).
   bool AddPath(const Path& path, uint8_t fill, uint16_t penThousandths);
   bool AddOval(double cx, double cy, double rx, double ry, double angleDeg, uint8_t fill, uint16_t pen);
+  // Puts the active colour layer back and closes the undo step of the read.
+  void Finish();
   int Objects() const { return objects_; }
   const std::string& Error() const { return error_; }
 
  private:
+  bool Room(double entries);
+
   DrawingDatabase& db_;
   int savedActive_;
   int32_t layer_ = 0;
   int objects_ = 0;
+  double stored_ = 0;
+  bool finished_ = false;
   std::string error_;
 };
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 
 #include "engine/common/outline.h"
@@ -46,7 +47,10 @@ class HPGLReader {
     } catch (const ParseError& e) {
       r.error = e.text;
       r.line = line_;
+    } catch (const std::bad_alloc&) {
+      r.error = kNoMemoryText;
     }
+    sink_.Finish();
     if (r.error.empty() && !sink_.Error().empty()) r.error = sink_.Error();
     if (r.error.empty() && !sawCommand_) r.error = "this is not an HPGL file: it holds no plotter instructions";
     r.objects = sink_.Objects();
@@ -148,7 +152,7 @@ class HPGLReader {
     p2_ = NVPoint{10160, 7840};
     cur_ = NVPoint{0, 0};
     inPolygon_ = false;
-    polygon_.clear();
+    ClearPolygon();
     terminator_ = 3;
     width_.clear();
     defaultWidth_ = 0.35;
@@ -205,6 +209,16 @@ class HPGLReader {
       Fail(sink_.Error());
   }
 
+  void ClearPolygon() {
+    polygon_.clear();
+    polygonParts_ = 0;
+  }
+  // What is gathered for one object is bounded as it grows, not only when it is stored.
+  void Gathered() {
+    if (stroke_.segs.size() > kMaxStoredEntries || (inPolygon_ && ++polygonParts_ > kMaxStoredEntries))
+      Fail(kTooLargeText);
+  }
+
   // A move or draw to p (plotter units) with the pen as it is.
   void MoveTo(NVPoint p) {
     Check(p);
@@ -225,6 +239,7 @@ class HPGLReader {
     } else {
       Flush();
     }
+    Gathered();
     cur_ = p;
   }
 
@@ -264,6 +279,7 @@ class HPGLReader {
       if (stroke_.segs.empty()) stroke_.start = cur_;
       stroke_.segs.push_back(a);
     }
+    Gathered();
     cur_ = end;
   }
 
@@ -283,6 +299,7 @@ class HPGLReader {
     c.closed = true;
     if (inPolygon_) {
       polygon_.push_back(c);
+      Gathered();
       return;
     }
     Flush();
@@ -445,7 +462,7 @@ class HPGLReader {
       scaling_ = false;
       absolute_ = true;
       inPolygon_ = false;
-      polygon_.clear();
+      ClearPolygon();
       terminator_ = 3;
     } else if (m == "IP" || m == "IR") {
       std::vector<double> v = Numbers();
@@ -514,7 +531,7 @@ class HPGLReader {
       int mode = v.empty() ? 0 : static_cast<int>(v[0]);
       if (mode == 0) {
         Flush();
-        polygon_.clear();
+        ClearPolygon();
         polygon_.emplace_back();
         polygon_.back().start = cur_;
         inPolygon_ = true;
@@ -598,6 +615,7 @@ class HPGLReader {
   SubPath stroke_;
   bool inPolygon_ = false, polygonStored_ = false;
   Path polygon_;
+  double polygonParts_ = 0;
   unsigned char terminator_ = 3;
 };
 
@@ -607,10 +625,16 @@ bool NVReadHPGL(FILE* file, DrawingDatabase& db, NVFormatResult* result) {
   NVFormatResult local;
   NVFormatResult& r = result ? *result : local;
   r = NVFormatResult{};
-  std::string text;
-  if (!ReadFormatText(file, kMaxHPGLBytes, &text, r)) return false;
-  HPGLReader reader(text, db);
-  return reader.Run(r);
+  try {
+    std::string text;
+    if (!ReadFormatText(file, kMaxHPGLBytes, &text, r)) return false;
+    HPGLReader reader(text, db);
+    return reader.Run(r);
+  } catch (const std::bad_alloc&) {
+    r.error = kNoMemoryText;
+    r.ok = false;
+    return false;
+  }
 }
 
 // ---- writer --------------------------------------------------------------------------------------------

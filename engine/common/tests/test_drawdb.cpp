@@ -422,6 +422,31 @@ TEST_F(DrawDbTest, StepsOutsideMarksEmptyPairsAndRedoLoss) {
   EXPECT_EQ(db.Entry(db.WorkListHead()).next, a);
 }
 
+// A mark closed while an exception unwinds records nothing: its changes stay, and the history,
+// which no longer leads back from them, goes.
+TEST_F(DrawDbTest, AnAbandonedMarkDropsItsStepAndTheHistory) {
+  int32_t a = 0, b = 0;
+  db.StoreOval(0, 0, 1, 1, 0, kFillNone, 0, &a);
+  ASSERT_EQ(db.UndoSteps(), 1u);
+  db.SetMark(5);
+  db.SetMark(5);
+  db.StoreOval(5, 5, 1, 1, 0, kFillNone, 0, &b);
+  db.AbandonMark();  // the inner level only
+  EXPECT_EQ(db.MarkDepth(), 1);
+  db.AbandonMark();
+  EXPECT_EQ(db.MarkDepth(), 0);
+  EXPECT_EQ(db.UndoSteps(), 0u);
+  EXPECT_TRUE(db.IsLive(a));
+  EXPECT_TRUE(db.IsLive(b));
+  db.AbandonMark();  // without an open mark nothing happens
+  EXPECT_EQ(db.MarkDepth(), 0);
+  // Recording goes on as before.
+  db.Translate(b, 1, 0);
+  EXPECT_EQ(db.UndoSteps(), 1u);
+  ASSERT_EQ(db.Undo(), 0);
+  EXPECT_DOUBLE_EQ(db.EntityExtent(b).xmin, 4);
+}
+
 TEST_F(DrawDbTest, UndoMemoryIsBounded) {
   db.SetUndoLimits(NVUndoLimits{3, 1u << 30});
   for (int i = 0; i < 6; ++i) db.StoreOval(i, 0, 1, 1, 0, 1, 0, nullptr);
