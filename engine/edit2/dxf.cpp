@@ -854,20 +854,14 @@ bool NVReadDXF(FILE* file, DrawingDatabase& db, NVFormatResult* result) {
   NVFormatResult local;
   NVFormatResult& r = result ? *result : local;
   r = NVFormatResult{};
-  try {
-    std::string text;
-    if (!ReadFormatText(file, kMaxDXFBytes, &text, r)) return false;
+  return ReadTextFormat(file, kMaxDXFBytes, r, [&](const std::string& text) {
     if (text.compare(0, 18, "AutoCAD Binary DXF") == 0) {
       r.error = "binary DXF is not read: save the drawing as ASCII DXF";
       return false;
     }
     DXFReader reader(text, db);
     return reader.Run(r);
-  } catch (const std::bad_alloc&) {
-    r.error = kNoMemoryText;
-    r.ok = false;
-    return false;
-  }
+  });
 }
 
 // ---- writer ---------------------------------------------------------------------------------------------

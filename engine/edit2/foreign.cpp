@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <new>
 
 #include "engine/edit2/foreignutil.h"
 #include "engine/edit2/formats.h"
@@ -325,6 +326,18 @@ bool ReadFormatText(FILE* f, size_t maxBytes, std::string* out, NVFormatResult& 
   if (ReadAllBytes(f, maxBytes, out)) return true;
   r.error = "the file cannot be read, or it is too large";
   return false;
+}
+
+bool ReadTextFormat(FILE* f, size_t maxBytes, NVFormatResult& r,
+                    const std::function<bool(const std::string&)>& parse) {
+  try {
+    std::string text;
+    return ReadFormatText(f, maxBytes, &text, r) && parse(text);
+  } catch (const std::bad_alloc&) {
+    r.error = kNoMemoryText;
+    r.ok = false;
+    return false;
+  }
 }
 
 }  // namespace nvfmt

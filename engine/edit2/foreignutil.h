@@ -130,6 +130,10 @@ std::string Num(double v, int decimals = 8);
 bool ReadAllBytes(FILE* f, size_t maxBytes, std::string* out);
 // The same for a reader of a text format: false with the reason in r.error.
 bool ReadFormatText(FILE* f, size_t maxBytes, std::string* out, NVFormatResult& r);
+// The edge of a text format's reader: the whole file read, then parsed; running out of memory on
+// the way is the read's failure, with its reason.
+bool ReadTextFormat(FILE* f, size_t maxBytes, NVFormatResult& r,
+                    const std::function<bool(const std::string&)>& parse);
 
 }  // namespace nvfmt
 

@@ -625,16 +625,10 @@ bool NVReadHPGL(FILE* file, DrawingDatabase& db, NVFormatResult* result) {
   NVFormatResult local;
   NVFormatResult& r = result ? *result : local;
   r = NVFormatResult{};
-  try {
-    std::string text;
-    if (!ReadFormatText(file, kMaxHPGLBytes, &text, r)) return false;
+  return ReadTextFormat(file, kMaxHPGLBytes, r, [&](const std::string& text) {
     HPGLReader reader(text, db);
     return reader.Run(r);
-  } catch (const std::bad_alloc&) {
-    r.error = kNoMemoryText;
-    r.ok = false;
-    return false;
-  }
+  });
 }
 
 // ---- writer --------------------------------------------------------------------------------------------
