@@ -1,5 +1,6 @@
 #include "engine/common/drawdb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -145,7 +146,7 @@ int32_t DrawingDatabase::ResolveList(int32_t list) const {
 // ---- primitives ------------------------------------------------------------------------------------
 
 // Entries and geometry made during the open step need no copy of their earlier state: undoing the
-// step cuts the lists back to their length before it, and the step keeps their final state for redo.
+// step cuts the lists back to their length before it, and takes what it cut for redo.
 void DrawingDatabase::TouchEntry(int32_t index) {
   if (!recording_ || static_cast<size_t>(index) >= open_.entriesBefore || touchedEntries_.count(index)) return;
   EntrySnap s{index, ListEntry{}, 0};
@@ -1108,10 +1109,6 @@ void DrawingDatabase::CommitStep() {
     step.after.push_back(a);
   }
   step.before = std::move(before);
-  for (size_t i = step.entriesBefore; i < step.entriesAfter; ++i) {
-    int32_t at = static_cast<int32_t>(i);
-    step.after.push_back(EntrySnap{at, entries_[i], owner_[i]});
-  }
   std::vector<DataSnap> dataBefore;
   for (DataSnap& b : step.dataBefore) {
     DataSnap a{b.index, EntityData{}};
@@ -1121,8 +1118,6 @@ void DrawingDatabase::CommitStep() {
     dataBefore.push_back(std::move(b));
   }
   step.dataBefore = std::move(dataBefore);
-  for (size_t i = step.dataCountBefore; i < step.dataCountAfter; ++i)
-    step.dataAfter.push_back(DataSnap{static_cast<int32_t>(i), data_[i]});
   bool sameState = step.stateBefore.activeColor == step.stateAfter.activeColor &&
                    step.stateBefore.nextColorId == step.stateAfter.nextColorId;
   if (step.before.empty() && step.dataBefore.empty() && sameState &&
@@ -1132,6 +1127,9 @@ void DrawingDatabase::CommitStep() {
   step.bytes = sizeof(Step) + (step.before.size() + step.after.size()) * sizeof(EntrySnap);
   for (const DataSnap& d : step.dataBefore) step.bytes += DataBytes(d.data);
   for (const DataSnap& d : step.dataAfter) step.bytes += DataBytes(d.data);
+  // What the step made counts too: undoing it keeps it.
+  step.bytes += (step.entriesAfter - step.entriesBefore) * (sizeof(ListEntry) + sizeof(int32_t));
+  for (size_t i = step.dataCountBefore; i < step.dataCountAfter; ++i) step.bytes += DataBytes(data_[i]);
   for (const Step& r : redo_) undoBytes_ -= r.bytes;
   redo_.clear();
   undoBytes_ += step.bytes;
@@ -1165,7 +1163,7 @@ void DrawingDatabase::FreeUndoMemory() {
 }
 
 void DrawingDatabase::ApplySnaps(const std::vector<EntrySnap>& entries, const std::vector<DataSnap>& data,
-                                 size_t entryCount, size_t dataCount, const State& state) {
+                                 size_t entryCount, size_t dataCount, const State& state, Step* freshFrom) {
   size_t need = entryCount;
   for (const EntrySnap& s : entries) need = need > size_t(s.index) + 1 ? need : size_t(s.index) + 1;
   entries_.resize(need);
@@ -1181,6 +1179,18 @@ void DrawingDatabase::ApplySnaps(const std::vector<EntrySnap>& entries, const st
   data_.resize(needData);
   for (const DataSnap& s : data) data_[s.index] = s.data;
   data_.resize(dataCount);
+  if (freshFrom) {
+    Step& f = *freshFrom;
+    for (size_t i = 0; i < f.fresh.size() && f.entriesBefore + i < entries_.size(); ++i) {
+      entries_[f.entriesBefore + i] = f.fresh[i];
+      owner_[f.entriesBefore + i] = f.freshOwners[i];
+    }
+    for (size_t i = 0; i < f.freshData.size() && f.dataCountBefore + i < data_.size(); ++i)
+      data_[f.dataCountBefore + i] = std::move(f.freshData[i]);
+    std::vector<ListEntry>().swap(f.fresh);
+    std::vector<int32_t>().swap(f.freshOwners);
+    std::vector<EntityData>().swap(f.freshData);
+  }
   activeColor_ = state.activeColor;
   nextColorId_ = state.nextColorId;
   RebuildFreeLists();
@@ -1199,7 +1209,27 @@ void DrawingDatabase::RebuildFreeLists() {
 
 int DrawingDatabase::Undo() {
   if (depth_ > 0 || undo_.empty()) return 1;
-  Step step = std::move(undo_.back());
+  // The lists stand as the step left them: what it made is at their ends, and goes with the step.
+  Step& top = undo_.back();
+  size_t made = std::min(top.entriesAfter, entries_.size()), madeData = std::min(top.dataCountAfter, data_.size());
+  made = made > top.entriesBefore ? made - top.entriesBefore : 0;
+  madeData = madeData > top.dataCountBefore ? madeData - top.dataCountBefore : 0;
+  try {
+    top.fresh.reserve(made);
+    top.freshOwners.reserve(made);
+    top.freshData.reserve(madeData);
+  } catch (const std::bad_alloc&) {
+    std::vector<ListEntry>().swap(top.fresh);
+    std::vector<int32_t>().swap(top.freshOwners);
+    std::vector<EntityData>().swap(top.freshData);
+    return 1;
+  }
+  for (size_t i = 0; i < made; ++i) {
+    top.fresh.push_back(entries_[top.entriesBefore + i]);
+    top.freshOwners.push_back(owner_[top.entriesBefore + i]);
+  }
+  for (size_t i = 0; i < madeData; ++i) top.freshData.push_back(std::move(data_[top.dataCountBefore + i]));
+  Step step = std::move(top);
   undo_.pop_back();
   ApplySnaps(step.before, step.dataBefore, step.entriesBefore, step.dataCountBefore, step.stateBefore);
   redo_.push_back(std::move(step));
@@ -1211,7 +1241,7 @@ int DrawingDatabase::Redo() {
   if (depth_ > 0 || redo_.empty()) return 1;
   Step step = std::move(redo_.back());
   redo_.pop_back();
-  ApplySnaps(step.after, step.dataAfter, step.entriesAfter, step.dataCountAfter, step.stateAfter);
+  ApplySnaps(step.after, step.dataAfter, step.entriesAfter, step.dataCountAfter, step.stateAfter, &step);
   undo_.push_back(std::move(step));
   Changed();
   return 0;

@@ -247,8 +247,13 @@ class DrawingDatabase {
     uint16_t nextColorId;
   };
   struct Step {
-    std::vector<EntrySnap> before, after;
+    std::vector<EntrySnap> before, after;  // entries that were there before the step
     std::vector<DataSnap> dataBefore, dataAfter;
+    // Entries and geometry the step made live in the lists while it is undoable; undoing moves
+    // them here, and redoing moves them back.
+    std::vector<ListEntry> fresh;
+    std::vector<int32_t> freshOwners;
+    std::vector<EntityData> freshData;
     size_t entriesBefore = 0, entriesAfter = 0, dataCountBefore = 0, dataCountAfter = 0;
     State stateBefore{}, stateAfter{};
     size_t bytes = 0;
@@ -275,7 +280,7 @@ class DrawingDatabase {
   void CommitStep();
   void DropStep();
   void ApplySnaps(const std::vector<EntrySnap>& entries, const std::vector<DataSnap>& data,
-                  size_t entryCount, size_t dataCount, const State& state);
+                  size_t entryCount, size_t dataCount, const State& state, Step* freshFrom = nullptr);
   void RebuildFreeLists();
   void TrimUndo();
   int32_t ResolveList(int32_t list) const;
