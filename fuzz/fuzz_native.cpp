@@ -1,5 +1,4 @@
 // Whole native files: framing, section table, job information, layout and drawing.
-#include "engine/edit2/formats.h"
 #include "fuzz/fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,8 +5,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool merge : {false, true}) {
     DrawingDatabase db;
-    db.StoreColorLayer(RGBColor{0, 0, 0}, "Black");
-    db.StoreOval(1, 1, 1, 1, 0, kFillSolid, 0, nullptr);
+    nvfuzz::Furnish(db);
     FILE* f = nvfuzz::Stream(data, size);
     if (!f) return 0;
     NVScriptReadOptions opt;

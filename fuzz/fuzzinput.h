@@ -8,6 +8,7 @@
 
 #include "engine/common/drawdb.h"
 #include "engine/common/scriptfmt.h"
+#include "engine/edit2/formats.h"
 
 namespace nvfuzz {
 
@@ -44,6 +45,25 @@ inline void CheckDrawing(const DrawingDatabase& db) {
     Broken("a saved drawing does not open again");
   }
   std::fclose(f);
+}
+
+// A drawing that holds an object already, as one being merged into does.
+inline void Furnish(DrawingDatabase& db) {
+  db.StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+  db.StoreOval(1, 1, 1, 1, 0, kFillSolid, 0, nullptr);
+}
+
+// A foreign format's reader on the bytes, into a furnished drawing, and the checks after it.
+inline int ReadForeign(bool (*reader)(FILE*, DrawingDatabase&, NVFormatResult*), const uint8_t* data, size_t size) {
+  DrawingDatabase db;
+  Furnish(db);
+  FILE* f = Stream(data, size);
+  if (!f) return 0;
+  NVFormatResult r;
+  reader(f, db, &r);
+  std::fclose(f);
+  CheckDrawing(db);
+  return 0;
 }
 
 }  // namespace nvfuzz
