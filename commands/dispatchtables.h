@@ -41,9 +41,9 @@ const CallableRow* FindCallableRow(short id);
 
 // Fixed records of the parameter block that some rows pass in place of the command's own record.
 enum : int {
-    NV_MERGE_OBJECTS_OFFSET = 1526,   // the combine record shared by commands 1210 to 1217
-    NV_APPLY_LENGTH_OFFSET = 5108,    // command 2867's record, taken by the curve sketch tool
-    NV_APPLY_ANGLE_OFFSET = 5122,     // command 2868's record
+    NV_MERGE_OBJECTS_OFFSET = 1526,   // the combine record of CMD_MERGEOBJECTS and its kinds
+    NV_APPLY_LENGTH_OFFSET = 5108,    // CMD_APPLYLENGTH's record, taken by the curve sketch tool
+    NV_APPLY_ANGLE_OFFSET = 5122,     // CMD_APPLYANGLE's record
 };
 
 // Test seam: while hooks are set, each handler call of the dispatchers goes to the hook instead of the

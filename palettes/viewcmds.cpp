@@ -16,7 +16,7 @@ enum : short {
     kClickDouble = 1,               // word 2: the click kind
     kClickDrag = 2,
 };
-enum : int { kPanCursor = 11, kPromptMeasureFrom = 29, kPromptMeasureTo = 30, kFillsButton = 1760 };
+enum : int { kPanCursor = 11, kPromptMeasureFrom = 29, kPromptMeasureTo = 30 };
 
 int gRememberedFills = 1;
 
@@ -44,7 +44,7 @@ void KeepSettings(ScreenInfo& to, const ScreenInfo& from) {
 }
 
 void SetFillsButton(bool down) {
-    if (viewToolPalette) viewToolPalette->AdjustToggleButtonHiliteStatusByID(kFillsButton, down ? 1 : 0);
+    if (viewToolPalette) viewToolPalette->AdjustToggleButtonHiliteStatusByID(CMD_DOSHOWFILLS, down ? 1 : 0);
 }
 
 double CentreX(const ScreenInfo& s) { return (s.x1 + s.x2) * 0.5; }
