@@ -10,9 +10,27 @@
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
 #include <algorithm>
-#include <cstring>
 
 namespace {
+
+// After a text-style command: the edited style becomes the style for new text when nothing is selected.
+void StyleToNewWhenNothingSelected(LocalEnv* env) {
+    if (env->selectionCount == 0) TextStyleCurToNew(env);
+}
+void AfterFont(LocalEnv* env) {
+    UpdateFontCheckMark();
+    StyleToNewWhenNothingSelected(env);
+}
+void AfterSize(LocalEnv* env) {
+    UpdateFontSizeCheckMark();
+    StyleToNewWhenNothingSelected(env);
+}
+void AfterJustify(LocalEnv* env) {
+    UpdateJustifyCheckMark();
+    StyleToNewWhenNothingSelected(env);
+}
+void AfterDrawingUnit(LocalEnv*) { UpdateDrawingUnitCheckMark(); }
+void AfterFontUnit(LocalEnv*) { UpdateFontUnitCheckMark(); }
 
 constexpr CallableRow kRows[] = {
     {CMD_PRINTSETUP, CMD_PRINTSETUP, HF_PrintSetup, false},
@@ -25,15 +43,15 @@ constexpr CallableRow kRows[] = {
     {CMD_ZOOM, CMD_ZOOM, HF_Zoom, false},
     {CMD_ZOOMACTUAL, CMD_ZOOMACTUAL, HF_ZoomActual, false},
     {CMD_PREVSCREEN, CMD_PREVSCREEN, HF_PrevScreen, false},
-    {CMD_CHANGEFONT, CMD_CHANGEFONT, HF_ChangeFont, false},
-    {CMD_CHANGESIZE, CMD_CHANGESIZE, HF_ChangeSize, false},
-    {CMD_MODIFYSIZE, CMD_MODIFYSIZE, HF_ModifySize, false},
-    {CMD_CHANGELEFTJUSTIFY, CMD_CHANGELEFTJUSTIFY, HF_ChangeLeftJustify, false},
-    {CMD_CHANGECENTERJUSTIFY, CMD_CHANGECENTERJUSTIFY, HF_ChangeCenterJustify, false},
-    {CMD_CHANGERIGHTJUSTIFY, CMD_CHANGERIGHTJUSTIFY, HF_ChangeRightJustify, false},
-    {CMD_CHANGEFULLJUSTIFY, CMD_CHANGEFULLJUSTIFY, HF_ChangeFullJustify, false},
+    {CMD_CHANGEFONT, CMD_CHANGEFONT, HF_ChangeFont, false, {}, AfterFont},
+    {CMD_CHANGESIZE, CMD_CHANGESIZE, HF_ChangeSize, false, {}, AfterSize},
+    {CMD_MODIFYSIZE, CMD_MODIFYSIZE, HF_ModifySize, false, {}, AfterSize},
+    {CMD_CHANGELEFTJUSTIFY, CMD_CHANGELEFTJUSTIFY, HF_ChangeLeftJustify, false, {}, AfterJustify},
+    {CMD_CHANGECENTERJUSTIFY, CMD_CHANGECENTERJUSTIFY, HF_ChangeCenterJustify, false, {}, AfterJustify},
+    {CMD_CHANGERIGHTJUSTIFY, CMD_CHANGERIGHTJUSTIFY, HF_ChangeRightJustify, false, {}, AfterJustify},
+    {CMD_CHANGEFULLJUSTIFY, CMD_CHANGEFULLJUSTIFY, HF_ChangeFullJustify, false, {}, AfterJustify},
     {CMD_CHANGEVERTALIGN, CMD_CHANGEVERTALIGN, HF_ChangeVertAlign, false},
-    {CMD_KERNTEXT_NONE, CMD_KERNTEXT_EVEN, HF_KernText, true},
+    {CMD_KERNTEXT_NONE, CMD_KERNTEXT_EVEN, HF_KernText, true, {4, 0}},
     {CMD_CHECKSELECTEDSPELLING, CMD_CHECKSELECTEDSPELLING, HF_CheckSelectedSpelling, true},
     {CMD_CHECKDOCUMENTSPELLING, CMD_CHECKDOCUMENTSPELLING, HF_CheckDocumentSpelling, true},
     {CMD_COPYSTYLE, CMD_COPYSTYLE, HF_CopyStyle, true},
@@ -46,7 +64,7 @@ constexpr CallableRow kRows[] = {
     {CMD_TOGGLERULER, CMD_TOGGLERULER, HF_ToggleRuler, false},
     {CMD_TOGGLEGRID, CMD_TOGGLEGRID, HF_ToggleGrid, false},
     {CMD_TOGGLESNAP, CMD_TOGGLESNAP, HF_ToggleSnap, false},
-    {CMD_TOGGLETEMPLATE, CMD_TOGGLETEMPLATE_HIDE, HF_ToggleTemplate, false},
+    {CMD_TOGGLETEMPLATE, CMD_TOGGLETEMPLATE_HIDE, HF_ToggleTemplate, false, {6, 0}},
     {CMD_DOSHOWPREVIEW, CMD_DOSHOWPREVIEW, HF_DoShowPreview, false},
     {CMD_DOSHOWCOLOR, CMD_DOSHOWCOLOR, HF_DoShowColor, false},
     {CMD_DOSHOWFILLS, CMD_DOSHOWFILLS, HF_DoShowFills, false},
@@ -58,22 +76,14 @@ constexpr CallableRow kRows[] = {
     {CMD_TOGGLECOLORBAR, CMD_TOGGLECOLORBAR, HF_ToggleColorBar, false},
     {CMD_TOGGLECOLORCOMMAND, CMD_TOGGLECOLORCOMMAND, HF_ToggleColorCommand, false},
     {CMD_TOGGLEVIEWTOOL, CMD_TOGGLEVIEWTOOL, HF_ToggleViewTool, false},
-    {CMD_SETDRAWINGUNIT_INCHES, CMD_SETDRAWINGUNIT_FRACTIONS, HF_SetDrawingUnit, false},
-    {CMD_SETFONTUNIT_POINTS, CMD_SETFONTUNIT_PICAS, HF_SetFontUnit, false},
+    {CMD_SETDRAWINGUNIT_INCHES, CMD_SETDRAWINGUNIT_FRACTIONS, HF_SetDrawingUnit, false,
+      {4, 1}, AfterDrawingUnit},
+    {CMD_SETFONTUNIT_POINTS, CMD_SETFONTUNIT_PICAS, HF_SetFontUnit, false, {4, 1}, AfterFontUnit},
     {CMD_HELPHELP, CMD_HELPHELP, HF_HelpHelp, true},
     {CMD_NORVAHELP, CMD_NORVAHELP, HF_NorvaHelp, true},
     {CMD_CMDHELP, CMD_CMDHELP, HF_CmdHelp, true},
     {CMD_TOGGLENEWTEXT, CMD_TOGGLENEWTEXT, HF_ToggleNewText, true},
 };
-
-void SetRecordWord(void* record, int offset, short value) {
-    if (record) std::memcpy(static_cast<char*>(record) + offset, &value, sizeof value);
-}
-
-// After a text-style command: the edited style becomes the style for new text when nothing is selected.
-void StyleToNewWhenNothingSelected(LocalEnv* env) {
-    if (env->selectionCount == 0) TextStyleCurToNew(env);
-}
 
 // Runs the row; true when the row is done at once (no check-mark step).
 bool RunRow(short id, const CallableRow& row, FuncStatus* status, int* result) {
@@ -84,38 +94,10 @@ bool RunRow(short id, const CallableRow& row, FuncStatus* status, int* result) {
         *result = 1;
         return true;
     }
-    void* record = nullptr;
-    GetHDHPara(env->paramBlock, id, &record);
-
-    if (id >= CMD_KERNTEXT_NONE && id <= CMD_KERNTEXT_EVEN) SetRecordWord(record, 4, short(id - CMD_KERNTEXT_NONE));
-    else if (id >= CMD_TOGGLETEMPLATE && id <= CMD_TOGGLETEMPLATE_HIDE) SetRecordWord(record, 6, short(id - CMD_TOGGLETEMPLATE));
-    else if (id >= CMD_SETDRAWINGUNIT_INCHES && id <= CMD_SETDRAWINGUNIT_FRACTIONS) SetRecordWord(record, 4, short(id - 1899));
-    else if (id >= CMD_SETFONTUNIT_POINTS && id <= CMD_SETFONTUNIT_PICAS) SetRecordWord(record, 4, short(id - 1909));
-
+    void* record = CommandRecord(env->paramBlock, id);
+    WriteRowKind(row.kind, row.first, id, record);
     *result = CallHF(row.fn, status, record);
-
-    switch (id) {
-    case CMD_CHANGEFONT:
-        UpdateFontCheckMark();
-        StyleToNewWhenNothingSelected(env);
-        break;
-    case CMD_CHANGESIZE: case CMD_MODIFYSIZE:
-        UpdateFontSizeCheckMark();
-        StyleToNewWhenNothingSelected(env);
-        break;
-    case CMD_CHANGELEFTJUSTIFY: case CMD_CHANGECENTERJUSTIFY: case CMD_CHANGERIGHTJUSTIFY: case CMD_CHANGEFULLJUSTIFY:
-        UpdateJustifyCheckMark();
-        StyleToNewWhenNothingSelected(env);
-        break;
-    case CMD_SETDRAWINGUNIT_INCHES: case CMD_SETDRAWINGUNIT_FEET: case CMD_SETDRAWINGUNIT_MM: case CMD_SETDRAWINGUNIT_CM: case CMD_SETDRAWINGUNIT_METRES: case CMD_SETDRAWINGUNIT_FRACTIONS:
-        UpdateDrawingUnitCheckMark();
-        break;
-    case CMD_SETFONTUNIT_POINTS: case CMD_SETFONTUNIT_INCHES: case CMD_SETFONTUNIT_MM: case CMD_SETFONTUNIT_CM: case CMD_SETFONTUNIT_FEET: case CMD_SETFONTUNIT_PICAS:
-        UpdateFontUnitCheckMark();
-        break;
-    default:
-        break;
-    }
+    if (row.after) row.after(env);
     return row.early;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/edit2/edit2.h"
 #include "engine/editing/editing.h"
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -95,6 +96,28 @@ int CallHF(HFHandler handler, FuncStatus* status, void* record) {
     return handler(status, record);
 }
 
+void* CommandRecord(unsigned char* block, short id) {
+    const HFRow* row = FindHFRow(id);
+    if (row && (row->steps & ROW_MERGE_RECORD)) return block + NV_MERGE_OBJECTS_OFFSET;
+    void* record = nullptr;
+    GetHDHPara(block, id, &record);
+    return record;
+}
+
+void SetRecordWord(void* record, int at, short value) {
+    if (record) std::memcpy(static_cast<char*>(record) + at, &value, sizeof value);
+}
+
+short RecordWord(const void* record, int at) {
+    short value = 0;
+    if (record) std::memcpy(&value, static_cast<const char*>(record) + at, sizeof value);
+    return value;
+}
+
+void WriteRowKind(const RowKind& kind, short first, short id, void* record) {
+    if (kind.at) SetRecordWord(record, kind.at, short(kind.first + id - first));
+}
+
 int DispatchHDHFunction(short id) {
     if (GetFuncIndex(id) < 0) return 0;
     const HDHRow* row = FindHDHRow(id);
@@ -106,12 +129,8 @@ int DispatchHDHFunction(short id) {
 
     // Vectorising, centre-lining and photo cut work on the shown bitmap template; without one they
     // are refused silently.
-    if ((id == CMD_VECTORIZE || id == CMD_CENTERLINING || id == CMD_PHOTOCUT) && env->templateShown == 0) return 0;
+    const HFRow* command = FindHFRow(id);
+    if (command && (command->steps & ROW_NEEDS_TEMPLATE) && env->templateShown == 0) return 0;
 
-    void* record = nullptr;
-    if (id == CMD_MERGEOBJECTS)
-        record = env->paramBlock + NV_MERGE_OBJECTS_OFFSET;
-    else
-        GetHDHPara(env->paramBlock, id, &record);
-    return CallHDH(*row, record);
+    return CallHDH(*row, CommandRecord(env->paramBlock, id));
 }

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Every command the loop runs, by identifier range. The columns (dispatchtables.h) say which cursor
+// comes before the handler, which sub-kind goes into the record, which record the handler gets and
+// whether the colour layer is kept or the command refused; DispatchHFFunction does the rest.
 constexpr HFRow kRows[] = {
     {CMD_PROGRAMSETUP, CMD_PROGRAMSETUP, HF_ProgramSetup},
     {CMD_NEWDOC, CMD_NEWDOC, nullptr},
@@ -45,46 +48,47 @@ constexpr HFRow kRows[] = {
     {CMD_DELETETEMPLATE, CMD_DELETETEMPLATE, HF_DeleteTemplate},
     {CMD_SELECTTEMPLATE, CMD_SELECTTEMPLATE, HF_SelectTemplate},
     {CMD_EDITTEMPLATE, CMD_EDITTEMPLATE, HF_EditTemplate},
-    {CMD_IMAGEMARQUEE, CMD_IMAGEMARQUEE, HF_ImageMarquee},
-    {CMD_IMAGELASSO, CMD_IMAGELASSO, HF_ImageLasso},
-    {CMD_IMAGEERASER, CMD_IMAGEERASER, HF_ImageEraser},
-    {CMD_IMAGEPENCIL, CMD_IMAGEPENCIL, HF_ImagePencil},
-    {CMD_IMAGELINE, CMD_IMAGELINE, HF_ImageLine},
-    {CMD_PAINTBUCKET, CMD_PAINTBUCKET, HF_PaintBucket},
-    {CMD_PAINTBOX, CMD_PAINTBOX, HF_PaintBox},
+    HFRow{CMD_IMAGEMARQUEE, CMD_IMAGEMARQUEE, HF_ImageMarquee}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_IMAGELASSO, CMD_IMAGELASSO, HF_ImageLasso}.Cursor(CURS_LASSO),
+    HFRow{CMD_IMAGEERASER, CMD_IMAGEERASER, HF_ImageEraser}.Cursor(CURS_ERASER),
+    HFRow{CMD_IMAGEPENCIL, CMD_IMAGEPENCIL, HF_ImagePencil}.Cursor(CURS_PENCIL),
+    HFRow{CMD_IMAGELINE, CMD_IMAGELINE, HF_ImageLine}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_PAINTBUCKET, CMD_PAINTBUCKET, HF_PaintBucket}.Cursor(CURS_BUCKET),
+    HFRow{CMD_PAINTBOX, CMD_PAINTBOX, HF_PaintBox}.Cursor(ROW_DRAWING_CURSOR),
     {CMD_PAINTCUT, CMD_PAINTCUT, HF_PaintCut},
     {CMD_PAINTCOPY, CMD_PAINTCOPY, HF_PaintCopy},
     {CMD_PAINTPASTE, CMD_PAINTPASTE, HF_PaintPaste},
     {CMD_PAINTCLEAR, CMD_PAINTCLEAR, HF_PaintClear},
-    {CMD_SKETCH, CMD_SKETCH, HF_Sketch},
-    {CMD_ROTATE, CMD_ROTATE_ANGLE, HF_Rotate},
+    HFRow{CMD_SKETCH, CMD_SKETCH, HF_Sketch}.Cursor(CURS_ARROW),
+    HFRow{CMD_ROTATE, CMD_ROTATE_ANGLE, HF_Rotate}.Cursor(CURS_ROTATE).Kind(24, 0),
     {CMD_MOVE, CMD_MOVE, HF_Move},
-    {CMD_SCALE, CMD_SCALE, HF_Scale},
+    HFRow{CMD_SCALE, CMD_SCALE, HF_Scale}.Cursor(ROW_DRAWING_CURSOR),
     {CMD_MOVEROTATESCALE, CMD_MOVEROTATESCALE, HF_MoveRotateScale},
     {CMD_FIT, CMD_FIT, HF_Fit},
     {CMD_MIRRORHORIZ, CMD_MIRRORHORIZ, HF_MirrorHoriz},
     {CMD_MIRRORVERT, CMD_MIRRORVERT, HF_MirrorVert},
     {CMD_CONVERTTOPATH, CMD_CONVERTTOPATH, HF_ConvertToPath},
     {CMD_ALIGNCHAR, CMD_ALIGNCHAR, HF_AlignChar},
-    {CMD_ALIGN_LEFT, CMD_ALIGN_PAGE, HF_Align},
-    {CMD_SPACING_HORZ, CMD_SPACING_VERT, HF_Spacing},
+    HFRow{CMD_ALIGN_LEFT, CMD_ALIGN_PAGE, HF_Align}.Kind(4, 1),
+    HFRow{CMD_SPACING_HORZ, CMD_SPACING_HORZ, HF_Spacing}.Kind(4, 1),
+    HFRow{CMD_SPACING_VERT, CMD_SPACING_VERT, HF_Spacing}.Kind(4, 0),
     {CMD_ARCDISTRIBUTE, CMD_ARCDISTRIBUTE, HF_ArcDistribute},
     {CMD_CURVEDISTRIBUTE, CMD_CURVEDISTRIBUTE, HF_CurveDistribute},
     {CMD_DRAWTEXT, CMD_DRAWTEXT, HF_DrawText},
     {CMD_DRAWARCTEXT, CMD_DRAWARCTEXT, HF_DrawArcText},
-    {CMD_DRAWRECT, CMD_DRAWRECT, HF_DrawRect},
-    {CMD_DRAWROUNDRECT, CMD_DRAWROUNDRECT, HF_DrawRoundRect},
-    {CMD_DRAWOVAL, CMD_DRAWOVAL, HF_DrawOval},
-    {CMD_DRAWCIRCLE, CMD_DRAWCIRCLE, HF_DrawCircle},
-    {CMD_MEASURE, CMD_MEASURE, HF_Measure},
-    {CMD_DRAWPATH, CMD_DRAWPATH, HF_DrawPath},
-    {CMD_REGPOLYGON, CMD_REGPOLYGON, HF_RegPolygon},
-    {CMD_IRREGPOLY, CMD_IRREGPOLY, HF_IrregPoly},
-    {CMD_STARBURST, CMD_STARBURST, HF_Starburst},
-    {CMD_DRAWINLINE, CMD_DRAWINLINE, HF_DrawInline},
-    {CMD_DRAWOUTLINE, CMD_DRAWOUTLINE, HF_DrawOutline},
-    {CMD_HORZPANEL, CMD_HORZPANEL, HF_HorzPanel},
-    {CMD_REGMARK, CMD_REGMARK, HF_RegMark},
+    HFRow{CMD_DRAWRECT, CMD_DRAWRECT, HF_DrawRect}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_DRAWROUNDRECT, CMD_DRAWROUNDRECT, HF_DrawRoundRect}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_DRAWOVAL, CMD_DRAWOVAL, HF_DrawOval}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_DRAWCIRCLE, CMD_DRAWCIRCLE, HF_DrawCircle}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_MEASURE, CMD_MEASURE, HF_Measure}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_DRAWPATH, CMD_DRAWPATH, HF_DrawPath}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_REGPOLYGON, CMD_REGPOLYGON, HF_RegPolygon}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_IRREGPOLY, CMD_IRREGPOLY, HF_IrregPoly}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_STARBURST, CMD_STARBURST, HF_Starburst}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_DRAWINLINE, CMD_DRAWINLINE, HF_DrawInline}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_DRAWOUTLINE, CMD_DRAWOUTLINE, HF_DrawOutline}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_HORZPANEL, CMD_HORZPANEL, HF_HorzPanel}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_REGMARK, CMD_REGMARK, HF_RegMark}.Cursor(ROW_DRAWING_CURSOR),
     {CMD_PANELSETUP, CMD_PANELSETUP, HF_PanelSetup},
     {CMD_CUTPANEL, CMD_CUTPANEL, HF_CutPanel},
     {CMD_FILLPLOT, CMD_FILLPLOT, HF_FillPlot},
@@ -92,28 +96,32 @@ constexpr HFRow kRows[] = {
     {CMD_PANELMODE, CMD_PANELMODE, HF_PanelMode},
     {CMD_PAINTMODE, CMD_PAINTMODE, HF_PaintMode},
     {CMD_DISTORT, CMD_DISTORT, HF_Distort},
-    {CMD_MERGEOBJECTS, CMD_MERGEOBJECTS_SIMPLE, HF_MergeObjects},
+    HFRow{CMD_MERGEOBJECTS, CMD_MERGEOBJECTS, HF_MergeObjects}.Steps(ROW_MERGE_RECORD | ROW_KEEPS_LAYER),
+    HFRow{CMD_MERGEOBJECTS_WELD, CMD_MERGEOBJECTS_KIND4, HF_MergeObjects}.Kind(4, 0)
+        .Steps(ROW_MERGE_RECORD | ROW_KEEPS_LAYER),
+    HFRow{CMD_MERGEOBJECTS_FUSE, CMD_MERGEOBJECTS_SIMPLE, HF_MergeObjects}.Kind(4, 4)
+        .Steps(ROW_MERGE_RECORD | ROW_KEEPS_LAYER),
     {CMD_DIFFERENCE, CMD_DIFFERENCE, HF_Difference},
-    {CMD_DROPSHADOW, CMD_DROPSHADOW, HF_DropShadow},
-    {CMD_BLOCKSHADOW, CMD_BLOCKSHADOW, HF_BlockShadow},
-    {CMD_CASTSHADOW, CMD_CASTSHADOW, HF_CastShadow},
-    {CMD_PERSPECTIVESHADOW, CMD_PERSPECTIVESHADOW, HF_BlockShadow},
+    HFRow{CMD_DROPSHADOW, CMD_DROPSHADOW, HF_DropShadow}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_BLOCKSHADOW, CMD_BLOCKSHADOW, HF_BlockShadow}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_CASTSHADOW, CMD_CASTSHADOW, HF_CastShadow}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_PERSPECTIVESHADOW, CMD_PERSPECTIVESHADOW, HF_BlockShadow}.Steps(ROW_KEEPS_LAYER),
     {CMD_INTERSECT, CMD_INTERSECT, HF_Intersect},
     {CMD_TRAPPING, CMD_TRAPPING, HF_Trapping},
-    {CMD_STROKE, CMD_STROKE, HF_Stroke},
+    HFRow{CMD_STROKE, CMD_STROKE, HF_Stroke}.Steps(ROW_KEEPS_LAYER),
     {CMD_REVERSEPATHS, CMD_REVERSEPATHS, HF_ReversePaths},
     {CMD_SOLIDPATHS, CMD_SOLIDPATHS, HF_SolidPaths},
     {CMD_HOLEPATHS, CMD_HOLEPATHS, HF_HolePaths},
     {CMD_AUTOMATICPATHS, CMD_AUTOMATICPATHS, HF_AutomaticPaths},
-    {CMD_GINSUCUT, CMD_GINSUCUT, HF_GinsuCut},
-    {CMD_STRIPE, CMD_STRIPE, HF_Stripe},
-    {CMD_RADIENTSTRIPE, CMD_RADIENTSTRIPE, HF_RadientStripe},
-    {CMD_CIRCULARSTRIPE, CMD_CIRCULARSTRIPE, HF_CircularStripe},
-    {CMD_GRADIENTSTRIPE, CMD_GRADIENTSTRIPE, HF_GradientStripe},
-    {CMD_DIGITIZE, CMD_DIGITIZE, HF_Digitize},
-    {CMD_VECTORIZE, CMD_VECTORIZE, HF_Vectorize},
-    {CMD_CENTERLINING, CMD_CENTERLINING, HF_Centerlining},
-    {CMD_PHOTOCUT, CMD_PHOTOCUT, HF_PhotoCut},
+    HFRow{CMD_GINSUCUT, CMD_GINSUCUT, HF_GinsuCut}.Cursor(CURS_SPLIT),
+    HFRow{CMD_STRIPE, CMD_STRIPE, HF_Stripe}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_RADIENTSTRIPE, CMD_RADIENTSTRIPE, HF_RadientStripe}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_CIRCULARSTRIPE, CMD_CIRCULARSTRIPE, HF_CircularStripe}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_GRADIENTSTRIPE, CMD_GRADIENTSTRIPE, HF_GradientStripe}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_DIGITIZE, CMD_DIGITIZE, HF_Digitize}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_VECTORIZE, CMD_VECTORIZE, HF_Vectorize}.Steps(ROW_NEEDS_TEMPLATE),
+    HFRow{CMD_CENTERLINING, CMD_CENTERLINING, HF_Centerlining}.Steps(ROW_NEEDS_TEMPLATE),
+    HFRow{CMD_PHOTOCUT, CMD_PHOTOCUT, HF_PhotoCut}.Steps(ROW_NEEDS_TEMPLATE),
     {CMD_NEWSCAN, CMD_NEWSCAN, HF_NewScan},
     {CMD_NEWSCANANDTRACE, CMD_NEWSCANANDTRACE, HF_NewScanAndTrace},
     {CMD_SCANSETUP, CMD_SCANSETUP, HF_ScanSetup},
@@ -137,11 +145,12 @@ constexpr HFRow kRows[] = {
     {CMD_RELEASEALLGUIDE, CMD_RELEASEALLGUIDE, HF_ReleaseAllGuide},
     {CMD_LOCKGUIDES, CMD_LOCKGUIDES, HF_LockGuides},
     {CMD_HIDEGUIDES, CMD_HIDEGUIDES, HF_HideGuides},
-    {CMD_LINELABEL, CMD_LINELABEL, HF_LineLabel},
-    {CMD_POLYLINELABEL, CMD_POLYLINELABEL, HF_PolylineLabel},
-    {CMD_HORIZONTALDIMENSION, CMD_HORIZONTALDIMENSION, HF_HorizontalDimension},
-    {CMD_VERTICALDIMENSION, CMD_VERTICALDIMENSION, HF_VerticalDimension},
-    {CMD_OBLIQUEDIMENSION, CMD_OBLIQUEDIMENSION, HF_ObliqueDimension},
+    HFRow{CMD_LINELABEL, CMD_LINELABEL, HF_LineLabel}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_POLYLINELABEL, CMD_POLYLINELABEL, HF_PolylineLabel}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_HORIZONTALDIMENSION, CMD_HORIZONTALDIMENSION, HF_HorizontalDimension}
+        .Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_VERTICALDIMENSION, CMD_VERTICALDIMENSION, HF_VerticalDimension}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_OBLIQUEDIMENSION, CMD_OBLIQUEDIMENSION, HF_ObliqueDimension}.Cursor(ROW_DRAWING_CURSOR),
     {CMD_INSTALLNORVAFONT, CMD_INSTALLNORVAFONT, HF_InstallNorvaFONT},
     {CMD_HOLEFILLING, CMD_HOLEFILLING, HF_HoleFilling},
     {CMD_NOISECLEANING, CMD_NOISECLEANING, HF_NoiseCleaning},
@@ -151,30 +160,30 @@ constexpr HFRow kRows[] = {
     {CMD_RELEASEJXOWNER, CMD_RELEASEJXOWNER, HF_ReleaseJXOwner},
     {CMD_CONNECTPATHS, CMD_CONNECTPATHS, HF_ConnectPaths},
     {CMD_CURVESKETCH, CMD_CURVESKETCH, HF_CurveSketch},
-    {CMD_LINEARIZE, CMD_LINEARIZE, HF_Linearize},
-    {CMD_ADDPOINT, CMD_ADDPOINT, HF_AddPoint},
-    {CMD_DELETEPOINT, CMD_DELETEPOINT, HF_DeletePoint},
+    HFRow{CMD_LINEARIZE, CMD_LINEARIZE, HF_Linearize}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_ADDPOINT, CMD_ADDPOINT, HF_AddPoint}.Cursor(CURS_ADD_POINT),
+    HFRow{CMD_DELETEPOINT, CMD_DELETEPOINT, HF_DeletePoint}.Cursor(CURS_DELETE_POINT),
     {CMD_CLOSEOPENPATH, CMD_CLOSEOPENPATH, HF_CloseOpenPath},
-    {CMD_ROUNDCORNER, CMD_ROUNDCORNER, HF_RoundCorner},
-    {CMD_CORNER, CMD_CORNER, HF_Corner},
-    {CMD_SPLITPATH, CMD_SPLITPATH, HF_SplitPath},
-    {CMD_BREAKPATH, CMD_BREAKPATH, HF_BreakPath},
-    {CMD_SMOOTHEN, CMD_SMOOTHEN, HF_Smoothen},
-    {CMD_ALIGNPOINTS, CMD_ALIGNPOINTS, HF_AlignPoints},
+    HFRow{CMD_ROUNDCORNER, CMD_ROUNDCORNER, HF_RoundCorner}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_CORNER, CMD_CORNER, HF_Corner}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_SPLITPATH, CMD_SPLITPATH, HF_SplitPath}.Cursor(CURS_SPLIT),
+    HFRow{CMD_BREAKPATH, CMD_BREAKPATH, HF_BreakPath}.Cursor(CURS_BREAK),
+    HFRow{CMD_SMOOTHEN, CMD_SMOOTHEN, HF_Smoothen}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_ALIGNPOINTS, CMD_ALIGNPOINTS, HF_AlignPoints}.Cursor(CURS_ALIGN_POINTS, 2),
     {CMD_SYSTEMINFO, CMD_SYSTEMINFO, HF_SystemInfo},
     {CMD_SMOOTHPATH, CMD_SMOOTHPATH, HF_SmoothPath},
-    {CMD_APPLYLENGTH, CMD_APPLYLENGTH, HF_ApplyLength},
-    {CMD_APPLYANGLE, CMD_APPLYANGLE, HF_ApplyAngle},
+    HFRow{CMD_APPLYLENGTH, CMD_APPLYLENGTH, HF_ApplyLength}.Cursor(CURS_APPLY, 1),
+    HFRow{CMD_APPLYANGLE, CMD_APPLYANGLE, HF_ApplyAngle}.Cursor(CURS_APPLY, 1),
     {CMD_JOINPOINTS, CMD_JOINPOINTS, HF_JoinPoints},
-    {CMD_MAKEARC, CMD_MAKEARC, HF_MakeArc},
+    HFRow{CMD_MAKEARC, CMD_MAKEARC, HF_MakeArc}.Cursor(CURS_MAKE_ARC),
     {CMD_RMSFINTERSECT, CMD_RMSFINTERSECT, HF_RmSfIntersect},
-    {CMD_HORIZONTALALIGN, CMD_HORIZONTALALIGN, HF_HorizontalAlign},
-    {CMD_VERTICALALIGN, CMD_VERTICALALIGN, HF_VerticalAlign},
+    HFRow{CMD_HORIZONTALALIGN, CMD_HORIZONTALALIGN, HF_HorizontalAlign}.Cursor(CURS_ALIGN_HORZ, 1),
+    HFRow{CMD_VERTICALALIGN, CMD_VERTICALALIGN, HF_VerticalAlign}.Cursor(CURS_ALIGN_VERT, 1),
     {CMD_STRAIGHTANGLES, CMD_STRAIGHTANGLES, HF_StraightAngles},
     {CMD_SAVEJOBESTHEADER, CMD_SAVEJOBESTHEADER, HF_SaveJobEstHeader},
     {CMD_SAVEJOBESTFOOTER, CMD_SAVEJOBESTFOOTER, HF_SaveJobEstFooter},
     {CMD_NESTING, CMD_NESTING, HF_Nesting},
-    {CMD_MOVESTARTPOINT, CMD_MOVESTARTPOINT, HF_MoveStartPoint},
+    HFRow{CMD_MOVESTARTPOINT, CMD_MOVESTARTPOINT, HF_MoveStartPoint}.Cursor(CURS_CURVE_EDIT),
 };
 
 const NVDocumentServices* gServices = nullptr;
@@ -182,17 +191,7 @@ const NVDocumentServices* gServices = nullptr;
 unsigned char* Block(LocalEnv* env) { return env->paramBlock; }
 
 void ActivateCursor(int slot) { SetActiveCursor(gCurAry->cursor[slot]); }
-void ActivateDrawingCursor(LocalEnv* env) { ActivateCursor(env->snapOn ? 8 : 7); }
-
-// The 16-bit words of a record that some rows set or read (records start their fields after byte 4).
-void SetRecordWord(void* record, int offset, short value) {
-    if (record) std::memcpy(static_cast<char*>(record) + offset, &value, sizeof value);
-}
-short RecordWord(void* record, int offset) {
-    short value = 0;
-    if (record) std::memcpy(&value, static_cast<char*>(record) + offset, sizeof value);
-    return value;
-}
+void ActivateDrawingCursor(LocalEnv* env) { ActivateCursor(env->snapOn ? CURS_DRAW_SNAP : CURS_DRAW); }
 
 // The effects may leave another colour layer active; the document keeps the one that was active.
 int CallKeepingLayer(LocalEnv* env, HFHandler handler, FuncStatus* status, void* record) {
@@ -280,9 +279,15 @@ int DispatchHFFunction(short id, FuncStatus* status) {
     if (id == CMD_SWITCHDOC) return SwitchToActivatedDocument();
     // Every other command works on the current document's parameter block.
     if (!env || !env->paramBlock) return 0;
+    // Vectorising works on the shown bitmap template; without one nothing runs (status untouched).
+    if ((row->steps & ROW_NEEDS_TEMPLATE) && env->templateShown == 0) return 0;
 
-    void* record = nullptr;
-    GetHDHPara(env->paramBlock, id, &record);
+    void* record = CommandRecord(env->paramBlock, id);
+    WriteRowKind(row->kind, row->first, id, record);
+    if (row->cursor != ROW_NO_CURSOR && (!row->cursorMode || RecordWord(record, 4) == row->cursorMode)) {
+        if (row->cursor == ROW_DRAWING_CURSOR) ActivateDrawingCursor(env);
+        else ActivateCursor(row->cursor);
+    }
     HFHandler handler = row->fn;
 
     switch (id) {
@@ -291,40 +296,17 @@ int DispatchHFFunction(short id, FuncStatus* status) {
         env->defaultCommand = CMD_SKETCH;
         return r;
     }
-    case CMD_IMAGEMARQUEE: case CMD_IMAGELINE: case CMD_PAINTBOX:
-    case CMD_SCALE:
-    case CMD_DRAWRECT: case CMD_DRAWROUNDRECT: case CMD_DRAWOVAL: case CMD_DRAWCIRCLE: case CMD_MEASURE: case CMD_DRAWPATH: case CMD_REGPOLYGON: case CMD_IRREGPOLY: case CMD_STARBURST:
-    case CMD_HORZPANEL: case CMD_REGMARK: case CMD_DIGITIZE:
-    case CMD_LINELABEL: case CMD_POLYLINELABEL: case CMD_HORIZONTALDIMENSION: case CMD_VERTICALDIMENSION: case CMD_OBLIQUEDIMENSION:
-    case CMD_LINEARIZE: case CMD_ROUNDCORNER: case CMD_CORNER: case CMD_SMOOTHEN:
-        ActivateDrawingCursor(env);
-        break;
-    case CMD_IMAGELASSO: ActivateCursor(16); break;
-    case CMD_IMAGEERASER: ActivateCursor(14); break;
-    case CMD_IMAGEPENCIL: ActivateCursor(13); break;
-    case CMD_PAINTBUCKET: ActivateCursor(19); break;
     case CMD_SKETCH:
-        ActivateCursor(4);
         // In paint mode with an image being edited the default command selects a part of the image.
         if (mainPalette && mainPalette == paintToolPalette && env->currentImage)
             return CallHF(HF_ImageMarquee, status, record);
         env->defaultCommand = CMD_SKETCH;
         break;
-    case CMD_ROTATE: case CMD_ROTATE_CENTRE: case CMD_ROTATE_POINT: case CMD_ROTATE_ANGLE:
-        SetRecordWord(record, 24, short(id - CMD_ROTATE));
-        ActivateCursor(26);
-        break;
     case CMD_MOVEROTATESCALE:
-        if (!env->moveRotateScale) {
+        if (!env->moveRotateScale) {   // the switch off: scale, as CMD_SCALE does
             ActivateDrawingCursor(env);
             handler = HF_Scale;
         }
-        break;
-    case CMD_ALIGN_LEFT: case CMD_ALIGN_RIGHT: case CMD_ALIGN_TOP: case CMD_ALIGN_BOTTOM: case CMD_ALIGN_HCENTRES: case CMD_ALIGN_VCENTRES: case CMD_ALIGN_CENTRES: case CMD_ALIGN_PAGE:
-        SetRecordWord(record, 4, short(id - 759));
-        break;
-    case CMD_SPACING_HORZ: case CMD_SPACING_VERT:
-        SetRecordWord(record, 4, id == CMD_SPACING_HORZ ? 1 : 0);
         break;
     case CMD_DRAWTEXT: case CMD_DRAWARCTEXT:
         if (!Get_gHasATM()) {   // no font list: the text tools are unavailable
@@ -333,9 +315,6 @@ int DispatchHFFunction(short id, FuncStatus* status) {
         }
         DoTextMenuStatus(2);
         break;
-    case CMD_DRAWINLINE: case CMD_DRAWOUTLINE: case CMD_DROPSHADOW: case CMD_BLOCKSHADOW: case CMD_CASTSHADOW: case CMD_PERSPECTIVESHADOW: case CMD_STROKE:
-    case CMD_STRIPE: case CMD_RADIENTSTRIPE: case CMD_CIRCULARSTRIPE: case CMD_GRADIENTSTRIPE:
-        return CallKeepingLayer(env, handler, status, record);
     case CMD_DRAWMODE: case CMD_PANELMODE: {
         env->defaultCommand = CMD_SKETCH;
         int r = CallHF(handler, status, record);
@@ -344,64 +323,37 @@ int DispatchHFFunction(short id, FuncStatus* status) {
     }
     case CMD_PAINTMODE: {
         int r = CallHF(handler, status, record);
-        env->defaultCommand = env->mode == 2 ? CMD_IMAGEMARQUEE : CMD_SKETCH;
+        env->defaultCommand = env->mode == DOC_MODE_PAINT ? CMD_IMAGEMARQUEE : CMD_SKETCH;
         HiliteModeTool(env->mode);
         return r;
     }
-    case CMD_MERGEOBJECTS: case CMD_MERGEOBJECTS_WELD: case CMD_MERGEOBJECTS_TRIM: case CMD_MERGEOBJECTS_INTERSECT: case CMD_MERGEOBJECTS_EXCLUDE: case CMD_MERGEOBJECTS_KIND4: case CMD_MERGEOBJECTS_FUSE: case CMD_MERGEOBJECTS_SIMPLE: {
-        void* merge = Block(env) + NV_MERGE_OBJECTS_OFFSET;
-        if (id >= CMD_MERGEOBJECTS_WELD && id <= CMD_MERGEOBJECTS_KIND4) SetRecordWord(merge, 4, short(id - CMD_MERGEOBJECTS_WELD));
-        else if (id >= CMD_MERGEOBJECTS_FUSE) SetRecordWord(merge, 4, short(id - CMD_MERGEOBJECTS_TRIM));
-        return CallKeepingLayer(env, handler, status, merge);
-    }
-    case CMD_GINSUCUT: ActivateCursor(0); break;
-    case CMD_VECTORIZE: case CMD_CENTERLINING: case CMD_PHOTOCUT:
-        // Vectorising works on the shown bitmap template; without one nothing runs (status untouched).
-        if (env->templateShown == 0) return 0;
-        break;
     case CMD_TEXTSPECS: {
         int r = CallHF(handler, status, record);
         if (env->selectionCount == 0) TextStyleCurToNew(env);
         return r;
     }
     case CMD_CURVESKETCH:
+        // A sub-mode chosen inside the curve editor hands over to apply length or angle, once.
         env->defaultCommand = CMD_CURVESKETCH;
         switch (CurveEditMode(0, 0)) {
         case 1:
-            ActivateCursor(21);
+            ActivateCursor(CURS_APPLY);
             status->status = CMD_APPLYLENGTH;
             CurveEditMode(0, 1);
             return CallHF(HF_ApplyLength, status, Block(env) + NV_APPLY_LENGTH_OFFSET);
         case 2:
-            ActivateCursor(21);
+            ActivateCursor(CURS_APPLY);
             status->status = CMD_APPLYANGLE;
             CurveEditMode(0, 1);
             return CallHF(HF_ApplyAngle, status, Block(env) + NV_APPLY_ANGLE_OFFSET);
         default:
-            ActivateCursor(18);
+            ActivateCursor(CURS_CURVE_EDIT);
             break;
         }
         break;
-    case CMD_ADDPOINT: ActivateCursor(2); break;
-    case CMD_DELETEPOINT: ActivateCursor(3); break;
-    case CMD_SPLITPATH: ActivateCursor(0); break;
-    case CMD_BREAKPATH: ActivateCursor(1); break;
-    case CMD_ALIGNPOINTS:
-        if (RecordWord(record, 4) == 2) ActivateCursor(24);
-        break;
-    case CMD_APPLYLENGTH: case CMD_APPLYANGLE:
-        if (RecordWord(record, 4) == 1) ActivateCursor(21);
-        break;
-    case CMD_MAKEARC: ActivateCursor(25); break;
-    case CMD_HORIZONTALALIGN:
-        if (RecordWord(record, 4) == 1) ActivateCursor(22);
-        break;
-    case CMD_VERTICALALIGN:
-        if (RecordWord(record, 4) == 1) ActivateCursor(23);
-        break;
-    case CMD_MOVESTARTPOINT: ActivateCursor(18); break;
     default:
         break;
     }
+    if (row->steps & ROW_KEEPS_LAYER) return CallKeepingLayer(env, handler, status, record);
     return CallHF(handler, status, record);
 }

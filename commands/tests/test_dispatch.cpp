@@ -209,14 +209,19 @@ TEST_F(DispatchTest, UnknownOrRowlessCommandsRunTheDefault) {
 }
 
 TEST_F(DispatchTest, CursorsChosenBeforeTheHandler) {
+    const int D = CURS_DRAW, S = CURS_DRAW_SNAP;
     struct { short id; int slot; int snapSlot; } cases[] = {
-        {CMD_IMAGEMARQUEE, 7, 8}, {CMD_IMAGELINE, 7, 8}, {CMD_PAINTBOX, 7, 8}, {CMD_SCALE, 7, 8},
-        {CMD_DRAWRECT, 7, 8}, {CMD_STARBURST, 7, 8}, {CMD_HORZPANEL, 7, 8},
-        {CMD_DIGITIZE, 7, 8}, {CMD_OBLIQUEDIMENSION, 7, 8}, {CMD_SMOOTHEN, 7, 8}, {CMD_IMAGELASSO, 16, 16},
-        {CMD_IMAGEERASER, 14, 14}, {CMD_IMAGEPENCIL, 13, 13}, {CMD_PAINTBUCKET, 19, 19},
-        {CMD_SKETCH, 4, 4}, {CMD_ROTATE_CENTRE, 26, 26}, {CMD_GINSUCUT, 0, 0}, {CMD_ADDPOINT, 2, 2},
-        {CMD_DELETEPOINT, 3, 3}, {CMD_SPLITPATH, 0, 0}, {CMD_BREAKPATH, 1, 1},
-        {CMD_MAKEARC, 25, 25}, {CMD_MOVESTARTPOINT, 18, 18}, {CMD_CURVESKETCH, 18, 18},
+        {CMD_IMAGEMARQUEE, D, S},   {CMD_IMAGELINE, D, S},   {CMD_PAINTBOX, D, S},     {CMD_SCALE, D, S},
+        {CMD_DRAWRECT, D, S},       {CMD_STARBURST, D, S},   {CMD_HORZPANEL, D, S},    {CMD_DIGITIZE, D, S},
+        {CMD_OBLIQUEDIMENSION, D, S}, {CMD_SMOOTHEN, D, S},  {CMD_MEASURE, D, S},      {CMD_LINEARIZE, D, S},
+        {CMD_IMAGELASSO, CURS_LASSO, CURS_LASSO},            {CMD_IMAGEERASER, CURS_ERASER, CURS_ERASER},
+        {CMD_IMAGEPENCIL, CURS_PENCIL, CURS_PENCIL},         {CMD_PAINTBUCKET, CURS_BUCKET, CURS_BUCKET},
+        {CMD_SKETCH, CURS_ARROW, CURS_ARROW},                {CMD_ROTATE_CENTRE, CURS_ROTATE, CURS_ROTATE},
+        {CMD_GINSUCUT, CURS_SPLIT, CURS_SPLIT},              {CMD_ADDPOINT, CURS_ADD_POINT, CURS_ADD_POINT},
+        {CMD_DELETEPOINT, CURS_DELETE_POINT, CURS_DELETE_POINT}, {CMD_SPLITPATH, CURS_SPLIT, CURS_SPLIT},
+        {CMD_BREAKPATH, CURS_BREAK, CURS_BREAK},             {CMD_MAKEARC, CURS_MAKE_ARC, CURS_MAKE_ARC},
+        {CMD_MOVESTARTPOINT, CURS_CURVE_EDIT, CURS_CURVE_EDIT}, {CMD_CURVESKETCH, CURS_CURVE_EDIT, CURS_CURVE_EDIT},
+        {CMD_UNDO, -1, -1},         {CMD_STROKE, -1, -1},    {CMD_HOLEPATHS, -1, -1},
     };
     Set_gHasATM(1);
     for (auto& c : cases) {
@@ -232,11 +237,11 @@ TEST_F(DispatchTest, CursorsChosenBeforeTheHandler) {
 
 TEST_F(DispatchTest, PointCursorsFollowTheRecordsSubMode) {
     struct { short id; short mode; int slot; } cases[] = {
-        {CMD_ALIGNPOINTS, 2, 24}, {CMD_APPLYLENGTH, 1, 21}, {CMD_APPLYANGLE, 1, 21},
-        {CMD_HORIZONTALALIGN, 1, 22}, {CMD_VERTICALALIGN, 1, 23},
+        {CMD_ALIGNPOINTS, 2, CURS_ALIGN_POINTS}, {CMD_APPLYLENGTH, 1, CURS_APPLY}, {CMD_APPLYANGLE, 1, CURS_APPLY},
+        {CMD_HORIZONTALALIGN, 1, CURS_ALIGN_HORZ}, {CMD_VERTICALALIGN, 1, CURS_ALIGN_VERT},
     };
     for (auto& c : cases) {
-        for (short mode : {short(0), c.mode}) {
+        for (short mode : {short(0), short(3 - c.mode), c.mode}) {
             std::memcpy(static_cast<char*>(Record(c.id)) + 4, &mode, sizeof mode);
             gCurAry->cursor[CURS_ACTIVE] = nullptr;
             FuncStatus st{-3, 0, 0, 0};
@@ -247,20 +252,18 @@ TEST_F(DispatchTest, PointCursorsFollowTheRecordsSubMode) {
 }
 
 TEST_F(DispatchTest, SubKindsWrittenIntoTheRecords) {
-    for (short id = CMD_ROTATE; id <= CMD_ROTATE_ANGLE; ++id) {
+    struct { short id; int at; short kind; } cases[] = {
+        {CMD_ROTATE, 24, 0},        {CMD_ROTATE_CENTRE, 24, 1},  {CMD_ROTATE_POINT, 24, 2},  {CMD_ROTATE_ANGLE, 24, 3},
+        {CMD_ALIGN_LEFT, 4, 1},     {CMD_ALIGN_RIGHT, 4, 2},     {CMD_ALIGN_TOP, 4, 3},      {CMD_ALIGN_BOTTOM, 4, 4},
+        {CMD_ALIGN_HCENTRES, 4, 5}, {CMD_ALIGN_VCENTRES, 4, 6},  {CMD_ALIGN_CENTRES, 4, 7},  {CMD_ALIGN_PAGE, 4, 8},
+        {CMD_SPACING_HORZ, 4, 1},   {CMD_SPACING_VERT, 4, 0},
+    };
+    for (auto& c : cases) {
+        short stale = 77;
+        std::memcpy(static_cast<char*>(Record(c.id)) + c.at, &stale, sizeof stale);
         FuncStatus st{};
-        DispatchHFFunction(id, &st);
-        EXPECT_EQ(*reinterpret_cast<short*>(static_cast<char*>(Record(id)) + 24), id - CMD_ROTATE) << id;
-    }
-    for (short id = CMD_ALIGN_LEFT; id <= CMD_ALIGN_PAGE; ++id) {
-        FuncStatus st{};
-        DispatchHFFunction(id, &st);
-        EXPECT_EQ(*reinterpret_cast<short*>(static_cast<char*>(Record(id)) + 4), id - 759) << id;
-    }
-    for (short id : {short(CMD_SPACING_HORZ), short(CMD_SPACING_VERT)}) {
-        FuncStatus st{};
-        DispatchHFFunction(id, &st);
-        EXPECT_EQ(*reinterpret_cast<short*>(static_cast<char*>(Record(id)) + 4), id == CMD_SPACING_HORZ ? 1 : 0) << id;
+        DispatchHFFunction(c.id, &st);
+        EXPECT_EQ(*reinterpret_cast<short*>(static_cast<char*>(Record(c.id)) + c.at), c.kind) << c.id;
     }
 }
 

@@ -227,14 +227,35 @@ struct StringInstance {
 };
 
 // ---------------------------------------------------------------------------------------------
-// The cursor array, filled from the resource library when a drawing is set up.
+// The cursor array, filled from the resource library when a drawing is set up. The slots are named
+// for the commands and tools that show them.
 
 enum : int {
-  CURS_ARROW = 4,   // between commands
+  CURS_SPLIT = 0,         // split path, knife cut
+  CURS_BREAK = 1,         // break path
+  CURS_ADD_POINT = 2,
+  CURS_DELETE_POINT = 3,
+  CURS_ARROW = 4,         // between commands
   CURS_IBEAM = 5,
-  CURS_ACTIVE = 6,  // the active cursor
-  CURS_DRAW = 7,    // drawing cursor without snap
+  CURS_ACTIVE = 6,        // the active cursor
+  CURS_DRAW = 7,          // drawing cursor without snap
   CURS_DRAW_SNAP = 8,
+  CURS_ZOOM = 9,          // the paint and scan tools' zoom, and with Ctrl held
+  CURS_ZOOM_OUT = 10,
+  CURS_PAN = 11,
+  CURS_ARC_PICK = 12,     // picking the circle of arc text
+  CURS_PENCIL = 13,
+  CURS_ERASER = 14,
+  CURS_LASSO = 16,
+  CURS_HANDLE = 17,       // dragging a handle (perspective shadow)
+  CURS_CURVE_EDIT = 18,   // edit curves, move start point
+  CURS_BUCKET = 19,
+  CURS_APPLY = 21,        // apply length or angle by pointing
+  CURS_ALIGN_HORZ = 22,
+  CURS_ALIGN_VERT = 23,
+  CURS_ALIGN_POINTS = 24,
+  CURS_MAKE_ARC = 25,
+  CURS_ROTATE = 26,
   CURS_COUNT = 27,
 };
 struct CursArray {

@@ -133,11 +133,12 @@ TEST_F(DocWindows, NewDrawingHoldsThePreferenceCopyWithItsLinks) {
     EXPECT_EQ(env.modified, 0);
     EXPECT_NE(env.workBlock, nullptr);
     EXPECT_NE(env.textBlock, nullptr);
-    EXPECT_EQ(gCurAry->cursor[4], ::LoadCursorA(nullptr, IDC_ARROW));
-    EXPECT_EQ(gCurAry->cursor[6], gCurAry->cursor[4]);
+    EXPECT_EQ(gCurAry->cursor[CURS_ARROW], ::LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(gCurAry->cursor[CURS_ACTIVE], gCurAry->cursor[CURS_ARROW]);
     // The drawing cursors come from the resource library.
     struct Slot { int slot, id; };
-    for (const Slot& c : {Slot{0, 122}, Slot{2, 120}, Slot{7, 112}, Slot{9, 109}, Slot{21, 125}, Slot{26, 139}}) {
+    for (const Slot& c : {Slot{CURS_SPLIT, 122}, Slot{CURS_ADD_POINT, 120}, Slot{CURS_DRAW, 112}, Slot{CURS_ZOOM, 109},
+                          Slot{CURS_APPLY, 125}, Slot{CURS_ROTATE, 139}}) {
         ASSERT_NE(::LoadCursorA(GetResHInstance(), MAKEINTRESOURCEA(c.id)), nullptr) << c.id;
         HCURSOR cur = gCurAry->cursor[c.slot];
         ASSERT_NE(cur, nullptr) << c.slot;

@@ -172,7 +172,7 @@ TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
     WaitForCommand(CMD_DRAWOVAL);
     user.Do([&] {
         // The tool's cursor is the drawing cursor, also when the mouse comes back from elsewhere.
-        EXPECT_EQ(gCurAry->cursor[CURS_ACTIVE], gCurAry->cursor[Env().snapOn ? 8 : 7]);
+        EXPECT_EQ(gCurAry->cursor[CURS_ACTIVE], gCurAry->cursor[Env().snapOn ? CURS_DRAW_SNAP : CURS_DRAW]);
         ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
         ::SendMessageA(ViewWindow(), WM_SETCURSOR, reinterpret_cast<WPARAM>(ViewWindow()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(::GetCursor(), gCurAry->cursor[CURS_ACTIVE]);
