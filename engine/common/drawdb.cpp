@@ -250,6 +250,17 @@ void DrawingDatabase::Reserve(size_t entities) {
   data_.reserve(entities);
 }
 
+void DrawingDatabase::ReserveMore(size_t entities) {
+  size_t need = entries_.size() + entities;
+  if (need <= entries_.capacity() && data_.size() + entities <= data_.capacity()) return;
+  size_t grown = std::max(need, entries_.capacity() + entries_.capacity() / 2);
+  try {
+    Reserve(grown);
+  } catch (const std::bad_alloc&) {
+    // Only a help: the lists still grow one entity at a time.
+  }
+}
+
 // The entity appended last is still the tail while it lives in the chain and ends it; otherwise
 // the chain is walked. Keeps building a long chain linear.
 int32_t DrawingDatabase::ChainTail(int32_t head) const {

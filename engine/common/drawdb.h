@@ -61,6 +61,9 @@ class DrawingDatabase {
   // Makes room for this many entities, so that reading a large drawing does not move the list
   // again and again as it grows.
   void Reserve(size_t entities);
+  // Room for that many more entities, growing the lists by at least half again, so that storing a
+  // large object does not move them over and over as they grow.
+  void ReserveMore(size_t entities);
 
   // ---- reading the list ---------------------------------------------------------------------
   // The entries (index 0 is the null entry). The pointer is valid until the next change.

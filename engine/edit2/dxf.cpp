@@ -832,7 +832,7 @@ class DXFReader {
       sp.closed = true;
       ok = sink_.AddPath(Path{sp}, s.fill, 0);
     } else {
-      ok = sink_.AddPath(Transform(s.path, t), s.fill, 0);
+      ok = t.IsIdentity() ? sink_.AddPath(s.path, s.fill, 0) : sink_.AddPath(Transform(s.path, t), s.fill, 0);
     }
     if (!ok) Fail(sink_.Error(), line);
   }

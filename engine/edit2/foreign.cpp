@@ -78,23 +78,34 @@ Affine RotationDegrees(double degrees) {
   return t;
 }
 
-Path Transform(const Path& path, const Affine& t) {
-  if (t.IsIdentity()) return path;
+Path Transform(Path path, const Affine& t) {
+  if (t.IsIdentity()) return path;  // moved, not copied
   double scale = 1, rot = 0;
   bool round = IsConformal(t, &scale, &rot);
+  if (round) {  // every segment keeps its kind: the path is mapped where it stands
+    for (SubPath& sp : path) {
+      sp.start = t.Apply(sp.start);
+      for (Seg& s : sp.segs) {
+        if (s.kind == Seg::kArc) {
+          s.centre = t.Apply(s.centre);
+          s.radius *= scale;
+          s.startDeg += rot;
+        } else {
+          s.p = t.Apply(s.p);
+          s.c1 = t.Apply(s.c1);
+          s.c2 = t.Apply(s.c2);
+        }
+      }
+    }
+    return path;
+  }
   Path out;
   for (const SubPath& sp : path) {
     SubPath o;
     o.start = t.Apply(sp.start);
     o.closed = sp.closed;
     for (const Seg& s : sp.segs) {
-      if (s.kind == Seg::kArc && round) {
-        Seg a = s;
-        a.centre = t.Apply(s.centre);
-        a.radius = s.radius * scale;
-        a.startDeg = s.startDeg + rot;
-        o.segs.push_back(a);
-      } else if (s.kind == Seg::kArc) {
+      if (s.kind == Seg::kArc) {  // an ellipse now
         NVPoint u = t.ApplyLinear(NVPoint{s.radius, 0}), v = t.ApplyLinear(NVPoint{0, s.radius});
         AppendEllipseArc(o, t.Apply(s.centre), u, v, s.startDeg * kPi / 180, (s.startDeg + s.sweepDeg) * kPi / 180);
       } else {
@@ -214,7 +225,9 @@ bool ShapeSink::AddPath(const Path& path, uint8_t fill, uint16_t pen) {
     error_ = "a coordinate is out of range";
     return false;
   }
-  if (!Room(StoredEntries(path))) return false;
+  double entries = StoredEntries(path);
+  if (!Room(entries)) return false;
+  db_.ReserveMore(static_cast<size_t>(entries));
   int32_t compound = StorePath(db_, path, fill);
   if (!compound) {
     error_ = "an object could not be stored";

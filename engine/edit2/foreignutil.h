@@ -50,7 +50,7 @@ Affine RotationDegrees(double degrees);
 // A rotation with uniform scale (no shear, no mirror): arcs and circles stay arcs and circles.
 bool IsConformal(const Affine& t, double* scale, double* rotationDeg);
 // The path under the transform; arcs become cubics unless the transform keeps them round.
-Path Transform(const Path& path, const Affine& t);
+Path Transform(Path path, const Affine& t);
 
 bool Finite(double v);
 bool InRange(NVPoint p);

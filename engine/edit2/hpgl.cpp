@@ -85,16 +85,26 @@ class HPGLReader {
   // A number in HPGL form: sign, digits, optional fraction; no exponent.
   double Number() {
     size_t start = pos_;
+    bool negative = Peek() == '-';
     if (Peek() == '+' || Peek() == '-') Next();
     size_t digits = 0;
-    while (std::isdigit(Peek())) Next(), ++digits;
-    if (Peek() == '.') {
+    double whole = 0;  // exact while it has at most 15 digits
+    while (std::isdigit(Peek())) whole = whole * 10 + (Next() - '0'), ++digits;
+    bool fraction = Peek() == '.';
+    if (fraction) {
       Next();
       while (std::isdigit(Peek())) Next(), ++digits;
     }
     if (!digits) Fail("a number is malformed");
     if (pos_ - start > 40) Fail("a number is too long");
-    double v = std::strtod(s_.substr(start, pos_ - start).c_str(), nullptr);
+    double v = negative ? -whole : whole;
+    // Plot files are mostly whole plotter units: only the others go through the library.
+    if (fraction || digits > 15) {
+      char text[48];
+      std::memcpy(text, s_.data() + start, pos_ - start);
+      text[pos_ - start] = 0;
+      v = std::strtod(text, nullptr);
+    }
     if (!Finite(v) || std::fabs(v) > kMaxUnits) Fail("a number is out of range");
     return v;
   }
@@ -188,9 +198,10 @@ class HPGLReader {
     }
     NVPoint end = SegEnd(stroke_.segs.back());
     stroke_.closed = std::fabs(end.x - stroke_.start.x) < 0.5 && std::fabs(end.y - stroke_.start.y) < 0.5;
-    Path p{stroke_};
+    Path p(1);
+    p[0] = std::move(stroke_);
     stroke_ = SubPath{};
-    Store(p, kFillNone);
+    Store(std::move(p), kFillNone);
   }
   // The colour layer of the current pen.
   void PenLayer() {
@@ -201,10 +212,10 @@ class HPGLReader {
     if (!sink_.UseLayer("Pen " + std::to_string(pen_), c)) Fail(sink_.Error());
     layerPen_ = pen_;
   }
-  void Store(const Path& plotter, uint8_t fill) {
+  void Store(Path plotter, uint8_t fill) {
     if (pen_ <= 0) return;  // no pen in the holder: nothing is drawn
     PenLayer();
-    if (!sink_.AddPath(Transform(plotter, Affine::Scaling(1 / kHPGLUnitsPerInch, 1 / kHPGLUnitsPerInch, 0, 0)), fill,
+    if (!sink_.AddPath(Transform(std::move(plotter), Affine::Scaling(1 / kHPGLUnitsPerInch, 1 / kHPGLUnitsPerInch, 0, 0)), fill,
                        PenThousandths()))
       Fail(sink_.Error());
   }
@@ -244,6 +255,7 @@ class HPGLReader {
   }
 
   void Coordinates(const std::vector<double>& v, bool relative) {
+    if (penDown_ && !inPolygon_) stroke_.segs.reserve(stroke_.segs.size() + v.size() / 2);
     for (size_t i = 0; i + 1 < v.size(); i += 2) {
       NVPoint p;
       if (relative) {
