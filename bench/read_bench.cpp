@@ -1,7 +1,9 @@
 // Benchmark of the readers with long paths: an HPGL pen-down run, one DXF text of the longest length
 // a text may have, and a native script holding one path, each read into a new drawing. Storing a
 // path must cost in proportion to its length: the aim is 100 ms for every 100,000 segments stored.
-// Run it through scripts/bench.sh.
+// Last, the largest read the readers take (blocks of lines making some two million list entries),
+// with the memory it holds. Run it through scripts/bench.sh.
+#include "bench/benchmemory.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,6 +67,16 @@ std::string DxfText(int letters) {
          "\n0\nENDSEC\n0\nEOF\n";
 }
 
+// A block of 100 lines placed cols x rows times.
+std::string DxfBlocks(int cols, int rows) {
+  std::string s = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nL\n10\n0\n20\n0\n";
+  for (int i = 0; i < 100; ++i)
+    s += "0\nLINE\n8\n0\n10\n0\n20\n" + std::to_string(i) + "\n11\n1\n21\n" + std::to_string(i) + "\n";
+  s += "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nL\n10\n0\n20\n0\n70\n" +
+       std::to_string(cols) + "\n71\n" + std::to_string(rows) + "\n44\n2\n45\n101\n0\nENDSEC\n0\nEOF\n";
+  return s;
+}
+
 std::string ScriptPath(int segments) {
   DrawingDatabase db;
   int32_t compound = 0, path = 0;
@@ -125,5 +137,23 @@ int main() {
     allWithin = allWithin && per100k <= kAimMsPer100k;
   }
   std::printf("\nAim: %.0f ms per 100,000 segments stored (%s)\n", kAimMsPer100k, allWithin ? "met" : "MISSED");
+
+  // The largest read: 330,000 lines of 6 list entries each, just inside the bound of 2 million.
+  {
+    std::string bytes = DxfBlocks(55, 60);
+    double before = ProcessMemory().privateBytes;
+    auto db = std::make_unique<DrawingDatabase>();
+    FILE* f = StreamOf(bytes);
+    NVFormatResult r;
+    double t0 = NowMs();
+    bool ok = f && NVReadDXF(f, *db, &r);
+    double ms = NowMs() - t0;
+    if (f) std::fclose(f);
+    double held = ProcessMemory().privateBytes - before;
+    std::printf("\nLargest read: %s, %d list entries from %.0f KB of DXF in %.0f ms, %.0f MB held%s%s\n",
+                ok ? "read" : "refused", db->EntryCount(), bytes.size() / 1024.0, ms, held, ok ? "" : ": ",
+                ok ? "" : r.error.c_str());
+    allOk = allOk && ok;
+  }
   return allOk ? 0 : 1;
 }
