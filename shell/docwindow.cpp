@@ -148,6 +148,8 @@ TNVDocWindow::TNVDocWindow(TMDIClient& client, const char* path, TModule* module
     Attr.Style |= WS_CLIPCHILDREN;
     std::snprintf(Env.path, sizeof Env.path, "%s", path ? path : "");
     Env.docWindowObj = this;
+    // Rulers, grid and snap start as the user last left them.
+    DocCopyFromPrefs();
 }
 
 void TNVDocWindow::SkipNextPalettesPos() { gSkipPalettesPos = true; }
@@ -249,6 +251,7 @@ void TNVDocWindow::DocPointersToGlobalPointers() {
     files.db = Drawing.get();
     files.page = Env.paramBlock ? reinterpret_cast<double*>(Env.paramBlock + NV_BLOCK_PAGE) : nullptr;
     files.jobInfo = reinterpret_cast<unsigned char*>(&Env.jobInfo);
+    files.substrate = Env.paramBlock ? Env.substrate : nullptr;  // it lives in the block
     NVSetFormatDocument(files);
     NVSetCommandInfoWindow(CmdInfo ? CmdInfo->GetTextWindow() : nullptr);
 }
