@@ -1,6 +1,7 @@
 // What a drawing starts with: an imported drawing (nothing to undo, not modified, its menus up to
 // date) and the defaults a new drawing takes from what the user left in the last one.
 #include "documents/tests/docfixture.h"
+#include "documents/tests/old25fixture.h"
 #include "palettes/viewlayout.h"
 #include "shell/prefs.h"
 
@@ -50,6 +51,24 @@ TEST_F(DrawingSetup, AnImportedDrawingHasNothingToUndoAndIsNotModified) {
     EXPECT_EQ(doc->Drawing->ChainMembers(doc->Drawing->WorkListHead()).size(), 2u);
     EXPECT_EQ(Run(HF_CloseDoc), -11);
     EXPECT_EQ(DocCount(), 0);
+}
+
+TEST_F(DrawingSetup, AnOlderDrawingOpensConvertedAndModifiedSoThatClosingAsks) {
+    old25::Builder b;
+    uint16_t g = b.Group(b.Layer("Red", 255, 0, 0, 2));
+    b.Member(g, b.Path({{0, 0}, {3, 0}, {3, 2}}, true, 33));
+    std::string path = Path("older.nv");
+    ASSERT_TRUE(nvtest::WriteFileBytes(path, b.Bytes()));
+    TNVDocWindow* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->Drawing->ChainMembers(doc->Drawing->WorkListHead()).size(), 1u);
+    EXPECT_EQ(doc->Env.untitled, 0);
+    EXPECT_EQ(doc->Env.modified, 1);
+    nvtest::DialogUser user;
+    user.Then("Close Drawing", [](HWND d) { nvtest::Press(d, IDCANCEL); });
+    EXPECT_EQ(Run(HF_CloseDoc), FS_CANCELLED);
+    EXPECT_EQ(user.Left(), 0u);
+    EXPECT_EQ(DocCount(), 1);
 }
 
 TEST_F(DrawingSetup, ANewDrawingStartsWithTheRulersGridSnapAndUnitsTheUserLeft) {
