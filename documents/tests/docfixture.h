@@ -151,6 +151,17 @@ protected:
         Pump();
         return doc;
     }
+    // An HPGL file written at plt (a line, or the text given) and imported as a new untitled drawing
+    // through the open path, its page accepted; the current document afterwards.
+    TNVDocWindow* ImportHPGL(const std::string& plt, const char* hpgl = "IN;SP1;PU0,0;PD1016,1016;") {
+        EXPECT_TRUE(nvtest::WriteFileText(plt, hpgl));
+        nvtest::DialogUser user;
+        user.Then("Page Size", [](HWND d) { nvtest::Press(d, IDOK); });
+        client->OpenFileName(plt.c_str(), kVecHPGL);
+        Pump();
+        EXPECT_EQ(user.Left(), 0u);
+        return Current();
+    }
     // File > Open, the name typed into the open dialog; the current document afterwards.
     TNVDocWindow* OpenThroughDialog(const std::string& path) {
         nvtest::DialogUser user;

@@ -26,18 +26,9 @@ struct SwitchMenu {
 };
 
 TEST_F(DrawingSetup, AnImportedDrawingHasNothingToUndoAndIsNotModified) {
-    std::string plt = Path("import.plt");
-    ASSERT_TRUE(nvtest::WriteFileText(plt, "IN;SP1;PU0,0;PD1016,1016;PD2032,0;PU0,2032;PD1016,2032;"));
     SwitchMenu menus(frame->GetHandle());
     ::CheckMenuItem(menus.menu, 1700, MF_BYCOMMAND | MF_CHECKED);  // left over from another drawing
-    {
-        nvtest::DialogUser user;
-        user.Then("Page Size", [](HWND d) { nvtest::Press(d, IDOK); });
-        client->OpenFileName(plt.c_str(), kVecHPGL);
-        Pump();
-        EXPECT_EQ(user.Left(), 0u);
-    }
-    TNVDocWindow* doc = Current();
+    TNVDocWindow* doc = ImportHPGL(Path("import.plt"), "IN;SP1;PU0,0;PD1016,1016;PD2032,0;PU0,2032;PD1016,2032;");
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->Drawing->ChainMembers(doc->Drawing->WorkListHead()).size(), 2u);
     EXPECT_EQ(doc->Env.untitled, 1);

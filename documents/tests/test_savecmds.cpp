@@ -339,3 +339,75 @@ TEST_F(FileCommands, TheSubstrateColourIsSavedWithTheDrawingAndComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileCommands, APlainSaveWritesTheOwnFormatUnderAnOwnNameAndWarnsOfAnotherFormatsName) {
+    std::string plt = Path("imported.plt");
+    ASSERT_NE(ImportHPGL(plt), nullptr);
+    const nvtest::ByteVec original = nvtest::ReadFileBytes(plt);
+
+    // The name offered is the imported file's with the native extension; the type list stays put.
+    std::string offered;
+    bool typeListLocked = false;
+    {
+        nvtest::DialogUser user;
+        user.Then("Save Drawing", [&](HWND d) {
+            offered = nvtest::Text(d, 1152);
+            typeListLocked = !::IsWindowEnabled(::GetDlgItem(d, 1136));
+            nvtest::Press(d, IDOK);
+        });
+        SaveDocRecord rec{};
+        EXPECT_EQ(Run(HF_SaveDoc, &rec), FS_DONE);
+        EXPECT_EQ(user.Left(), 0u);
+    }
+    EXPECT_EQ(offered, "imported.NV");
+    EXPECT_TRUE(typeListLocked);
+    EXPECT_EQ(::lstrcmpiA(Current()->Env.path, Path("imported.NV").c_str()), 0) << Current()->Env.path;
+    EXPECT_EQ(nvtest::ReadFileBytes(plt), original);
+
+    // A name of another format is warned about; Cancel shows the dialog again.
+    ASSERT_NE(ImportHPGL(Path("second.plt")), nullptr);
+    const nvtest::ByteVec second = nvtest::ReadFileBytes(Path("second.plt"));
+    {
+        NVMessageRecorder rec;
+        rec.Answer(IDCANCEL);
+        nvtest::DialogUser user;
+        user.Then("Save Drawing", [&](HWND d) {
+            TypeName(d, Path("second.plt"));
+            nvtest::Press(d, IDOK);
+        }).Then("Save Drawing", [](HWND d) { nvtest::Press(d, IDCANCEL); });
+        SaveDocRecord r{};
+        Run(HF_SaveDoc, &r);
+        EXPECT_EQ(user.Left(), 0u);
+        ASSERT_FALSE(rec.Seen.empty());
+        EXPECT_NE(rec.Seen[0].text.find("PLT"), std::string::npos) << rec.Seen[0].text;
+    }
+    EXPECT_EQ(nvtest::ReadFileBytes(Path("second.plt")), second);
+    EXPECT_EQ(Current()->Env.untitled, 1);
+
+    // In the system's dialog the type list is live: another format chosen there gets the warning
+    // that formats other than the program's own lose what only it keeps.
+    Win95DialogsFlag = 1;
+    {
+        NVMessageRecorder rec;
+        rec.Answer(IDCANCEL);
+        nvtest::DialogUser user;
+        user.Then("Save Drawing", [&](HWND d) {
+            HWND types = ::GetDlgItem(d, 1136);
+            ::SendMessageA(types, CB_SETCURSEL, 4, 0);  // DXF
+            // As a user's choice in the list ends: the dialogs act on one notification or the other.
+            for (WORD note : {CBN_SELCHANGE, CBN_SELENDOK})
+                ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(1136, note), reinterpret_cast<LPARAM>(types));
+            TypeName(d, Path("third"));
+            nvtest::Press(d, IDOK);
+        }).Then("Save Drawing", [](HWND d) { nvtest::Press(d, IDCANCEL); });
+        SaveDocRecord r{};
+        Run(HF_SaveDoc, &r);
+        ASSERT_FALSE(rec.Seen.empty());
+        EXPECT_EQ(rec.Seen[0].text, NVFormatResString(1577, kNVMessageCaption));
+    }
+    EXPECT_EQ(Current()->Env.untitled, 1);
+}
+
+}  // namespace
