@@ -47,3 +47,4 @@
 #include "engine/common/offscreen.h"
 #include "engine/common/attention.h"
 #include "engine/common/winkind.h"
+#include "engine/common/imagerec.h"
