@@ -44,55 +44,15 @@ NVNewTextStyle KeptTextStyle(const NVDocDefaults& d) {
     return s;
 }
 
-// What the engine starts a drawing with when nothing is kept.
-NVDocDefaults EngineDefaults() {
-    const ScreenInfo screen;
-    NVDocDefaults d{};
+void PutScreen(NVDocDefaults& d, const ScreenInfo& screen) {
     d.drawingUnit = screen.drawingUnit;
     d.fontUnit = screen.fontUnit;
     d.gridX = screen.gridX;
     d.gridY = screen.gridY;
     d.snapX = screen.snapX;
     d.snapY = screen.snapY;
-    d.fontFamily = kEngineTextStyle.fontFamily;
-    d.fontStyle = kEngineTextStyle.fontStyle;
-    d.justification = kEngineTextStyle.justification;
-    d.textSize = kEngineTextStyle.textSize;
-    d.textAngle = kEngineTextStyle.textAngle;
-    d.textStyle1 = kEngineTextStyle.style1;
-    d.textStyle2 = kEngineTextStyle.style2;
-    return d;
 }
-
-// The kept record is written field by field and read field by field, each value checked, so a record
-// of which only some fields were ever written still gives the engine's defaults for the others.
-void Update(void (*change)(NVDocDefaults&, const void*), const void* from) {
-    if (!gPrefs) return;
-    NVDocDefaults d = Kept() ? KeptDefaults() : EngineDefaults();
-    change(d, from);
-    std::memcpy(gPrefs->block1, &d, sizeof d);
-    const int16_t kept = 1;
-    std::memcpy(gPrefs->block1 + NV_PREFS_DEFAULTS_KEPT, &kept, sizeof kept);
-}
-
-struct DocumentSettings {
-    const LocalEnv* env;
-    const ScreenInfo* screen;
-};
-void TakeDocument(NVDocDefaults& d, const void* from) {
-    const auto& s = *static_cast<const DocumentSettings*>(from);
-    d.rulersShown = Switch(s.env->rulersShown);
-    d.gridShown = Switch(s.env->gridShown);
-    d.snapOn = Switch(s.env->snapOn);
-    d.drawingUnit = s.screen->drawingUnit;
-    d.fontUnit = s.screen->fontUnit;
-    d.gridX = s.screen->gridX;
-    d.gridY = s.screen->gridY;
-    d.snapX = s.screen->snapX;
-    d.snapY = s.screen->snapY;
-}
-void TakeTextStyle(NVDocDefaults& d, const void* from) {
-    const auto& t = *static_cast<const NVNewTextStyle*>(from);
+void PutTextStyle(NVDocDefaults& d, const NVNewTextStyle& t) {
     d.fontFamily = t.fontFamily;
     d.fontStyle = t.fontStyle;
     d.justification = t.justification;
@@ -100,6 +60,40 @@ void TakeTextStyle(NVDocDefaults& d, const void* from) {
     d.textAngle = t.textAngle;
     d.textStyle1 = t.style1;
     d.textStyle2 = t.style2;
+}
+
+// What the engine starts a drawing with when nothing is kept: no rulers, grid or snap.
+NVDocDefaults EngineDefaults() {
+    NVDocDefaults d{};
+    PutScreen(d, ScreenInfo{});
+    PutTextStyle(d, kEngineTextStyle);
+    return d;
+}
+
+// The kept record is written field by field and read field by field, each value checked, so a record
+// of which only some fields were ever written still gives the engine's defaults for the others.
+template <class Change>
+void Update(Change change) {
+    if (!gPrefs) return;
+    NVDocDefaults d = Kept() ? KeptDefaults() : EngineDefaults();
+    change(d);
+    std::memcpy(gPrefs->block1, &d, sizeof d);
+    const int16_t kept = 1;
+    std::memcpy(gPrefs->block1 + NV_PREFS_DEFAULTS_KEPT, &kept, sizeof kept);
+}
+
+// The current drawing screen takes the units and steps of the record that are sound.
+void TakeScreenDefaults(const NVDocDefaults& d) {
+    ScreenInfo* screen = Screen();
+    if (!screen) return;
+    if (IsValidUnitCode(d.drawingUnit)) screen->drawingUnit = d.drawingUnit;
+    if (IsValidUnitCode(d.fontUnit) && d.fontUnit != screen->fontUnit) {
+        ModifyFontSizeMenu(d.fontUnit);
+        screen->fontUnit = d.fontUnit;
+    }
+    if (GoodStep(d.gridX) && GoodStep(d.gridY)) screen->gridX = d.gridX, screen->gridY = d.gridY;
+    if (GoodStep(d.snapX) && GoodStep(d.snapY)) screen->snapX = d.snapX, screen->snapY = d.snapY;
+    screen->SetUnitConvertFactor();
 }
 
 }  // namespace
@@ -129,33 +123,11 @@ int NVDefaultHDHPrefsFlag() { return Kept() ? 0 : 1; }
 void SetDefaultHDHPrefs(unsigned char* block, int flag) {
     NVBlockDefaults(block);
     if (block && gPrefs) std::memcpy(block, gPrefs->paramBlock, NV_PARAM_BLOCK_SIZE);
-    ScreenInfo* screen = Screen();
-    if (!flag || !screen) return;
-    const ScreenInfo engine;
-    screen->drawingUnit = engine.drawingUnit;
-    if (screen->fontUnit != engine.fontUnit) ModifyFontSizeMenu(engine.fontUnit);
-    screen->fontUnit = engine.fontUnit;
-    screen->gridX = engine.gridX;
-    screen->gridY = engine.gridY;
-    screen->snapX = engine.snapX;
-    screen->snapY = engine.snapY;
-    screen->SetUnitConvertFactor();
+    if (flag) TakeScreenDefaults(EngineDefaults());
 }
 
 void DrawCopyFromPrefs() {
-    LocalEnv* env = Current();
-    if (!env || !gPrefs) return;
-    ScreenInfo* screen = Screen();
-    if (!screen || !Kept()) return;
-    const NVDocDefaults d = KeptDefaults();
-    if (IsValidUnitCode(d.drawingUnit)) screen->drawingUnit = d.drawingUnit;
-    if (IsValidUnitCode(d.fontUnit) && d.fontUnit != screen->fontUnit) {
-        ModifyFontSizeMenu(d.fontUnit);
-        screen->fontUnit = d.fontUnit;
-    }
-    if (GoodStep(d.gridX) && GoodStep(d.gridY)) screen->gridX = d.gridX, screen->gridY = d.gridY;
-    if (GoodStep(d.snapX) && GoodStep(d.snapY)) screen->snapX = d.snapX, screen->snapY = d.snapY;
-    screen->SetUnitConvertFactor();
+    if (Current() && Kept()) TakeScreenDefaults(KeptDefaults());
 }
 
 void TextStyleNewToCur() {
@@ -167,16 +139,19 @@ void TextStyleNewToCur() {
     env->justification = s.justification;
     env->textSize = s.textSize;
     env->textAngle = s.textAngle;
-    env->textStyle1 = s.style1;
-    env->textStyle2 = s.style2;
+    env->textStyle1 = s.style1, env->textStyle2 = s.style2;
 }
 
 void NVKeepDocumentDefaults() {
     const LocalEnv* env = Current();
     const ScreenInfo* screen = Screen();
     if (!env || !env->docWindow || !screen || !gPrefs) return;
-    const DocumentSettings settings{env, screen};
-    Update(TakeDocument, &settings);
+    Update([&](NVDocDefaults& d) {
+        d.rulersShown = Switch(env->rulersShown);
+        d.gridShown = Switch(env->gridShown);
+        d.snapOn = Switch(env->snapOn);
+        PutScreen(d, *screen);
+    });
     // The display switches are parameter-block words: the preference copy of the block keeps them.
     for (auto [offset, value] : {std::pair<int, int32_t>{NV_BLOCK_SHOW_COLORS, env->showColors},
                                  std::pair<int, int32_t>{NV_BLOCK_SHOW_FILLS, env->showFills}}) {
@@ -189,7 +164,7 @@ void TextStyleCurToNew(LocalEnv* env) {
     if (!env) return;
     gNewTextStyle = {env->fontFamily, env->fontStyle, env->justification, env->textSize, env->textAngle,
                      env->textStyle1, env->textStyle2};
-    Update(TakeTextStyle, &gNewTextStyle);
+    Update([](NVDocDefaults& d) { PutTextStyle(d, gNewTextStyle); });
 }
 
 NVNewTextStyle NVGetNewTextStyle() { return Kept() ? KeptTextStyle(KeptDefaults()) : gNewTextStyle; }
