@@ -413,6 +413,7 @@ class HPGLReader {
       if (c == ':') {
         Next();
         double p = value();
+        if (!(p >= 0 && p <= 32767)) Fail("a pen number is out of range");
         Flush();
         pen_ = static_cast<int>(p);
       } else if (c == '<') {
@@ -421,7 +422,7 @@ class HPGLReader {
       } else if (c == '>') {
         Next();
         double f = value();
-        if (f < 0 || f > 26) Fail("an encoded polyline asks for too many fraction bits");
+        if (!(f >= 0 && f <= 26)) Fail("an encoded polyline asks for too many fraction bits");
         fracBits = static_cast<int>(f);
       } else if (c == '=') {
         Next();

@@ -149,6 +149,8 @@ TEST(HPGLRead, DamagedOrForeignFilesAreRefusedWithAReason) {
       {"a stray character in an encoded polyline", "IN;PE\x01\x02;"},
       {"a device data block past the end", "\x1B*b100000W\x01\x02"},
       {"a pen number out of range", "IN;SP99999;"},
+      {"an encoded pen number out of range", "IN;PE:mPMIN\xCE;"},
+      {"encoded fraction bits that are no number", "IN;PE>" + std::string(200, '?') + "\xBF;"},
       {"an arc angle out of range", "IN;PD;AA0,0,999999999;"},
       {"a pen width out of range", "IN;PW5000;"},
   };
