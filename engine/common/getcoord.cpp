@@ -118,10 +118,15 @@ private:
     void HandleVirtualKey(int vk);
     void HandleChar(int ch);
     void CheckPending();
+    void TakeEarlierInput(DWORD chosenAt);
     // The wait ends when its document closes or another document has become current.
     void CheckDocument() {
-        if (!NVEnvHasDocument() || NVEnvCurrentDocument() != Document) Finish(FS_CANCELLED, 0, 0);
+        if (!NVEnvHasDocument() || NVEnvCurrentDocument() != Document) {
+            EndPress();
+            Finish(FS_CANCELLED, 0, 0);
+        }
     }
+    void EndPress();
     void Chosen(short id, bool dialog, short argument, short keyWord);
     void CheckReadout();
     bool OutsideView() const;
@@ -223,8 +228,20 @@ short Wait::PointFlags(short mods, bool ctrlAtPress) {
     return f;
 }
 
+// A press that a wait ends in the middle of (Escape, a chosen command, the document gone) ends with it:
+// the mouse is free again and the release that follows belongs to no wait.
+void Wait::EndPress() {
+    if (!gPress.down) return;
+    if (View && ::GetCapture() == View) ::ReleaseCapture();
+    gPress = PressState{};
+}
+
 void Wait::Chosen(short id, bool dialog, short argument, short keyWord) {
-    if (RunTransparent && gDispatchCallable && NVEnvIsCallable(id)) {
+    // A transparent command runs inside this wait. When the user chose another command while it waited
+    // for points of its own, it gives up and leaves that command as its status: a transparent one runs
+    // in turn, any other ends this wait as well and runs next. One that names itself again is done.
+    short ran = 0;
+    while (RunTransparent && gDispatchCallable && NVEnvIsCallable(id) && id != ran) {
         BandEnd();
         GetCoordLive kept = Live();
         St->inputFlags = dialog ? FS_FLAG_DIALOG : 0;
@@ -232,17 +249,64 @@ void Wait::Chosen(short id, bool dialog, short argument, short keyWord) {
         St->argument = argument;
         gDispatchCallable(id, St);
         Live() = kept;
+        const short next = St->status;
         St->status = FS_CANCELLED;
+        if (next <= 0) {
+            BandBegin();
+            return;
+        }
+        ran = id;
+        id = next;
+        dialog = (St->inputFlags & FS_FLAG_DIALOG) != 0;
+        argument = St->argument;
+        keyWord = St->keyOrClick;
+    }
+    if (id == ran) {
         BandBegin();
         return;
     }
+    EndPress();
     St->argument = argument;
     Finish(id, dialog ? FS_FLAG_DIALOG : 0, keyWord);
 }
 
+// When the wait first saw the current document's pending command: the time of the message during which
+// it was chosen (the last one taken). Kept until the command is taken, across waits.
+struct PendingSeen {
+    const void* document = nullptr;
+    short id = 0;
+    DWORD at = 0;
+};
+PendingSeen gPendingSeen;
+
+DWORD ChosenAt(short id) {
+    const void* document = NVEnvCurrentDocument();
+    if (gPendingSeen.document != document || gPendingSeen.id != id)
+        gPendingSeen = {document, id, static_cast<DWORD>(::GetMessageTime())};
+    return gPendingSeen.at;
+}
+
+// Windows hands out posted messages before input: a command posted to the frame overtakes the mouse
+// and key messages that were already waiting, and a drag whose release is still in the queue would end
+// without its shape. Input the user made before the command was chosen (not later than the message
+// during which it was chosen) is handled first.
+void Wait::TakeEarlierInput(DWORD chosenAt) {
+    MSG in;
+    while (!Done && ::PeekMessageA(&in, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT) &&
+           static_cast<LONG>(in.time - chosenAt) <= 0) {
+        if (!::PeekMessageA(&in, in.hwnd, in.message, in.message, PM_REMOVE | PM_QS_INPUT)) break;
+        HandleMessage(in);
+    }
+}
+
 void Wait::CheckPending() {
+    short pending = NVEnvPendingCommand();
+    if (pending <= 0) return;
+    if (!gScript) TakeEarlierInput(ChosenAt(pending));
+    if (Done) return;  // the earlier input ended the wait; the command stays pending for the next one
     int dialog = 0;
     short id = NVEnvTakePendingCommand(&dialog);
+    gPendingSeen = PendingSeen{};
     if (id <= 0) return;
     short keyWord = LastKey == VK_DELETE ? 7 : LastKey == VK_BACK ? 8 : 0;
     Chosen(id, dialog != 0, NVEnvSubId(), keyWord);
@@ -260,8 +324,7 @@ void Wait::HandleVirtualKey(int vk) {
     bool typing = Live().typing != 0;
     switch (vk) {
     case VK_ESCAPE:
-        if (gPress.down && ::GetCapture() == View) ::ReleaseCapture();
-        gPress = PressState{};
+        EndPress();
         if (typing) Finish(FS_KEY, 0, 27);
         else Finish(FS_CANCELLED, 0, 0);
         return;
@@ -498,6 +561,8 @@ short Wait::Run() {
     }
     if (Live().readoutInit) Live().readoutInit(0, Live().readoutInitData);
     BandBegin();
+    // A command chosen before the wait began comes before anything the user did after it.
+    if (!gScript) CheckPending();
     MSG m;
     while (!Done) {
         if (gScript) {

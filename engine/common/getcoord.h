@@ -22,9 +22,19 @@
 // it is handed to the dispatcher registered with NVLinkCallBack, and the wait goes on. Around that call
 // GetCoord takes its rubber band off, keeps a copy of the live state and puts it back afterwards, so the
 // waiting command's callbacks and flags survive whatever the transparent command waited for; the
-// five-level save stack of the record (NVPushCoordState / NVPopCoordState) is the dispatcher's.
-// GetCoordOnly waits the same way but hands every chosen command back as the status (the text tool
-// runs them on the text being typed).
+// five-level save stack of the record (NVPushCoordState / NVPopCoordState) is the dispatcher's. When
+// the transparent command gives up because the user chose yet another command while it waited for
+// points of its own (it leaves that command's identifier as its status), that command is dealt with
+// here in turn: a transparent one runs as well, any other ends this wait too and comes back as the
+// status. GetCoordOnly waits the same way but hands every chosen command back as the status (the text
+// tool runs them on the text being typed).
+//
+// Order: input comes in the order the user made it. A command posted to the frame is handed out by
+// Windows before mouse and key messages already waiting; the wait therefore handles input made before
+// the command was chosen first (a drag's release still in the queue finishes the shape, and the command
+// stays pending for the next wait). A pending command found when a wait begins is dealt with before
+// anything made after it. A command chosen while the button is held ends the drag: the capture goes,
+// and the release that follows is swallowed.
 //
 // Word 1 after an input holds the modifier keys: NV_KEY_SHIFT (1) Shift held (constrain: square,
 // circle, 45 degrees), NV_KEY_ALT (2) Alt held (the option key), NV_KEY_CENTRE (4) Ctrl held at the
