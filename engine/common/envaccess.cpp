@@ -41,11 +41,6 @@ short NVEnvTakePendingCommand(int* dialogRequest) {
     return id;
 }
 
-short NVEnvPendingCommand() {
-    LocalEnv* e = Current();
-    return e && e->docWindow ? e->pendingCommand : 0;
-}
-
 bool NVEnvHasDocument() {
     LocalEnv* e = Current();
     return e && e->docWindow;

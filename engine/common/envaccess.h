@@ -15,8 +15,6 @@ bool NVEnvSnapOn();
 // Takes the current document's pending command (0 when none) and clears it; *dialogRequest receives the
 // document's dialog-request flag, which is cleared with it.
 short NVEnvTakePendingCommand(int* dialogRequest);
-// The current document's pending command without taking it (0 when none).
-short NVEnvPendingCommand();
 // True while a document is current (its window handle is not 0).
 bool NVEnvHasDocument();
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 namespace {
 NVProcessAppMsgProc gProcessAppMsg = nullptr;
@@ -118,7 +119,7 @@ private:
     void HandleVirtualKey(int vk);
     void HandleChar(int ch);
     void CheckPending();
-    void TakeEarlierInput(DWORD chosenAt);
+    bool DragInProgress() const;
     // The wait ends when its document closes or another document has become current.
     void CheckDocument() {
         if (!NVEnvHasDocument() || NVEnvCurrentDocument() != Document) {
@@ -270,46 +271,36 @@ void Wait::Chosen(short id, bool dialog, short argument, short keyWord) {
     Finish(id, dialog ? FS_FLAG_DIALOG : 0, keyWord);
 }
 
-// When the wait first saw the current document's pending command: the time of the message during which
-// it was chosen (the last one taken). Kept until the command is taken, across waits.
-struct PendingSeen {
-    const void* document = nullptr;
-    short id = 0;
-    DWORD at = 0;
+// Commands chosen while the mouse button is held in the view (a drag in the making, its release still to
+// come) wait for the release, in the order they came: the shape being dragged is finished first, and
+// they run next, as they would have had they come a moment later. Taken from the document as they
+// come, so that one chosen after another does not take its place.
+struct ChosenCommand {
+    const void* document;
+    short id;
+    bool dialog;
+    short argument;
+    short keyWord;
 };
-PendingSeen gPendingSeen;
+std::deque<ChosenCommand> gChosen;
+constexpr size_t kMaxChosen = 16;
 
-DWORD ChosenAt(short id) {
-    const void* document = NVEnvCurrentDocument();
-    if (gPendingSeen.document != document || gPendingSeen.id != id)
-        gPendingSeen = {document, id, static_cast<DWORD>(::GetMessageTime())};
-    return gPendingSeen.at;
-}
-
-// Windows hands out posted messages before input: a command posted to the frame overtakes the mouse
-// and key messages that were already waiting, and a drag whose release is still in the queue would end
-// without its shape. Input the user made before the command was chosen (not later than the message
-// during which it was chosen) is handled first.
-void Wait::TakeEarlierInput(DWORD chosenAt) {
-    MSG in;
-    while (!Done && ::PeekMessageA(&in, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT) &&
-           static_cast<LONG>(in.time - chosenAt) <= 0) {
-        if (!::PeekMessageA(&in, in.hwnd, in.message, in.message, PM_REMOVE | PM_QS_INPUT)) break;
-        HandleMessage(in);
-    }
-}
+bool Wait::DragInProgress() const { return gPress.down && View && ::GetCapture() == View; }
 
 void Wait::CheckPending() {
-    short pending = NVEnvPendingCommand();
-    if (pending <= 0) return;
-    if (!gScript) TakeEarlierInput(ChosenAt(pending));
-    if (Done) return;  // the earlier input ended the wait; the command stays pending for the next one
     int dialog = 0;
-    short id = NVEnvTakePendingCommand(&dialog);
-    gPendingSeen = PendingSeen{};
-    if (id <= 0) return;
-    short keyWord = LastKey == VK_DELETE ? 7 : LastKey == VK_BACK ? 8 : 0;
-    Chosen(id, dialog != 0, NVEnvSubId(), keyWord);
+    if (short id = NVEnvTakePendingCommand(&dialog); id > 0) {
+        if (gChosen.size() >= kMaxChosen) gChosen.pop_front();
+        short keyWord = LastKey == VK_DELETE ? 7 : LastKey == VK_BACK ? 8 : 0;
+        gChosen.push_back({NVEnvCurrentDocument(), id, dialog != 0, NVEnvSubId(), keyWord});
+    }
+    if (DragInProgress()) return;
+    while (!Done && !gChosen.empty()) {
+        ChosenCommand c = gChosen.front();
+        gChosen.pop_front();
+        // One chosen for a document that is no longer current has nothing left to work on.
+        if (c.document == NVEnvCurrentDocument()) Chosen(c.id, c.dialog, c.argument, c.keyWord);
+    }
 }
 
 void Wait::CheckReadout() {

@@ -29,12 +29,12 @@
 // status. GetCoordOnly waits the same way but hands every chosen command back as the status (the text
 // tool runs them on the text being typed).
 //
-// Order: input comes in the order the user made it. A command posted to the frame is handed out by
-// Windows before mouse and key messages already waiting; the wait therefore handles input made before
-// the command was chosen first (a drag's release still in the queue finishes the shape, and the command
-// stays pending for the next wait). A pending command found when a wait begins is dealt with before
-// anything made after it. A command chosen while the button is held ends the drag: the capture goes,
-// and the release that follows is swallowed.
+// A command chosen while the mouse button is held in the view (a drag whose release is still to come,
+// for instance a command sent to the frame while the release waits in the queue) waits for the release:
+// the drag gives its point first and the command ends the next wait. A pending command found when a
+// wait begins is dealt with at once. A wait that ends in the middle of a press any other way (Escape,
+// the document gone, a drag that lost the capture) frees the mouse, and the release that follows is
+// swallowed.
 //
 // Word 1 after an input holds the modifier keys: NV_KEY_SHIFT (1) Shift held (constrain: square,
 // circle, 45 degrees), NV_KEY_ALT (2) Alt held (the option key), NV_KEY_CENTRE (4) Ctrl held at the
