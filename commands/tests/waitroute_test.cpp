@@ -8,6 +8,7 @@
 #include "commands/dispatchtables.h"
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
+#include "engine/resources/cmdids.h"
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ protected:
         env.docWindow = doc;
         env.viewWindow = view;
         env.paramBlock = block.data();
-        env.defaultCommand = 700;
+        env.defaultCommand = CMD_SKETCH;
         savedEnv = _gLocalEnv;
         _gLocalEnv = &env;
         InitScreenInfo(&draw);
@@ -92,13 +93,15 @@ protected:
 std::vector<const void*> LoopRoute(short id, const FuncInfo& row) {
     const void* sketch = Fn(HF_Sketch);
     switch (id) {
-    case 10:                               // ends the running command: nothing runs for it
-    case 100: case 110: case 165:          // carried out by the dispatcher itself
-    case 200: case 206: case 2700: case 2710:  // menu items that the application window takes
-    case 1000: case 1005:                  // the text tools, refused without a font list
-    case 1310: case 1315: case 1317:       // vectorising, refused without a bitmap template shown
+    case CMD_ENDCOMMAND:                   // ends the running command: nothing runs for it
+    case CMD_NEWDOC: case CMD_OPENDOC: case CMD_SWITCHDOC:  // carried out by the dispatcher itself
+    case CMD_PLOTTERSETUP: case CMD_RESERVED206: case CMD_KEEPOWNERSHIP: case CMD_RECONNECT:
+                                           // menu items that the application window takes
+    case CMD_DRAWTEXT: case CMD_DRAWARCTEXT:  // the text tools, refused without a font list
+    case CMD_VECTORIZE: case CMD_CENTERLINING: case CMD_PHOTOCUT:
+                                           // vectorising, refused without a bitmap template shown
         return {sketch};
-    case 725:                              // without the move-rotate-scale switch: scale
+    case CMD_MOVEROTATESCALE:              // without the move-rotate-scale switch: scale
         return {Fn(HF_Scale)};
     default:
         break;
@@ -161,7 +164,7 @@ TEST_F(WaitRoute, EveryCommandChosenDuringAWaitRunsInsideItOrEndsItAndRunsNext) 
 // Without a wait to run inside, for instance when it was chosen while no command was running, a
 // transparent command reaching the command loop still runs through its own handler.
 TEST_F(WaitRoute, ATransparentCommandThatReachesTheCommandLoopRunsAsInsideAWait) {
-    for (short id : {short(920), short(940), short(1700), short(1760)}) {
+    for (short id : {short(CMD_REDRAW), short(CMD_ZOOMIN), short(CMD_TOGGLERULER), short(CMD_DOSHOWFILLS)}) {
         gSeen = Recorded{};
         gSeen.leave = true;
         FuncMainLoop(id);

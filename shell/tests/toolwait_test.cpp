@@ -7,6 +7,7 @@
 #include "shell/docwindow.h"
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
+#include "engine/resources/cmdids.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
@@ -90,15 +91,15 @@ struct Command {
     char menu, item;        // Alt+menu, then the item's underlined letter
     bool clickAfter;        // the command waits for a point of its own: a click in the view follows
 };
-const Command kUndo{"Undo", 400, VK_CONTROL, 'Z', 'E', 'U', false};
-const Command kRedo{"Redo", 410, VK_CONTROL, 'Y', 'E', 'R', false};
-const Command kCut{"Cut", 500, VK_CONTROL, 'X', 'E', 'T', false};
-const Command kCopy{"Copy", 510, VK_CONTROL, 'C', 'E', 'C', false};
-const Command kPaste{"Paste", 520, VK_CONTROL, 'V', 'E', 'P', false};
-const Command kSelectAll{"Select All", 600, VK_CONTROL, 'A', 'E', 'A', false};
-const Command kZoomIn{"Zoom In", 940, VK_CONTROL, VK_ADD, 'V', 'I', false};
-const Command kRedraw{"Redraw", 920, 0, VK_F5, 'V', 'R', false};
-const Command kZoom{"Zoom", 960, 0, VK_F2, 'V', 'Z', true};
+const Command kUndo{"Undo", CMD_UNDO, VK_CONTROL, 'Z', 'E', 'U', false};
+const Command kRedo{"Redo", CMD_REDO, VK_CONTROL, 'Y', 'E', 'R', false};
+const Command kCut{"Cut", CMD_CUTTOCLIPBOARD, VK_CONTROL, 'X', 'E', 'T', false};
+const Command kCopy{"Copy", CMD_COPYTOCLIPBOARD, VK_CONTROL, 'C', 'E', 'C', false};
+const Command kPaste{"Paste", CMD_PASTEFROMCLIPBOARD, VK_CONTROL, 'V', 'E', 'P', false};
+const Command kSelectAll{"Select All", CMD_SELECTALL, VK_CONTROL, 'A', 'E', 'A', false};
+const Command kZoomIn{"Zoom In", CMD_ZOOMIN, VK_CONTROL, VK_ADD, 'V', 'I', false};
+const Command kRedraw{"Redraw", CMD_REDRAW, 0, VK_F5, 'V', 'R', false};
+const Command kZoom{"Zoom", CMD_ZOOM, 0, VK_F2, 'V', 'Z', true};
 
 // How, and when, the command comes after the drawing.
 enum class Way {
@@ -139,13 +140,14 @@ struct Tool {
     const char* name;
     short id;
 };
-const Tool kTools[] = {{"box", 1020}, {"oval", 1040}, {"circle", 1045}, {"irregular polygon", 1070}};
+const Tool kTools[] = {{"box", CMD_DRAWRECT}, {"oval", CMD_DRAWOVAL}, {"circle", CMD_DRAWCIRCLE},
+                       {"irregular polygon", CMD_IRREGPOLY}};
 
 // One shape of the tool around (x, y), in inches on the page; the release of its last press is left
 // to `release`.
 void DrawShape(Hand& hand, Hand& release, short tool, double x, double y) {
     POINT last{};
-    if (tool == 1070) {
+    if (tool == CMD_IRREGPOLY) {
         POINT corners[] = {Px(x, y), Px(x + 0.6, y), Px(x + 0.6, y + 0.4), Px(x, y + 0.4)};
         for (POINT p : corners) hand.Click(p);
         last = corners[0];  // on the start point: the polygon closes
@@ -194,10 +196,10 @@ protected:
         user.Do([tool] {
             HWND frame = nvtest::ProgramFrame();
             if (Objects() > 0) {
-                ::PostMessageA(frame, WM_COMMAND, 600, 0);
-                ::PostMessageA(frame, WM_COMMAND, 530, 0);
+                ::PostMessageA(frame, WM_COMMAND, CMD_SELECTALL, 0);
+                ::PostMessageA(frame, WM_COMMAND, CMD_CLEAR, 0);
             }
-            ::PostMessageA(frame, WM_COMMAND, 930, 0);
+            ::PostMessageA(frame, WM_COMMAND, CMD_ZOOMALL, 0);
             ::PostMessageA(Env().docWindow, WM_COMMAND, MAKEWPARAM(NV_DOC_PALETTE_BUTTON, static_cast<WORD>(tool)), 0);
         });
         user.Until([tool] { return Running(tool) && Objects() == 0; }, "an empty drawing and the tool waiting");
@@ -274,18 +276,18 @@ struct Case {
 
 TEST_F(ToolWait, EveryShapeToolThenAtOnceACommandDoesWhatItDoesAtRest) {
     const Case cases[] = {
-        {{kUndo}, {0, 0, true, 700, 1}},                 // the shape is undone; the tool has ended
-        {{kUndo, kRedo}, {1, 0, false, 700, 1}},         // and done again
-        {{kSelectAll}, {1, 1, false, 700, 1}},
-        {{kSelectAll, kCopy}, {1, 1, false, 700, 1}},
-        {{kSelectAll, kCopy, kPaste}, {2, 1, false, 700, 1}},
-        {{kSelectAll, kCut}, {0, 0, false, 700, 1}},
+        {{kUndo}, {0, 0, true, CMD_SKETCH, 1}},          // the shape is undone; the tool has ended
+        {{kUndo, kRedo}, {1, 0, false, CMD_SKETCH, 1}},  // and done again
+        {{kSelectAll}, {1, 1, false, CMD_SKETCH, 1}},
+        {{kSelectAll, kCopy}, {1, 1, false, CMD_SKETCH, 1}},
+        {{kSelectAll, kCopy, kPaste}, {2, 1, false, CMD_SKETCH, 1}},
+        {{kSelectAll, kCut}, {0, 0, false, CMD_SKETCH, 1}},
         {{kZoomIn}, {1, 0, false, 0, 2}},                 // transparent: the tool goes on (0: the tool)
         {{kRedraw}, {1, 0, false, 0, 1}},
         {{kZoom}, {1, 0, false, 0, 2}},                   // its own click zooms in there
     };
     const Way ways[] = {Way::SentLater, Way::Key, Way::Menu, Way::SentInDrag};
-    user.Until([] { return Running(700); }, "the drawing waiting for input");
+    user.Until([] { return Running(CMD_SKETCH); }, "the drawing waiting for input");
     struct Result {
         std::string what;
         Outcome expected;
@@ -307,7 +309,7 @@ TEST_F(ToolWait, EveryShapeToolThenAtOnceACommandDoesWhatItDoesAtRest) {
             Outcome expected = c.expected;
             if (expected.command == 0) expected.command = tool.id;
             // Each side of a polygon is a step of its own: undo takes back the closing side only.
-            if (tool.id == 1070 && c.commands.back().id == kUndo.id) expected.objects = 1;
+            if (tool.id == CMD_IRREGPOLY && c.commands.back().id == kUndo.id) expected.objects = 1;
             results.push_back({what, expected, {}});
             DrawThen(tool.id, c.commands, way, &results.back().got);
         }

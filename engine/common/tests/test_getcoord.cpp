@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr short kZoomIn = 940;   // may run inside another command
-constexpr short kOval = 1040;    // may not
 
 // Makes sure the command table has the row with the expected flag (a table without the row gets one).
 void EnsureRow(short id, bool callable) {
@@ -90,8 +88,8 @@ protected:
         draw.UpdateDrawingInfo(r);
         NVSetCurrentScreens(&draw, &prev);
 
-        EnsureRow(kZoomIn, true);
-        EnsureRow(kOval, false);
+        EnsureRow(CMD_ZOOMIN, true);    // may run inside another command
+        EnsureRow(CMD_DRAWOVAL, false);  // may not
         std::memset(gGInfo, 0, sizeof *gGInfo);
         gBand.clear();
         SetGridSnapTempFlag(0, 0);
@@ -203,7 +201,8 @@ TEST_F(Input, PointsSnapWhileTheDocumentSnaps) {
 
 TEST_F(Input, KeysCancelAcceptAndStepAndADrainedScriptCancels) {
     struct Case { int vk; short status, key; } cases[] = {
-        {VK_ESCAPE, FS_CANCELLED, 0}, {VK_RETURN, FS_ACCEPTED, 0}, {VK_LEFT, FS_KEY, VK_LEFT}, {VK_DOWN, FS_KEY, VK_DOWN},
+        {VK_ESCAPE, FS_CANCELLED, 0}, {VK_RETURN, FS_ACCEPTED, 0}, {VK_LEFT, FS_KEY, VK_LEFT},
+        {VK_DOWN, FS_KEY, VK_DOWN},
     };
     for (const Case& c : cases) script.Key(c.vk);
     script.Key('Q').Accept();  // a key GetCoord does not take is passed on: the wait goes on
@@ -232,10 +231,10 @@ TEST_F(Input, TheTypingWaitReportsCharactersAndKeysAsKeys) {
 }
 
 TEST_F(Input, AChosenCommandThatCannotRunInsideComesBackAsTheStatus) {
-    script.Command(kOval, true, 0x1005);
+    script.Command(CMD_DRAWOVAL, true, 0x1005);
     NVInstallInputScript(&script);
     double x = 0, y = 0;
-    EXPECT_EQ(Wait(&x, &y), kOval);
+    EXPECT_EQ(Wait(&x, &y), CMD_DRAWOVAL);
     EXPECT_EQ(fs.inputFlags, FS_FLAG_DIALOG);
     EXPECT_EQ(fs.argument, 0x1005);
 
@@ -246,7 +245,7 @@ TEST_F(Input, AChosenCommandThatCannotRunInsideComesBackAsTheStatus) {
     struct Setter {
         static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
             if (m == WM_USER + 9) {
-                target->pendingCommand = kOval;
+                target->pendingCommand = CMD_DRAWOVAL;
                 target->dialogRequest = 1;
                 target->subId = 0x2003;
                 return 0;
@@ -257,7 +256,7 @@ TEST_F(Input, AChosenCommandThatCannotRunInsideComesBackAsTheStatus) {
     ::SetWindowLongPtrA(doc, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Setter::Proc));
     ::PostMessageA(doc, WM_USER + 9, 0, 0);
     fs = FuncStatus{};
-    EXPECT_EQ(Wait(&x, &y), kOval);
+    EXPECT_EQ(Wait(&x, &y), CMD_DRAWOVAL);
     EXPECT_EQ(fs.inputFlags, FS_FLAG_DIALOG);
     EXPECT_EQ(fs.argument, 0x2003);
     EXPECT_EQ(env.pendingCommand, 0) << "taken";
@@ -266,9 +265,9 @@ TEST_F(Input, AChosenCommandThatCannotRunInsideComesBackAsTheStatus) {
 
     // GetCoordOnly hands even a transparent command back.
     script = NVInputScript{};
-    script.Command(kZoomIn);
+    script.Command(CMD_ZOOMIN);
     NVInstallInputScript(&script);
-    EXPECT_EQ(Wait(&x, &y, true), kZoomIn);
+    EXPECT_EQ(Wait(&x, &y, true), CMD_ZOOMIN);
 }
 
 // A transparent-command dispatcher as the program's: saves the live state on the record's stack, runs the
@@ -306,7 +305,7 @@ TEST_F(Input, ATransparentCommandRunsWhileTheCommandWaitsAndItsStateComesBack) {
     Dispatcher::Pushed.clear();
     NVLinkCallBack(nullptr, &Dispatcher::Proc, nullptr);
     double anchor[2] = {0.5, 0.5};
-    script.Move(1.0, 1.0).Command(kZoomIn).Click(0.2, 0.2).Move(2.0, 2.0).Click(2.0, 1.0);
+    script.Move(1.0, 1.0).Command(CMD_ZOOMIN).Click(0.2, 0.2).Move(2.0, 2.0).Click(2.0, 1.0);
     NVInstallInputScript(&script);
 
     NVClearCoordInfo();
@@ -340,7 +339,7 @@ struct GivingUp {
     static std::vector<short> Ran;
     static int Proc(short id, FuncStatus* st) {
         Ran.push_back(id);
-        if (id == kZoomIn) {
+        if (id == CMD_ZOOMIN) {
             NVClearCoordInfo();
             double x, y;
             if (GetCoordOnly(&x, &y, st) != FS_POINT) return 0;
@@ -352,8 +351,7 @@ struct GivingUp {
 std::vector<short> GivingUp::Ran;
 
 TEST_F(Input, ACommandChosenWhileATransparentCommandWaitsEndsItAndIsDealtWithInTurn) {
-    constexpr short kRedraw = 920;  // transparent as well, without a wait of its own
-    EnsureRow(kRedraw, true);
+    EnsureRow(CMD_REDRAW, true);  // transparent as well, without a wait of its own
     struct Case {
         const char* what;
         std::function<void(NVInputScript&)> meanwhile;  // while the transparent command waits
@@ -361,17 +359,17 @@ TEST_F(Input, ACommandChosenWhileATransparentCommandWaitsEndsItAndIsDealtWithInT
         std::vector<short> ran;
     } cases[] = {
         {"another command ends both waits and comes back",
-         [](NVInputScript& s) { s.Command(kOval); }, kOval, {kZoomIn}},
+         [](NVInputScript& s) { s.Command(CMD_DRAWOVAL); }, CMD_DRAWOVAL, {CMD_ZOOMIN}},
         {"a transparent one runs as well, and the wait goes on",
-         [](NVInputScript& s) { s.Command(kRedraw); }, FS_POINT, {kZoomIn, kRedraw}},
-        {"the same one again is not run twice", [](NVInputScript& s) { s.Command(kZoomIn); }, FS_POINT, {kZoomIn}},
-        {"escape ends the transparent command only", [](NVInputScript& s) { s.Cancel(); }, FS_POINT, {kZoomIn}},
+         [](NVInputScript& s) { s.Command(CMD_REDRAW); }, FS_POINT, {CMD_ZOOMIN, CMD_REDRAW}},
+        {"the same one again is not run twice", [](NVInputScript& s) { s.Command(CMD_ZOOMIN); }, FS_POINT, {CMD_ZOOMIN}},
+        {"escape ends the transparent command only", [](NVInputScript& s) { s.Cancel(); }, FS_POINT, {CMD_ZOOMIN}},
     };
     for (const Case& c : cases) {
         GivingUp::Ran.clear();
         NVLinkCallBack(nullptr, &GivingUp::Proc, nullptr);
         script = NVInputScript{};
-        script.Command(kZoomIn);
+        script.Command(CMD_ZOOMIN);
         c.meanwhile(script);
         script.Click(1.0, 1.0);
         NVInstallInputScript(&script);
@@ -390,7 +388,7 @@ TEST_F(Input, TransparentCommandsNestFiveLevelsDeepAndASixthIsNotSaved) {
     Dispatcher::Deepest = 0;
     Dispatcher::Pushed.clear();
     NVLinkCallBack(nullptr, &Dispatcher::Proc, nullptr);
-    for (int i = 0; i < 6; ++i) script.Command(kZoomIn);
+    for (int i = 0; i < 6; ++i) script.Command(CMD_ZOOMIN);
     for (int i = 0; i < 7; ++i) script.Click(0.1 * i, 0.1 * i);
     NVInstallInputScript(&script);
     double anchor[2] = {0, 0};
@@ -459,7 +457,7 @@ TEST_F(Input, TheWaitEndsWhenAnotherDocumentBecomesCurrent) {
                 return 0;
             }
             if (m == WM_USER + 12) {  // activation of another document
-                other.pendingCommand = kOval;
+                other.pendingCommand = CMD_DRAWOVAL;
                 _gLocalEnv = &other;
                 return 0;
             }
@@ -475,7 +473,7 @@ TEST_F(Input, TheWaitEndsWhenAnotherDocumentBecomesCurrent) {
     double x, y;
     EXPECT_EQ(Wait(&x, &y), FS_POINT) << "a passing switch does not end the wait";
     EXPECT_EQ(Wait(&x, &y), FS_CANCELLED);
-    EXPECT_EQ(other.pendingCommand, kOval) << "the other document's command is not taken by this wait";
+    EXPECT_EQ(other.pendingCommand, CMD_DRAWOVAL) << "the other document's command is not taken by this wait";
     EXPECT_EQ(::GetCapture(), nullptr) << "the press it ended in the middle of let the mouse go";
     _gLocalEnv = &env;
     ::PostMessageA(view, WM_LBUTTONUP, 0, At(30, 30));
@@ -557,12 +555,11 @@ LRESULT CALLBACK ChoosingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 TEST_F(Input, CommandsChosenWhileTheButtonIsHeldWaitForTheReleaseAndComeInTheirOrder) {
     ::SetWindowLongPtrA(doc, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChoosingProc));
-    constexpr short kCircle = 1045;
-    EnsureRow(kCircle, false);
+    EnsureRow(CMD_DRAWCIRCLE, false);
     ::PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 100));
     ::PostMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, At(150, 120));
-    ::PostMessageA(doc, WM_USER + 20, kOval, 0);
-    ::PostMessageA(doc, WM_USER + 20, kCircle, 0);
+    ::PostMessageA(doc, WM_USER + 20, CMD_DRAWOVAL, 0);
+    ::PostMessageA(doc, WM_USER + 20, CMD_DRAWCIRCLE, 0);
     ::PostMessageA(view, WM_LBUTTONUP, 0, At(200, 150));
     double x, y;
     NVClearCoordInfo();
@@ -573,15 +570,15 @@ TEST_F(Input, CommandsChosenWhileTheButtonIsHeldWaitForTheReleaseAndComeInTheirO
     ASSERT_EQ(Wait(&x, &y), FS_POINT) << "the drag ends with its release";
     EXPECT_DOUBLE_EQ(x, 2.0);
     EXPECT_DOUBLE_EQ(y, 1.5);
-    EXPECT_EQ(Wait(&x, &y), kOval) << "then the commands, the first first";
-    EXPECT_EQ(Wait(&x, &y), kCircle);
+    EXPECT_EQ(Wait(&x, &y), CMD_DRAWOVAL) << "then the commands, the first first";
+    EXPECT_EQ(Wait(&x, &y), CMD_DRAWCIRCLE);
 
     // A command chosen before a wait begins comes before the input made after it.
-    env.pendingCommand = kOval;
+    env.pendingCommand = CMD_DRAWOVAL;
     ::PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, At(40, 60));
     ::PostMessageA(view, WM_LBUTTONUP, 0, At(40, 60));
     NVClearCoordInfo();
-    EXPECT_EQ(Wait(&x, &y), kOval);
+    EXPECT_EQ(Wait(&x, &y), CMD_DRAWOVAL);
     EXPECT_EQ(Wait(&x, &y), FS_POINT);
     ::SetWindowLongPtrA(doc, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PlainProc));
 }
@@ -667,7 +664,8 @@ TEST_F(Input, ALineBandIsDrawnInvertingAndIsTakenOffWhenTheWaitEnds) {
 TEST(Constraints, ShiftLineKeepsTheNearestEighthOfATurn) {
     double a[2] = {1.0, 1.0};
     struct Case { double x, y, wx, wy; } cases[] = {
-        {3.0, 1.4, 3.0, 1.0}, {1.2, -2.0, 1.0, -2.0}, {2.0, 1.9, 1.95, 1.95}, {-1.0, 3.2, -1.1, 3.1}, {1.0, 1.0, 1.0, 1.0},
+        {3.0, 1.4, 3.0, 1.0}, {1.2, -2.0, 1.0, -2.0}, {2.0, 1.9, 1.95, 1.95}, {-1.0, 3.2, -1.1, 3.1},
+        {1.0, 1.0, 1.0, 1.0},
     };
     for (const Case& c : cases) {
         double x = c.x, y = c.y;
@@ -700,10 +698,10 @@ TEST(Prompts, TheCommandTextComesFromTheResourceLibrary) {
 TEST(Tools, HighlightingCallsTheRegisteredHighlighter) {
     static short seen;
     seen = 0;
-    EXPECT_EQ(HiliteActiveTool(1040), 0) << "nothing registered";
+    EXPECT_EQ(HiliteActiveTool(CMD_DRAWOVAL), 0) << "nothing registered";
     NVLinkNewToolPalette([](short id) { seen = id; return 1; });
-    EXPECT_EQ(HiliteActiveTool(1040), 1);
-    EXPECT_EQ(seen, 1040);
+    EXPECT_EQ(HiliteActiveTool(CMD_DRAWOVAL), 1);
+    EXPECT_EQ(seen, CMD_DRAWOVAL);
     NVLinkNewToolPalette(nullptr);
 }
 
