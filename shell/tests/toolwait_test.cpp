@@ -319,4 +319,28 @@ TEST_F(ToolWait, EveryShapeToolThenAtOnceACommandDoesWhatItDoesAtRest) {
     for (const NVMessage& m : messages.Seen) ADD_FAILURE() << "message " << m.resourceId << ": " << m.text;
 }
 
+// Undo while a polygon is still being drawn: each side is done already, so undo takes back the last
+// one, by its key or from the menu, as it would once the polygon is finished.
+TEST_F(ToolWait, UndoWhileAPolygonIsBeingDrawnTakesBackItsLastSide) {
+    user.Until([] { return Running(CMD_SKETCH); }, "the drawing waiting for input");
+    for (Way way : {Way::Key, Way::Menu}) {
+        Fresh(CMD_IRREGPOLY);
+        user.Do([way] {
+            Hand hand;
+            for (POINT p : {Px(1, 1), Px(2, 1), Px(2, 2)}) hand.Click(p);
+            Choose(hand, kUndo, way, POINT{});
+            hand.Send();
+        });
+        Settled();
+        user.Do([way] {
+            ASSERT_EQ(Objects(), 1u) << WayName(way);
+            const int32_t path = Db().ChainMembers(Db().Entry(Db().ChainMembers(Db().WorkListHead())[0]).ownChain)[0];
+            EXPECT_EQ(Db().ChainMembers(Db().Entry(path).ownChain).size(), 2u) << WayName(way) << ": the start and one side";
+            EXPECT_TRUE(Db().CanRedo()) << WayName(way);
+        });
+    }
+    Run();
+    for (const NVMessage& m : messages.Seen) ADD_FAILURE() << "message " << m.resourceId << ": " << m.text;
+}
+
 }  // namespace
