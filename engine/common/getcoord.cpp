@@ -75,6 +75,20 @@ constexpr DWORD kAutoScrollMs = 50;
 
 ScreenInfo& Screen() { return **_gDrawScreen; }
 
+// Commands chosen while the mouse button is held in the view (a drag in the making, its release still to
+// come) wait for the release, in the order they came: the shape being dragged is finished first, and
+// they run next, as they would have had they come a moment later. Taken from the document as they
+// come, so that one chosen after another does not take its place.
+struct ChosenCommand {
+    const void* document;
+    short id;
+    bool dialog;
+    short argument;
+    short keyWord;
+};
+std::deque<ChosenCommand> gChosen;
+constexpr size_t kMaxChosen = 16;
+
 // One wait of GetCoord.
 class Wait {
 public:
@@ -124,6 +138,7 @@ private:
     void CheckDocument() {
         if (!NVEnvHasDocument() || NVEnvCurrentDocument() != Document) {
             EndPress();
+            gChosen.clear();  // chosen for the drag in the document that went
             Finish(FS_CANCELLED, 0, 0);
         }
     }
@@ -270,20 +285,6 @@ void Wait::Chosen(short id, bool dialog, short argument, short keyWord) {
     St->argument = argument;
     Finish(id, dialog ? FS_FLAG_DIALOG : 0, keyWord);
 }
-
-// Commands chosen while the mouse button is held in the view (a drag in the making, its release still to
-// come) wait for the release, in the order they came: the shape being dragged is finished first, and
-// they run next, as they would have had they come a moment later. Taken from the document as they
-// come, so that one chosen after another does not take its place.
-struct ChosenCommand {
-    const void* document;
-    short id;
-    bool dialog;
-    short argument;
-    short keyWord;
-};
-std::deque<ChosenCommand> gChosen;
-constexpr size_t kMaxChosen = 16;
 
 bool Wait::DragInProgress() const { return gPress.down && View && ::GetCapture() == View; }
 
