@@ -1,4 +1,5 @@
 #include "engine/common/textstyle.h"
+#include "engine/common/geometry.h"
 #include "engine/common/records.h"
 #include "engine/common/envcells.h"
 #include "engine/common/fonts.h"
@@ -9,7 +10,6 @@
 
 namespace {
 constexpr double kPointsPerInch = 72.0;
-constexpr double kPi = 3.14159265358979323846;
 
 HMENU MenuBar() {
     HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
@@ -80,7 +80,7 @@ int ConvertToMTEFormat(int32_t entity, StringInstance* chars, StringInfo* info, 
         info->y = text->y;
         info->transform[0] = info->transform[3] = 1.0;
         info->vertical = text->vertical;
-        info->angle = text->angle * kPi / 180.0;
+        info->angle = text->angle * NV_PI / 180.0;
         info->scale = 1.0;
         info->baseSize = text->size;
         info->lineSpacing = text->lineSpacing;

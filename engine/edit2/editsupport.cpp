@@ -1,5 +1,6 @@
 #include "engine/edit2/editsupport.h"
 #include "engine/edit2/edit2.h"
+#include "engine/common/geometry.h"
 #include "engine/resources/resids.h"
 #include <cmath>
 #include <cstring>
@@ -139,10 +140,8 @@ bool NVTransformsFit(const DrawingDatabase& db, const std::vector<int32_t>& obje
         NVExtent x = db.EntityExtent(objects[i]);
         if (x.IsEmpty()) continue;
         if (!(std::fabs(m.Det()) > 1e-12)) return false;
-        for (const NVPoint& c : NVExtentCorners(x)) {
-            NVPoint p = m.Apply(c);
-            if (!Finite(p.x) || !Finite(p.y) || std::fabs(p.x) > 1e8 || std::fabs(p.y) > 1e8) return false;
-        }
+        for (const NVPoint& c : NVExtentCorners(x))
+            if (!NVInCoordinateRange(m.Apply(c))) return false;
     }
     return true;
 }
