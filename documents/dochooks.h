@@ -24,7 +24,5 @@ struct NVDocFileHooks {
 void NVSetDocFileHooks(const NVDocFileHooks& hooks);
 const NVDocFileHooks& NVGetDocFileHooks();
 
-// The current document's environment (_gLocalEnv), null when no document is open.
-LocalEnv* NVDocEnv();
 // Zooms to the page as the hook or, without one, the current drawing screen does it.
 void NVDocZoomToPage(double x0, double y0, double x1, double y1, int converted);

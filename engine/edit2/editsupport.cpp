@@ -214,7 +214,7 @@ NVPoint NVCursorPoint(const POINT* cursor) {
 }
 
 namespace {
-HDC BandDC() { return _gLocalEnv ? _gLocalEnv->viewDC : nullptr; }
+HDC BandDC() { return CurrentEnvOrEmpty().viewDC; }
 POINT Pixel(NVPoint p) {
     POINT q;
     (*_gDrawScreen)->DrawingToScreen(p.x, p.y, &q);
@@ -247,7 +247,7 @@ std::vector<NVPoint> NVExtentCorners(const NVExtent& x) {
 // ---- readout -------------------------------------------------------------------------------------------------
 
 void NVShowEditReadout(int kind, double a, double b) {
-    TNVReadout* readout = _gLocalEnv ? _gLocalEnv->readout : nullptr;
+    TNVReadout* readout = CurrentEnvOrEmpty().readout;
     if (!readout) return;
     double f = GetUnitFactor();
     if (kind == READOUT_POSITION || kind == READOUT_SIZE) a *= f, b *= f;
