@@ -46,3 +46,4 @@
 #include "engine/common/offscreen.h"
 #include "engine/common/attention.h"
 #include "engine/common/winkind.h"
+#include "engine/common/imagerec.h"

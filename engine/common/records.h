@@ -125,14 +125,7 @@ NV_ASSERT_SIZE(FuncInfo, 22);
 // RGBColor (red, green and blue, each 0 to 255) is shared with the pure-logic parts.
 NV_ASSERT_SIZE(RGBColor, 6);
 
-// One colour of a colour bar or colour list.
-enum : short { CI_SELECTED = 1, CI_SHOWN = 2, CI_HIDDEN = 3 };
-struct tagColorInfo {
-  COLORREF color;       // colour-trace colours carry the palette-relative flag 0x02000000
-  int32_t colorIndex;   // index in the engine's colour list
-  short status;         // CI_...: 1 selected or current, 2 shown or included, 3 hidden or excluded
-  char name[64];
-};
+// One colour of a colour bar or colour list (nvcolor.h).
 NV_ASSERT_OFFSET(tagColorInfo, color, 0);
 NV_ASSERT_OFFSET(tagColorInfo, colorIndex, 4);
 NV_ASSERT_OFFSET(tagColorInfo, status, 8);
