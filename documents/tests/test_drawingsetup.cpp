@@ -4,6 +4,7 @@
 #include "documents/tests/old25fixture.h"
 #include "palettes/viewlayout.h"
 #include "shell/prefs.h"
+#include "shell/msgloop.h"
 
 namespace {
 
@@ -145,4 +146,19 @@ TEST_F(DrawingSetup, KeptDefaultsOutOfRangeGiveTheEnginesOwn) {
     EXPECT_EQ(Current()->Env.textSize, 0.0);
 }
 
+}  // namespace
+
+namespace {
+// With a drawing open the user can still start or open another one from the File menu.
+TEST_F(DrawingSetup, WithADrawingOpenNewOpenAndCloseStayEnabled) {
+    HMENU bar = CreateNVMenu();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(::SetMenu(frame->GetHandle(), bar));
+    ASSERT_NE(NewDrawing(), nullptr);
+    for (UINT id : {UINT(CMD_APP_NEWFILE), UINT(CMD_APP_OPENFILE), UINT(CMD_CLOSEDOC)})
+        ::EnableMenuItem(bar, id, MF_BYCOMMAND | MF_GRAYED);
+    NVUpdateMenuBar(frame->GetHandle());
+    for (UINT id : {UINT(CMD_APP_NEWFILE), UINT(CMD_APP_OPENFILE), UINT(CMD_CLOSEDOC)})
+        EXPECT_FALSE(::GetMenuState(bar, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) << id << " is greyed";
+}
 }  // namespace
