@@ -170,7 +170,8 @@ TEST_F(DispatchTest, EveryCommandRowReachesItsHandler) {
             ASSERT_EQ(calls.size(), 1u) << id;
             EXPECT_EQ(calls[0].handler, Fn(row.fn)) << id;
             EXPECT_EQ(calls[0].status, &st) << id;
-            void* expected = id >= CMD_MERGEOBJECTS && id <= CMD_MERGEOBJECTS_SIMPLE ? block.data() + NV_BLOCK_MERGE_OBJECTS : Record(short(id));
+            bool combine = id >= CMD_MERGEOBJECTS && id <= CMD_MERGEOBJECTS_SIMPLE;
+            void* expected = combine ? block.data() + NV_BLOCK_MERGE_OBJECTS : Record(short(id));
             EXPECT_EQ(calls[0].record, expected) << id;
         }
     }
@@ -287,7 +288,10 @@ TEST_F(DispatchTest, CombineKindsAndTheStoredKind) {
 
 TEST_F(DispatchTest, EffectsKeepTheActiveColourLayer) {
     effect = [](FuncStatus*) { current->env.activeLayer = 99; };
-    for (short id : {CMD_DRAWINLINE, CMD_DRAWOUTLINE, CMD_MERGEOBJECTS, CMD_MERGEOBJECTS_INTERSECT, CMD_MERGEOBJECTS_SIMPLE, CMD_DROPSHADOW, CMD_BLOCKSHADOW, CMD_CASTSHADOW, CMD_PERSPECTIVESHADOW, CMD_STROKE, CMD_STRIPE, CMD_RADIENTSTRIPE, CMD_CIRCULARSTRIPE, CMD_GRADIENTSTRIPE}) {
+    for (short id : {CMD_DRAWINLINE, CMD_DRAWOUTLINE, CMD_MERGEOBJECTS, CMD_MERGEOBJECTS_INTERSECT,
+                     CMD_MERGEOBJECTS_SIMPLE, CMD_DROPSHADOW, CMD_BLOCKSHADOW, CMD_CASTSHADOW,
+                     CMD_PERSPECTIVESHADOW, CMD_STROKE, CMD_STRIPE, CMD_RADIENTSTRIPE, CMD_CIRCULARSTRIPE,
+                     CMD_GRADIENTSTRIPE}) {
         env.activeLayer = 5;
         FuncStatus st{};
         DispatchHFFunction(id, &st);
@@ -395,7 +399,8 @@ TEST_F(DispatchTest, CurveSketchHandsOverToApplyLengthOrAngle) {
 }
 
 TEST_F(DispatchTest, EditedTextStyleBecomesTheNewTextStyleWithNothingSelected) {
-    struct { short id; bool transparent; } cases[] = {{CMD_TEXTSPECS, false}, {CMD_CHANGEFONT, true}, {CMD_MODIFYSIZE, true}, {CMD_CHANGERIGHTJUSTIFY, true}};
+    struct { short id; bool transparent; } cases[] = {
+        {CMD_TEXTSPECS, false}, {CMD_CHANGEFONT, true}, {CMD_MODIFYSIZE, true}, {CMD_CHANGERIGHTJUSTIFY, true}};
     for (auto& c : cases) {
         for (unsigned selected : {0u, 3u}) {
             env.selectionCount = selected;

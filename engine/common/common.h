@@ -29,6 +29,8 @@
 #include "engine/common/editstate.h"
 #include "engine/common/prefdialog.h"
 #include "engine/common/viewstate.h"
+#include "engine/common/docdefaults.h"
+#include "engine/common/filllists.h"
 #include "engine/common/floatwin.h"
 #include "engine/common/calltrace.h"
 #include "engine/common/startup.h"

@@ -90,7 +90,8 @@ std::vector<NVCubicPiece> NVArcToCubics(NVPoint c, NVPoint u, NVPoint v, double 
   for (int i = 0; i < pieces; ++i) {
     double a = t0 + i * step, b = a + step;
     NVPoint p0 = at(a), p1 = at(b), d0 = slope(a), d1 = slope(b);
-    out.push_back(NVCubicPiece{NVPoint{p0.x + k * d0.x, p0.y + k * d0.y}, NVPoint{p1.x - k * d1.x, p1.y - k * d1.y}, p1});
+    out.push_back(NVCubicPiece{NVPoint{p0.x + k * d0.x, p0.y + k * d0.y},
+                               NVPoint{p1.x - k * d1.x, p1.y - k * d1.y}, p1});
   }
   return out;
 }

@@ -3,8 +3,6 @@
 
 namespace {
 
-NVNewTextStyle gNewTextStyle{0, 0, 1, 0.0, 0.0, 0.0, 0.0};
-
 HMENU MainMenu() { return gGlobalEnv && gGlobalEnv->mainFrame ? ::GetMenu(gGlobalEnv->mainFrame) : nullptr; }
 
 void Check(HMENU menu, UINT id, bool on) {
@@ -46,14 +44,6 @@ void UpdateFontUnitCheckMark() {
     LocalEnv* env = CurrentEnv();
     CheckUnits(CMD_SETFONTUNIT_POINTS, (*_gDrawScreen)->fontUnit, env && env->docWindow);
 }
-
-void TextStyleCurToNew(LocalEnv* env) {
-    if (!env) return;
-    gNewTextStyle = {env->fontFamily, env->fontStyle, env->justification, env->textSize, env->textAngle,
-                     env->textStyle1, env->textStyle2};
-}
-
-const NVNewTextStyle& NVGetNewTextStyle() { return gNewTextStyle; }
 
 void FlushMenuIcon(int flush) {
     if (!flush) return;

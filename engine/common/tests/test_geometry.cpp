@@ -94,7 +94,8 @@ TEST(Geometry, PolygonsClippedToTheBox) {
 
 NVPoint Bezier(NVPoint p0, const NVCubicPiece& k, double t) {
   double s = 1 - t, a = s * s * s, b = 3 * s * s * t, c = 3 * s * t * t, d = t * t * t;
-  return NVPoint{a * p0.x + b * k.c1.x + c * k.c2.x + d * k.p.x, a * p0.y + b * k.c1.y + c * k.c2.y + d * k.p.y};
+  return NVPoint{a * p0.x + b * k.c1.x + c * k.c2.x + d * k.p.x,
+                 a * p0.y + b * k.c1.y + c * k.c2.y + d * k.p.y};
 }
 
 // Pieces of at most a quarter turn (at most 64 of them), joined end to end, each meeting the ellipse
