@@ -1,4 +1,5 @@
 #include "documents/oldformat.h"
+#include "engine/common/geometry.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int kOurs = IO_CODE_OURS;
-constexpr double kPi = 3.14159265358979323846;
 
 struct State {
   std::vector<unsigned char> records;  // slots x 54 bytes
@@ -210,7 +210,7 @@ namespace {
 // a few megabytes: more means records are used over and over.
 constexpr size_t kMaxOutput = 16u << 20;
 
-double Deg(double rad) { return rad * 180.0 / kPi; }
+double Deg(double rad) { return rad * 180.0 / NV_PI; }
 bool Same(double a, double b) { return std::fabs(a - b) <= 1e-8; }
 
 bool Fail(const std::string& why) {
@@ -241,7 +241,7 @@ class Cmd {
   }
   // Values the drawing could not hold (damage, or bytes that were never a number) fail the command.
   Cmd& Double(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > kMaxScriptCoordinate) ok_ = Fail("a value is out of range: the file is damaged");
+    if (!std::isfinite(v) || std::fabs(v) > NV_MAX_COORDINATE) ok_ = Fail("a value is out of range: the file is damaged");
     ok_ = ok_ && NScriptPutDouble(b_, v);
     return *this;
   }

@@ -10,15 +10,11 @@
 #include <vector>
 
 #include "engine/common/drawdb.h"
+#include "engine/common/geometry.h"
 #include "engine/edit2/formats.h"
 #include "engine/edit2/xform.h"
 
 namespace nvfmt {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// Largest coordinate a reader stores, in drawing units (the script format's bound).
-constexpr double kMaxCoordinate = 1.0e7;
 
 struct Seg {
   enum Kind { kLine, kCubic, kArc } kind = kLine;
@@ -53,7 +49,6 @@ bool IsConformal(const Affine& t, double* scale, double* rotationDeg);
 Path Transform(Path path, const Affine& t);
 
 bool Finite(double v);
-bool InRange(NVPoint p);
 
 // What one read may store in all, in list entries (a path takes two, each subpath two more, each
 // segment one; an oval one). With their undo record that is some 400 bytes each: this many stay
