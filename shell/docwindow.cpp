@@ -9,6 +9,8 @@
 #include "palettes/palettesettings.h"
 #include "palettes/toolpalette.h"
 #include "palettes/viewlayout.h"
+#include "palettes/doccolorbar.h"
+#include "palettes/docking.h"
 #include "engine/common/common.h"
 #include "engine/edit2/formats.h"
 #include <cstdio>
@@ -195,8 +197,10 @@ TNVDocWindow::~TNVDocWindow() {
     Env.drawWindow = nullptr;
     for (BitmapToolPalette* p : {DrawPalette, PlotPalette, PaintPalette, ViewPalette}) delete p;
     delete CmdInfo;
+    delete ColorBar;
     DrawPalette = PlotPalette = PaintPalette = ViewPalette = MainPalette = nullptr;
     CmdInfo = nullptr;
+    ColorBar = nullptr;
 
     if (NVGetCurrentDrawing() == Drawing.get()) NVSetCurrentDrawing(nullptr);
     if (NVGetFormatDocument().db == Drawing.get()) NVSetFormatDocument(NVFormatDocument{});
@@ -337,20 +341,13 @@ void TNVDocWindow::EvSize(UINT sizeType, const TSize& size) {
         return;
     }
     if (Global() && Global()->mainFrame && ::IsIconic(Global()->mainFrame)) return;
-    TNVDocWindow* former = nullptr;
-    if (_gLocalEnv != &Env) {
-        former = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
-        if (_gLocalEnv) ReleaseViewDC(*_gLocalEnv);
-        DocEnvToLocalEnv();
-        CacheViewDC(Env);
+    if (_gLocalEnv != &Env && !(_gLocalEnv && _gLocalEnv->docWindowObj)) {
+        // No document was current: this one becomes it.
+        NVMakeDocCurrent(this);
     }
+    NVCurrentDocScope scope(this);
     LayoutChildren();
     ShowFloatPalettes(SW_SHOW);
-    if (former) {
-        ReleaseViewDC(Env);
-        former->DocEnvToLocalEnv();
-        CacheViewDC(former->Env);
-    }
 }
 
 LRESULT TNVDocWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -402,8 +399,7 @@ int TNVDocWindow::OpenPalettes() {
     mainPalette = MainPalette = made.draw;
     fcmdinfo = CmdInfo = made.cmdInfo;
     Env.cmdInfo = CmdInfo;
-    // The floating colour bar comes with the colour bars; until then a document has none.
-    fcolorBar = ColorBar = nullptr;
+    fcolorBar = ColorBar = made.colorBar;
     if (!freadout) return 0;
     Env.readout = freadout;
     freadout->show(SW_HIDE, 1);
@@ -428,11 +424,10 @@ int TNVDocWindow::OpenDrawArea(short kind, short fileType) {
     if (!view->Create() || !view->SetupDrawing(kind, fileType)) return 0;
 
     SetActiveColor();
-    const PaletteLinks& links = NVPaletteLinks();
-    if (ColorBar && links.compactColorBar) links.compactColorBar();
+    if (ColorBar) ColorBar->compactColorBar();
     if (Docked()) {
         // The docking routine puts the palettes into the document.
-        if (links.toggleFloatPalette) links.toggleFloatPalette();
+        ToggleFloatPalette();
         if (g->readoutShown && freadout) freadout->show(SW_SHOWNA, 1);
         if (Env.viewWindow) ::SetFocus(Env.viewWindow);
         return 1;
@@ -440,7 +435,7 @@ int TNVDocWindow::OpenDrawArea(short kind, short fileType) {
     if (MainPalette) MainPalette->Show(SW_SHOW, 1);
     if (ViewPalette) ViewPalette->Show(g && g->viewPaletteShown ? SW_SHOW : SW_HIDE, 1);
     if (CmdInfo) CmdInfo->show(g && g->infoBoxShown ? SW_SHOWNA : SW_HIDE, 1);
-    if (ColorBar && links.showColorBar) links.showColorBar(ColorBar, g && g->colorBarShown ? SW_SHOW : SW_HIDE);
+    if (ColorBar) ColorBar->show(g && g->colorBarShown ? SW_SHOW : SW_HIDE, 1);
     if (g && g->readoutShown && freadout) freadout->show(SW_SHOW, 1);
     return 1;
 }
@@ -458,8 +453,7 @@ void TNVDocWindow::ShowFloatPalettes(int command) {
     if (ViewPalette && takes(&GlobalEnv::viewPaletteShown)) ViewPalette->Show(command, 1);
     const int frameCommand = showing ? SW_SHOWNOACTIVATE : command;
     if (CmdInfo && takes(&GlobalEnv::infoBoxShown)) CmdInfo->show(frameCommand, 1);
-    const PaletteLinks& links = NVPaletteLinks();
-    if (ColorBar && links.showColorBar && takes(&GlobalEnv::colorBarShown)) links.showColorBar(ColorBar, frameCommand);
+    if (ColorBar && takes(&GlobalEnv::colorBarShown)) ColorBar->show(frameCommand, 1);
 }
 
 void TNVDocWindow::ShowRuler() {
@@ -573,6 +567,15 @@ void DoMovePalette(HWND child, void*) {
         }
         return;
     }
+    if (fcolorBar && child == fcolorBar->GetHandle()) {
+        int w, h;
+        if (Docked() && g->colorBarShown && fcolorBar->getColorBarArea(w, h)) {
+            int bottom = c.bottom - (g->viewPaletteShown || g->infoBoxShown ? kBottomBand : 0);
+            ::MoveWindow(child, c.right - kColorBarWidth, c.top, kColorBarWidth, bottom - c.top, TRUE);
+            ::ShowWindow(child, SW_SHOWNA);
+        }
+        return;
+    }
     if (fcmdinfo && child == fcmdinfo->GetHandle()) {
         if (Docked() && g->infoBoxShown) {
             int left = c.left + (g->viewPaletteShown ? kInfoBoxBesideView : kDockedPaletteWidth);
@@ -593,6 +596,24 @@ void DoMovePalette(HWND child, void*) {
     }
 }
 
+void NVMakeDocCurrent(TNVDocWindow* doc) {
+    if (!doc) return;
+    if (_gLocalEnv && _gLocalEnv != &doc->Env) ReleaseViewDC(*_gLocalEnv);
+    doc->DocEnvToLocalEnv();
+    CacheViewDC(doc->Env);
+}
+
+NVCurrentDocScope::NVCurrentDocScope(TNVDocWindow* doc) {
+    TNVDocWindow* current = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
+    if (!doc || !current || current == doc || _gLocalEnv != &current->Env) return;
+    Former = current;
+    NVMakeDocCurrent(doc);
+}
+
+NVCurrentDocScope::~NVCurrentDocScope() {
+    if (Former) NVMakeDocCurrent(Former);
+}
+
 void ResyncDocPalettes() {
     TNVDocWindow* active = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
     if (!active || !gChildList) return;
@@ -600,13 +621,8 @@ void ResyncDocPalettes() {
     // Taken first: showing and hiding windows must not disturb the walk.
     std::vector<TNVDocWindow*> docs;
     for (TNVDocWindow* d = gChildList->GoFirstDoc(); d; d = gChildList->GoNextDoc()) docs.push_back(d);
-    auto makeCurrent = [](TNVDocWindow* d) {
-        if (_gLocalEnv) ReleaseViewDC(*_gLocalEnv);
-        d->DocEnvToLocalEnv();
-        CacheViewDC(d->Env);
-    };
     for (TNVDocWindow* d : docs) {
-        makeCurrent(d);
+        NVMakeDocCurrent(d);
         if (d == active) {
             d->ShowFloatPalettes(SW_SHOW);
         } else {
@@ -615,7 +631,7 @@ void ResyncDocPalettes() {
         }
     }
     // The active document is the last of the list, so normally current already.
-    if (_gLocalEnv != &active->Env) makeCurrent(active);
+    if (_gLocalEnv != &active->Env) NVMakeDocCurrent(active);
     if (active->GetHandle()) ::SetFocus(active->GetHandle());
 }
 
@@ -625,6 +641,7 @@ int OurFloatPalettes(HWND hwnd) {
     if (viewToolPalette && hwnd == viewToolPalette->GetHandle()) return 1;
     if (freadout && hwnd == freadout->GetHandle()) return 1;
     if (fcmdinfo && hwnd == fcmdinfo->GetHandle()) return 1;
+    if (fcolorBar && (hwnd == fcolorBar->GetHandle() || ::IsChild(fcolorBar->GetHandle(), hwnd))) return 1;
     return 0;
 }
 

@@ -36,6 +36,11 @@ enum : int {
     NV_BLOCK_SHOW_COLORS = 4358,
     NV_BLOCK_SUBSTRATE = 4360,  // RGBColor: three 16-bit values
     NV_BLOCK_SHOW_FILLS = 4370,
+    // The record of command 1650 (change layer status), set by the colour bars: the mode (16-bit;
+    // 0 switch shown and hidden, 1 show every colour, 2 hide every other colour) and the colour's
+    // place in the colour list (16-bit).
+    NV_BLOCK_LAYER_STATUS_MODE = 4296,
+    NV_BLOCK_LAYER_INDEX = 4298,
 };
 
 // Checks an offset only where pointers are 4 bytes; pointer-free records are checked everywhere.

@@ -37,6 +37,7 @@ void UpdateLayoutCheckMark() {
     Check(menu, 1794, gGlobalEnv->infoBoxShown != 0);
     Check(menu, 1796, gGlobalEnv->colorBarShown != 0);
     Check(menu, 1798, gGlobalEnv->viewPaletteShown != 0);
+    Check(menu, 1792, gGlobalEnv->docked != 0);
 }
 
 void UpdateDrawingUnitCheckMark() {
