@@ -1,17 +1,15 @@
 // The grid of a document's colours inside its floating colour bar.
 #include "palettes/doccolorbar.h"
+#include "palettes/toolpalette.h"
 #include "shell/docwindow.h"
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
+#include "engine/resources/cmdids.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-enum : short { kRedrawCommand = 920, kChangeLayerStatus = 1650, kEndCommand = 10 };
-enum : UINT { kPaletteCommand = 0xFFFB };
-
-
 COLORREF Ref(const RGBColor& c) { return static_cast<COLORREF>(NVColorRefFromRGB(c)); }
 
 void PutWord(unsigned char* block, int offset, int16_t value) {
@@ -203,7 +201,7 @@ void NV_ColorBar::setSubStrateBKColor(int position) {
     // The substrate colour is kept in the drawing's file.
     env->modified = 1;
     if (auto* bar = dynamic_cast<NV_FloatNewColorBar*>(Parent)) bar->setBKColor(Ref(c));
-    if (env->docWindow) ::PostMessageA(env->docWindow, WM_COMMAND, MAKEWPARAM(kPaletteCommand, kRedrawCommand), 0);
+    if (env->docWindow) ::PostMessageA(env->docWindow, WM_COMMAND, MAKEWPARAM(PN_TOOL, CMD_REDRAW), 0);
 }
 
 void NV_ColorBar::QueueLayerStatus(int mode, int entry) {
@@ -211,7 +209,7 @@ void NV_ColorBar::QueueLayerStatus(int mode, int entry) {
     if (!env) return;
     PutWord(env->paramBlock, NV_BLOCK_LAYER_STATUS_MODE, static_cast<int16_t>(mode));
     PutWord(env->paramBlock, NV_BLOCK_LAYER_INDEX, static_cast<int16_t>(entry));
-    env->pendingCommand = kChangeLayerStatus;
+    env->pendingCommand = CMD_CHANGELAYERSTATUS;
 }
 
 void NV_ColorBar::EvLButtonDown(UINT keys, POINT point) {
@@ -243,7 +241,7 @@ void NV_ColorBar::EvLButtonUp(UINT keys, POINT point) {
             const int hit = isPtInCell(point, p, r) ? p : -1;
             LocalEnv* env = OwnerEnv();
             // A command in progress ends: the document goes on with its default command.
-            if (env) env->pendingCommand = kEndCommand;
+            if (env) env->pendingCommand = CMD_ENDCOMMAND;
             NVCurrentDocScope scope(OwnerDocument());
             if (end == PressEnd::Drag) {
                 const int after = DocBarDropAfter(Grid, hit, lastHovered);

@@ -8,6 +8,7 @@
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
 #include "engine/resources/resids.h"
+#include "engine/resources/cmdids.h"
 #include <windowsx.h>
 #include <commdlg.h>
 #include <algorithm>
@@ -15,8 +16,6 @@
 
 namespace {
 enum : int { kButton = 18, kResizeHeight = 17, kDockedLimitBottom = 32 };
-enum : short { kRedrawCommand = 920, kToggleColorBar = 1796, kChangeLayerStatus = 1650, kEndCommand = 10 };
-enum : UINT { kPaletteCommand = 0xFFFB };
 
 bool Docked() {
     GlobalEnv* g = PaletteGlobalEnv();
@@ -179,7 +178,7 @@ void NV_FloatNewColorBar::toggleFillMode() {
 void NV_FloatNewColorBar::processCloseBox() {
     // The toggle hides it, in every document.
     if (HWND doc = Parent ? Parent->GetHandle() : GetOwnerHandle())
-        ::PostMessageA(doc, WM_COMMAND, MAKEWPARAM(kPaletteCommand, kToggleColorBar), GetId());
+        ::PostMessageA(doc, WM_COMMAND, MAKEWPARAM(PN_TOOL, CMD_TOGGLECOLORBAR), GetId());
 }
 
 void NV_FloatNewColorBar::SetupWindow() {
@@ -324,7 +323,7 @@ void NV_FloatNewColorBar::processNewBackground() {
     }
     redraw(0, 0);
     if (env && env->docWindow)
-        ::PostMessageA(env->docWindow, WM_COMMAND, MAKEWPARAM(kPaletteCommand, kRedrawCommand), 0);
+        ::PostMessageA(env->docWindow, WM_COMMAND, MAKEWPARAM(PN_TOOL, CMD_REDRAW), 0);
 }
 
 void NV_FloatNewColorBar::processShowAllColors() {
@@ -335,7 +334,7 @@ void NV_FloatNewColorBar::processShowAllColors() {
     if (!GetActiveColorInfo(nullptr, nullptr, &active)) return;
     PutWord(env->paramBlock, NV_BLOCK_LAYER_STATUS_MODE, 1);
     PutWord(env->paramBlock, NV_BLOCK_LAYER_INDEX, static_cast<int16_t>(active));
-    env->pendingCommand = kChangeLayerStatus;
+    env->pendingCommand = CMD_CHANGELAYERSTATUS;
 }
 
 void NV_FloatNewColorBar::processSortUsedFirst() {
@@ -362,7 +361,7 @@ void NV_FloatNewColorBar::processToggleFill() {
     if (!OwnerHasDrawing()) return;
     LocalEnv* env = OwnerEnv();
     DoStageDrawFunc(4);
-    if (env) env->pendingCommand = kEndCommand;
+    if (env) env->pendingCommand = CMD_ENDCOMMAND;
     {
         NVCurrentDocScope scope(OwnerDocument());
         if (env && env->selectionCount) ToggleEntitySolid();

@@ -1,8 +1,9 @@
 // The drawing's colours as the colour bars change them: the foreground colour, which colours are
-// shown (command 1650), and the colour specification dialog.
+// shown (the layer-status command), and the colour specification dialog.
 #include "engine/edit2/edit2.h"
 #include "engine/edit2/editsupport.h"
 #include "engine/resources/resids.h"
+#include "engine/resources/cmdids.h"
 #include "framework/dialog.h"
 #include <commdlg.h>
 #include <cstdio>

@@ -44,7 +44,7 @@ POINT Origin(TWindow* w) {
 }
 
 // What the command loop ran, in order; the switch to another document (165), the colour bars' layer
-// status (1650) and the palette toggles run for real, any other command ends the loop, and the
+// status and the palette toggles run for real, any other command ends the loop, and the
 // default command may wait for a point first.
 struct LoopLog {
     std::vector<short> commands, dialogs;
@@ -57,9 +57,9 @@ int HookDialog(short id) {
 }
 int HookCommand(short id, FuncStatus* status) {
     gLog->commands.push_back(id);
-    if (id == 165 || id == 1650) return DispatchHFFunction(id, status);
-    if (id >= 1790 && id <= 1798) return DispatchCallable(id, status);
-    if (id == 700 && gLog->whileWaiting) {
+    if (id == CMD_SWITCHDOC || id == CMD_CHANGELAYERSTATUS) return DispatchHFFunction(id, status);
+    if (id >= CMD_TOGGLEREADOUT && id <= CMD_TOGGLEVIEWTOOL) return DispatchCallable(id, status);
+    if (id == CMD_SKETCH && gLog->whileWaiting) {
         auto wait = std::move(gLog->whileWaiting);
         gLog->whileWaiting = nullptr;
         wait(status);
@@ -274,8 +274,8 @@ TEST_F(PaletteDocs, ToolButtonsRunTheirCommandsThroughTheCommandLoop) {
         log.dialogs.clear();
         Press(doc->ViewPalette, 4, c.keys, c.twice);
         RunPending();
-        ASSERT_EQ(log.commands, std::vector<short>{940}) << c.keys << c.twice;
-        EXPECT_EQ(log.dialogs == std::vector<short>{940}, c.dialog) << c.keys << c.twice;
+        ASSERT_EQ(log.commands, std::vector<short>{CMD_ZOOMIN}) << c.keys << c.twice;
+        EXPECT_EQ(log.dialogs == std::vector<short>{CMD_ZOOMIN}, c.dialog) << c.keys << c.twice;
     }
 }
 
@@ -307,11 +307,11 @@ TEST_F(PaletteDocs, ToolButtonsPressedDuringAWait) {
         // Any other tool ends the wait: it runs next.
         Press(doc->DrawPalette, 0);
         NVClearCoordInfo();
-        EXPECT_EQ(GetCoord(&x, &y, status), 700);
+        EXPECT_EQ(GetCoord(&x, &y, status), CMD_SKETCH);
         NVInstallInputScript(nullptr);
     };
-    FuncMainLoop(700);
-    EXPECT_EQ(log.commands, (std::vector<short>{700, 700}));
+    FuncMainLoop(CMD_SKETCH);
+    EXPECT_EQ(log.commands, (std::vector<short>{CMD_SKETCH, CMD_SKETCH}));
     EXPECT_TRUE(log.dialogs.empty());
 }
 
@@ -342,7 +342,7 @@ TEST_F(PaletteDocs, EachDocumentShowsItsOwnPalettesWhereTheLastOneLeftThem) {
     textB->GetOwnerButton()->EvCommand(PN_TEAR_OFF, 300, 60);
     Activate(a);
     BitmapToolPalette* textA = a->DrawPalette->GetChildPaletteByID(PALETTE_TEXT);
-    EXPECT_EQ(log.commands.front(), 165);
+    EXPECT_EQ(log.commands.front(), CMD_SWITCHDOC);
     EXPECT_TRUE(Shown(a->DrawPalette));
     EXPECT_TRUE(Shown(a->ViewPalette));
     EXPECT_TRUE(Shown(editA));
@@ -360,7 +360,7 @@ TEST_F(PaletteDocs, EachDocumentShowsItsOwnPalettesWhereTheLastOneLeftThem) {
     EXPECT_TRUE(Shown(editB));
 
     // After a cascade only the active document's floating windows show.
-    client->EvCommand(NV_CMD_CASCADE, nullptr, 0);
+    client->EvCommand(CMD_CASCADE, nullptr, 0);
     Pump();
     EXPECT_EQ(_gLocalEnv, &b->Env);
     EXPECT_TRUE(Shown(b->DrawPalette));
@@ -509,7 +509,7 @@ TEST_F(PaletteDocs, TheColourBarShowsTheDrawingsColoursAndWorksOnThem) {
     int active = -1;
     ASSERT_TRUE(GetActiveColorInfo(nullptr, nullptr, &active));
     EXPECT_EQ(active, 2);
-    EXPECT_EQ(doc->Env.pendingCommand, 10);
+    EXPECT_EQ(doc->Env.pendingCommand, CMD_ENDCOMMAND);
     // ... and, with objects selected, recolours them (one undo step).
     int32_t box = 0;
     ASSERT_EQ(StoreBox(1, 1, 0.5, 0.5, 0, 0, 1, 0, &box), 0);
@@ -524,7 +524,7 @@ TEST_F(PaletteDocs, TheColourBarShowsTheDrawingsColoursAndWorksOnThem) {
 
     // Shift-click and double-click queue the layer status command; it hides and shows colours.
     ClickCell(grid, 4, MK_SHIFT);
-    EXPECT_EQ(doc->Env.pendingCommand, 1650);
+    EXPECT_EQ(doc->Env.pendingCommand, CMD_CHANGELAYERSTATUS);
     EXPECT_EQ(Word(doc->Env, NV_BLOCK_LAYER_STATUS_MODE), 0);
     EXPECT_EQ(Word(doc->Env, NV_BLOCK_LAYER_INDEX), 3);
     RunPending();
@@ -558,7 +558,7 @@ TEST_F(PaletteDocs, TheColourBarShowsTheDrawingsColoursAndWorksOnThem) {
     EXPECT_EQ(*doc->Env.substrate, (RGBColor{0, 0, 255}));
     EXPECT_EQ(doc->ColorBar->GetBKColor(), RGB(0, 0, 255));
     Pump();
-    EXPECT_EQ(doc->Env.pendingCommand, 920);
+    EXPECT_EQ(doc->Env.pendingCommand, CMD_REDRAW);
 
     // Holding still on a colour shows its name; letting go applies nothing.
     active = -1;
@@ -626,7 +626,7 @@ TEST_F(PaletteDocs, DockingPutsThePalettesIntoEachDocumentAndFloatingGivesBackTh
     for (size_t i = 0; i < windows.size(); ++i) EXPECT_TRUE(SameRect(PlaceOf(windows[i]).rect, floating[i].rect)) << i;
 
     log.commands.clear();
-    b->Env.pendingCommand = 1792;
+    b->Env.pendingCommand = CMD_TOGGLEEDITTOOL;
     RunPending();
     ASSERT_EQ(gGlobalEnv->docked, 1);
     EXPECT_EQ(Get("PalettesDocked"), 1);
@@ -671,17 +671,17 @@ TEST_F(PaletteDocs, DockingPutsThePalettesIntoEachDocumentAndFloatingGivesBackTh
     EXPECT_EQ(PlaceOf(a->ColorBar).owner, a->GetHandle());
 
     // The colour bar switched off and on while docked: in every document.
-    b->Env.pendingCommand = 1796;
+    b->Env.pendingCommand = CMD_TOGGLECOLORBAR;
     RunPending();
     EXPECT_FALSE(Shown(b->ColorBar));
     EXPECT_FALSE(Shown(a->ColorBar));
-    b->Env.pendingCommand = 1796;
+    b->Env.pendingCommand = CMD_TOGGLECOLORBAR;
     RunPending();
     EXPECT_TRUE(Shown(b->ColorBar));
     EXPECT_TRUE(Shown(a->ColorBar));
 
     // Floating again: every window back at its place and size, with its header, margin and owner.
-    b->Env.pendingCommand = 1792;
+    b->Env.pendingCommand = CMD_TOGGLEEDITTOOL;
     RunPending();
     EXPECT_EQ(gGlobalEnv->docked, 0);
     for (size_t i = 0; i < windows.size(); ++i) {
@@ -703,10 +703,10 @@ TEST_F(PaletteDocs, DockingPutsThePalettesIntoEachDocumentAndFloatingGivesBackTh
     EXPECT_FALSE(Shown(a->DrawPalette));
     EXPECT_FALSE(Shown(a->ColorBar));
     // Switching the floating colour bar off hides it in every document, on shows only the active one's.
-    b->Env.pendingCommand = 1796;
+    b->Env.pendingCommand = CMD_TOGGLECOLORBAR;
     RunPending();
     EXPECT_FALSE(Shown(b->ColorBar));
-    b->Env.pendingCommand = 1796;
+    b->Env.pendingCommand = CMD_TOGGLECOLORBAR;
     RunPending();
     EXPECT_TRUE(Shown(b->ColorBar));
     EXPECT_FALSE(Shown(a->ColorBar));
