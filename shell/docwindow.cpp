@@ -13,8 +13,12 @@
 #include "palettes/docking.h"
 #include "engine/common/common.h"
 #include "engine/edit2/formats.h"
+#include "engine/common/libfiles.h"
+#include "engine/resources/resids.h"
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,23 +109,16 @@ void InitDocLocalEnv(LocalEnv& env) {
     env.printPreviewRegen = 0;
 }
 
-bool Exists(const char* path) { return path && *path && FileExists(path); }
 
-bool CopyFileTo(const char* from, const char* to) { return ::CopyFileA(from, to, FALSE) != 0; }
-
-// An empty working list: its header names the kind (0 pattern, 1 gradient, 2 stripe) and no entries.
-int CreateEmptyFileWithHeader(const char* path, int kind) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    const unsigned char header[8] = {'N', 'V', 'L', 'S', static_cast<unsigned char>(kind), 0, 0, 0};
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
-    return std::fclose(f) == 0 && ok ? 1 : 0;
-}
-
-// The first entries of a library beside the program. The library readers come with the pattern
-// files; until then the library file is taken as it stands.
-int CopyFirstNFromLibrary(const char* library, const char* list, int) {
-    return CopyFileTo(library, list) ? 1 : 0;
+// A damaged library is told about once a run: every new drawing starts without its entries.
+void TellDamagedLibrary(const std::string& path, HWND owner) {
+    static std::set<std::string> told;
+    if (!told.insert(path).second) return;
+    char format[256] = "", text[MAX_PATH + 256];
+    if (!GetResString(IDS_LIBRARY_DAMAGED, format, sizeof format)) std::strcpy(format, "%s");
+    const size_t slash = path.find_last_of('\\');
+    std::snprintf(text, sizeof text, format, path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+    NVMessageBox(text, MB_OK | MB_ICONWARNING, owner);
 }
 
 void DeleteIfNamed(const char* path) {
@@ -498,8 +495,9 @@ int TNVDocWindow::MakeWorkingFileNames() {
 
 int TNVDocWindow::FillWorkingLists(int fromPreferences) {
     if (!fromPreferences) {
-        return CreateEmptyFileWithHeader(Env.gradientFile, 1) && CreateEmptyFileWithHeader(Env.stripeFile, 2) &&
-               CreateEmptyFileWithHeader(Env.patternFile, 0);
+        return CreateEmptyFileWithHeader(Env.gradientFile, NV_LIST_GRADIENTS) &&
+               CreateEmptyFileWithHeader(Env.stripeFile, NV_LIST_STRIPES) &&
+               CreateEmptyFileWithHeader(Env.patternFile, NV_LIST_PATTERNS);
     }
     char windows[MAX_PATH] = "";
     UINT wn = ::GetWindowsDirectoryA(windows, sizeof windows);
@@ -512,17 +510,19 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
 
     struct List { const char* pref; const char* library; char* file; int kind; };
     const List lists[] = {
-        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, 2},
-        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, 1},
-        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, 0},
+        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, NV_LIST_STRIPES},
+        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, NV_LIST_GRADIENTS},
+        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, NV_LIST_PATTERNS},
     };
     for (const List& l : lists) {
-        char pref[MAX_PATH * 2], lib[MAX_PATH * 2];
-        std::snprintf(pref, sizeof pref, "%s%s", windows, l.pref);
-        std::snprintf(lib, sizeof lib, "%s%s", program, l.library);
-        bool ok = windows[0] && Exists(pref) && CopyFileTo(pref, l.file);
-        if (!ok && program[0] && Exists(lib)) ok = CopyFirstNFromLibrary(lib, l.file, 8) != 0;
-        if (!ok && !CreateEmptyFileWithHeader(l.file, l.kind)) return 0;
+        char pref[MAX_PATH * 2] = "", lib[MAX_PATH * 2] = "";
+        if (windows[0]) std::snprintf(pref, sizeof pref, "%s%s", windows, l.pref);
+        if (program[0]) std::snprintf(lib, sizeof lib, "%s%s", program, l.library);
+        // The saved list, else the first eight entries of the library beside the program.
+        std::string damaged;
+        const NVListSource from = NVFillWorkingList(pref, lib, l.file, l.kind, 8, &damaged);
+        if (!damaged.empty()) TellDamagedLibrary(damaged, Handle);
+        if (from == NVListSource::Failed) return 0;
     }
     return 1;
 }

@@ -115,6 +115,8 @@
 #define IDS_COLOR_NO_NAME 29132
 #define IDS_COLOR_NAME_TAKEN 29133
 #define IDS_COLOR_NEW_NAME 29134
+/* A library beside the program (gradient.gra, stripe.str, pattern.pat) or a saved list is damaged. */
+#define IDS_LIBRARY_DAMAGED 29135
 
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200

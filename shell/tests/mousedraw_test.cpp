@@ -67,9 +67,21 @@ COLORREF ScreenPixel(POINT p) {
 }
 COLORREF ImagePixel(POINT p) { return ::GetPixel(Env().offscreenDC, p.x, p.y); }
 
+// The settings file the program keeps beside itself when it runs in this process.
+std::string ProgramSettingsFile() {
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (char* slash = std::strrchr(path, '\\')) *slash = 0;
+    return std::string(path) + "\\norvane.ini";
+}
 class MouseDrawing : public ::testing::Test {
 protected:
-    void SetUp() override { prefs = nvtest::ScratchFolder("mousedraw") + "\\norvane.prf"; }
+    // Each run starts as on a fresh machine: the preferences and the settings file left by other
+    // tests are not this one's.
+    void SetUp() override {
+        prefs = nvtest::ScratchFolder("mousedraw") + "\\norvane.prf";
+        ::DeleteFileA(ProgramSettingsFile().c_str());
+    }
     // Runs the program with the user's steps; the first drawing's page is 10 by 5 inches.
     void RunProgram() { RunProgram(user); }
     void RunProgram(nvtest::ProgramUser& steps) {
@@ -573,6 +585,7 @@ TEST_F(MouseDrawing, ColoursPickedFromTheBarGoIntoNewShapesAndTheSelection) {
     WaitForDrawing();
     user.Do([] {
         ASSERT_TRUE(fcolorBar && ColourGrid());
+        EXPECT_TRUE(::IsWindowVisible(ColourGrid()->GetHandle()));
         EXPECT_EQ(Env().colorBarWindow, fcolorBar->GetHandle());
         ::PostMessageA(fcolorBar->GetHandle(), WM_COMMAND, NV_CBAR_COLOR_SPEC, 0);
     });
@@ -632,13 +645,6 @@ TEST_F(MouseDrawing, ColoursPickedFromTheBarGoIntoNewShapesAndTheSelection) {
     RunProgram();
 }
 
-// The settings file the program keeps beside itself when it runs in this process.
-std::string ProgramSettingsFile() {
-    char path[MAX_PATH] = "";
-    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (char* slash = std::strrchr(path, '\\')) *slash = 0;
-    return std::string(path) + "\\norvane.ini";
-}
 bool ChildOf(TWindow* w, HWND parent) {
     return w && w->GetHandle() && (::GetWindowLongA(w->GetHandle(), GWL_STYLE) & WS_CHILD) &&
            ::GetParent(w->GetHandle()) == parent && ::IsWindowVisible(w->GetHandle());
@@ -661,7 +667,6 @@ bool AllFloating() {
 
 TEST_F(MouseDrawing, PalettesDockAndFloatWithTheirToggleAndStaySoOverARestart) {
     const std::string ini = ProgramSettingsFile();
-    ::DeleteFileA(ini.c_str());
     RECT palette{}, bar{};
     WaitForDrawing();
     user.Do([&] {
