@@ -16,7 +16,6 @@ void RunCommand(short id, FuncStatus* status) {
     else DispatchHFFunction(id, status);
 }
 
-LocalEnv* CurrentEnv() { return _gLocalEnv; }
 
 bool IsModeSwitch(short id) {
     return id == CMD_DRAWMODE || id == CMD_PANELMODE || id == CMD_PAINTMODE;

@@ -149,7 +149,7 @@ void Undock(const DocWindows& d) {
     if (mainPalette) mainPalette->Show(SW_SHOW, 1);
 }
 
-TNVDocWindow* CurrentDocument() { return _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr; }
+TNVDocWindow* CurrentDocument() { return CurrentEnvOrEmpty().docWindowObj; }
 
 // Every open document made current in turn, in the order of the document list, the active one
 // (the last activated) last.
@@ -178,7 +178,7 @@ bool ShowsIn(bool active) { return Docked() || active; }
 }  // namespace
 
 void ToggleFloatPalette() {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     HWND doc = env ? env->docWindow : nullptr;
     if (!doc) return;
     const DocWindows d = DocWindows::Current();

@@ -64,7 +64,7 @@ TNVDocWindow* ColorBarDocument(TWindow* floatingBar) {
 
 LocalEnv* ColorBarEnv(TWindow* floatingBar) {
     TNVDocWindow* doc = ColorBarDocument(floatingBar);
-    return doc ? &doc->Env : _gLocalEnv;
+    return doc ? &doc->Env : CurrentEnv();
 }
 
 bool ColorBarHasDrawing(TWindow* floatingBar) {

@@ -404,7 +404,7 @@ void RestoreDefaultPaletteSettings(int keepDocking) {
     }
     if (HWND frame = g->mainFrame) {
         if (::IsZoomed(frame)) ::ShowWindow(frame, SW_SHOWNORMAL);
-        HWND doc = _gLocalEnv ? _gLocalEnv->docWindow : nullptr;
+        HWND doc = CurrentEnvOrEmpty().docWindow;
         if (doc && !::IsZoomed(doc)) ::ShowWindow(doc, SW_SHOWMAXIMIZED);
         ::MoveWindow(frame, 0, 0, sc.w, sc.h - sc.s, TRUE);
     }

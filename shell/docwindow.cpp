@@ -3,6 +3,7 @@
 #include "shell/docwalk.h"
 #include "shell/doclist.h"
 #include "documents/drawwindow.h"
+#include "documents/dochooks.h"
 #include "commands/docservices.h"
 #include "palettes/palettecreate.h"
 #include "palettes/paletteplace.h"
@@ -147,6 +148,10 @@ TNVDocWindow::TNVDocWindow(TMDIClient& client, const char* path, TModule* module
     Attr.Style |= WS_CLIPCHILDREN;
     std::snprintf(Env.path, sizeof Env.path, "%s", path ? path : "");
     Env.docWindowObj = this;
+    // Rulers, grid and snap start as the user last left them.
+    DocCopyFromPrefs();
+    // What the drawing file code needs of a document: placing a merged drawing, the fills it brings.
+    NVInstallDocFileHooks();
 }
 
 void TNVDocWindow::SkipNextPalettesPos() { gSkipPalettesPos = true; }
@@ -213,7 +218,6 @@ TNVDocWindow::~TNVDocWindow() {
         } else {
             if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = nullptr;
             _gLocalEnv = &nullLocalEnv;
-            nullLocalEnv.docWindow = nullptr;
             NVSetCurrentScreens(NVDefaultDrawScreen(), NVDefaultPrevScreen());
             NVSetCommandInfoWindow(nullptr);
             if (freadout) freadout->show(SW_HIDE, 0);
@@ -250,6 +254,7 @@ void TNVDocWindow::DocPointersToGlobalPointers() {
     files.db = Drawing.get();
     files.page = Env.paramBlock ? reinterpret_cast<double*>(Env.paramBlock + NV_BLOCK_PAGE) : nullptr;
     files.jobInfo = reinterpret_cast<unsigned char*>(&Env.jobInfo);
+    files.substrate = Env.paramBlock ? Env.substrate : nullptr;  // it lives in the block
     NVSetFormatDocument(files);
     NVSetCommandInfoWindow(CmdInfo ? CmdInfo->GetTextWindow() : nullptr);
 }
@@ -310,7 +315,7 @@ void TNVDocWindow::EvClose() {
 
 void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
     int flag = activated ? 1 : 0;
-    _gLocalEnv->active = flag;
+    if (LocalEnv* current = CurrentEnv()) current->active = flag;
     NVPostActivation(static_cast<WPARAM>(flag), reinterpret_cast<LPARAM>(Handle));
     if (deactivated == Handle) {
         if (_gLocalEnv == &Env) StoreMainPalette();
@@ -319,7 +324,8 @@ void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
     if (activated == Handle) {
         // A close already queued stays: the activation that follows a closed document must not
         // turn the next document's close (an exit closing every drawing) into a switch.
-        if (Env.drawWindow && _gLocalEnv->pendingCommand != CMD_CLOSEDOC) _gLocalEnv->pendingCommand = CMD_SWITCHDOC;
+        LocalEnv* current = CurrentEnv();
+        if (Env.drawWindow && current && current->pendingCommand != CMD_CLOSEDOC) current->pendingCommand = CMD_SWITCHDOC;
         if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = this;
         DocListMoveToTail(this);
     }
@@ -338,7 +344,7 @@ void TNVDocWindow::EvSize(UINT sizeType, const TSize& size) {
         return;
     }
     if (Global() && Global()->mainFrame && ::IsIconic(Global()->mainFrame)) return;
-    if (_gLocalEnv != &Env && !(_gLocalEnv && _gLocalEnv->docWindowObj)) {
+    if (!CurrentEnv() || !CurrentEnv()->docWindowObj) {
         // No document was current: this one becomes it.
         NVMakeDocCurrent(this);
     }
@@ -374,10 +380,7 @@ LRESULT TNVDocWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         // The window can go without its close command (its frame went first): a document without a
         // window must not keep the command loop running.
         Env.docWindow = nullptr;
-        if (_gLocalEnv == &Env) {
-            _gLocalEnv = &nullLocalEnv;
-            nullLocalEnv.docWindow = nullptr;
-        }
+        if (_gLocalEnv == &Env) _gLocalEnv = &nullLocalEnv;
         break;
     default:
         break;
@@ -495,9 +498,8 @@ int TNVDocWindow::MakeWorkingFileNames() {
 
 int TNVDocWindow::FillWorkingLists(int fromPreferences) {
     if (!fromPreferences) {
-        return CreateEmptyFileWithHeader(Env.gradientFile, NV_LIST_GRADIENTS) &&
-               CreateEmptyFileWithHeader(Env.stripeFile, NV_LIST_STRIPES) &&
-               CreateEmptyFileWithHeader(Env.patternFile, NV_LIST_PATTERNS);
+        return NVCreateFillList(Env.gradientFile, NV_FILL_LIST_GRADIENTS) &&
+               NVCreateFillList(Env.stripeFile, NV_FILL_LIST_STRIPES) && NVCreateFillList(Env.patternFile, NV_FILL_LIST_PATTERNS);
     }
     char windows[MAX_PATH] = "";
     UINT wn = ::GetWindowsDirectoryA(windows, sizeof windows);
@@ -510,15 +512,15 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
 
     struct List { const char* pref; const char* library; char* file; int kind; };
     const List lists[] = {
-        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, NV_LIST_STRIPES},
-        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, NV_LIST_GRADIENTS},
-        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, NV_LIST_PATTERNS},
+        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, NV_FILL_LIST_STRIPES},
+        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, NV_FILL_LIST_GRADIENTS},
+        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, NV_FILL_LIST_PATTERNS},
     };
     for (const List& l : lists) {
         char pref[MAX_PATH * 2] = "", lib[MAX_PATH * 2] = "";
         if (windows[0]) std::snprintf(pref, sizeof pref, "%s%s", windows, l.pref);
         if (program[0]) std::snprintf(lib, sizeof lib, "%s%s", program, l.library);
-        // The saved list, else the first eight entries of the library beside the program.
+        // The saved list, else the names of the first eight entries of the library beside the program.
         std::string damaged;
         const NVListSource from = NVFillWorkingList(pref, lib, l.file, l.kind, 8, &damaged);
         if (!damaged.empty()) TellDamagedLibrary(damaged, Handle);
@@ -534,7 +536,7 @@ void TNVDocWindow::DeleteWorkingFiles() {
 }
 
 void DoMovePalette(HWND child, void*) {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->viewWindow || !child) return;
     TWindow* w = TWindow::FromHandle(child);
     auto* draw = dynamic_cast<TNVDrawWindow*>(w);
@@ -598,14 +600,15 @@ void DoMovePalette(HWND child, void*) {
 
 void NVMakeDocCurrent(TNVDocWindow* doc) {
     if (!doc) return;
-    if (_gLocalEnv && _gLocalEnv != &doc->Env) ReleaseViewDC(*_gLocalEnv);
+    if (LocalEnv* current = CurrentEnv(); current && current != &doc->Env) ReleaseViewDC(*current);
     doc->DocEnvToLocalEnv();
     CacheViewDC(doc->Env);
 }
 
 NVCurrentDocScope::NVCurrentDocScope(TNVDocWindow* doc) {
-    TNVDocWindow* current = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
-    if (!doc || !current || current == doc || _gLocalEnv != &current->Env) return;
+    LocalEnv* env = CurrentEnv();
+    TNVDocWindow* current = env ? env->docWindowObj : nullptr;
+    if (!doc || !current || current == doc || env != &current->Env) return;
     Former = current;
     NVMakeDocCurrent(doc);
 }
@@ -615,7 +618,7 @@ NVCurrentDocScope::~NVCurrentDocScope() {
 }
 
 void ResyncDocPalettes() {
-    TNVDocWindow* active = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
+    TNVDocWindow* active = CurrentEnvOrEmpty().docWindowObj;
     if (!active || !gChildList) return;
     active->StoreMainPalette();
     // Taken first: showing and hiding windows must not disturb the walk.
@@ -650,17 +653,17 @@ void NVDocEnvToLocalEnv(TNVDocWindow* doc) {
 }
 
 void NVStoreCurrentMainPalette() {
-    if (TNVDocWindow* doc = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr) doc->StoreMainPalette();
+    if (TNVDocWindow* doc = CurrentEnvOrEmpty().docWindowObj) doc->StoreMainPalette();
 }
 
 void NVPaintCurrentDrawWindow() {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->viewWindow) return;
     ::InvalidateRect(env->viewWindow, nullptr, FALSE);
     ::UpdateWindow(env->viewWindow);
 }
 
 short* NVCurrentScrollStep() {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     return env && env->drawWindow ? &env->drawWindow->ScrollStep : nullptr;
 }

@@ -101,7 +101,7 @@ HMENU EffectsPopup() {
     HMENU bar = frame ? ::GetMenu(frame) : nullptr;
     if (!bar) return nullptr;
     int pos = NV_MENUPOS_EFFECTS;
-    HWND doc = _gLocalEnv ? _gLocalEnv->docWindow : nullptr;
+    HWND doc = CurrentEnvOrEmpty().docWindow;
     if (doc && ::IsWindow(doc) && ::IsZoomed(doc)) ++pos;
     return ::GetSubMenu(bar, pos);
 }

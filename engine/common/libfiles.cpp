@@ -1,27 +1,48 @@
 #include "engine/common/libfiles.h"
 #include "engine/common/binio.h"
+#include "engine/common/filllists.h"
 #include "engine/common/scriptfmt.h"
 #include <cstdio>
 #include <cstring>
 
 namespace {
 constexpr int kOurs = IO_CODE_OURS;
-constexpr long kIndexOffsetAt = 124;
+constexpr int32_t kPatternEntry = 7;
+constexpr int32_t kNameAt = 71;  // the name's length, then the name
 
 long FileSize(FILE* f) {
   if (!IOSeek(f, 0, SEEK_END)) return -1;
   return IOTell(f);
 }
 
-bool CopyBytes(FILE* from, FILE* to, long offset, long length) {
-  if (!IOSeek(from, offset, SEEK_SET)) return false;
+bool CopyWhole(const char* from, const char* to) {
+  FILE* in = ZRT_FOPEN(from, "rb");
+  FILE* out = in ? ZRT_FOPEN(to, "wb") : nullptr;
+  bool ok = in && out;
   char buffer[4096];
-  while (length > 0) {
-    const size_t n = static_cast<size_t>(length < static_cast<long>(sizeof buffer) ? length : static_cast<long>(sizeof buffer));
-    if (std::fread(buffer, 1, n, from) != n || std::fwrite(buffer, 1, n, to) != n) return false;
-    length -= static_cast<long>(n);
-  }
-  return true;
+  for (size_t n; ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) ok = std::fwrite(buffer, 1, n, out) == n;
+  ok = ok && !std::ferror(in);
+  if (in) std::fclose(in);
+  if (out) ok = std::fclose(out) == 0 && ok;
+  return ok;
+}
+
+bool Readable(const char* path) {
+  FILE* f = path && *path ? ZRT_FOPEN(path, "rb") : nullptr;
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+// The entry's name; false when it does not lie in the record or cannot be a fill's name.
+bool EntryName(FILE* f, const NVLibraryEntry& e, int order, std::string* name) {
+  uint16_t length = 0;
+  if (e.length < kNameAt + 2 || !IOSeek(f, e.offset + kNameAt, SEEK_SET) || !IOReadOneSHORT2(f, kOurs, order, &length))
+    return false;
+  if (length == 0 || length > NV_FILL_NAME_MAX || length > e.length - kNameAt - 2) return false;
+  char text[NV_FILL_NAME_MAX];
+  if (!IOReadSTRING(f, kOurs, order, text, length)) return false;
+  name->assign(text, length);
+  return name->find('\0') == std::string::npos;
 }
 }  // namespace
 
@@ -40,9 +61,8 @@ bool NVReadLibraryIndex(FILE* f, std::vector<NVLibraryEntry>& index, int* order)
   for (uint16_t i = 0; i < count; ++i) {
     NVLibraryEntry e{};
     if (!IOReadOneLONG4(f, kOurs, h.byteOrder1, &e.kind) || !IOReadOneLONG4(f, kOurs, h.byteOrder1, &e.offset) ||
-        !IOReadOneLONG4(f, kOurs, h.byteOrder1, &e.length))
-      return false;
-    if (e.length < 0 || (e.length > 0 && (e.offset < kScriptHeaderSize || e.offset > size - e.length))) {
+        !IOReadOneLONG4(f, kOurs, h.byteOrder1, &e.length) || e.length < 0 ||
+        (e.length > 0 && (e.offset < kScriptHeaderSize || e.offset > size - e.length))) {
       index.clear();
       return false;
     }
@@ -51,70 +71,25 @@ bool NVReadLibraryIndex(FILE* f, std::vector<NVLibraryEntry>& index, int* order)
   return true;
 }
 
-int CreateEmptyFileWithHeader(const char* path, int kind) {
-  FILE* f = path ? ZRT_FOPEN(path, "wb") : nullptr;
-  if (!f) return 0;
-  tagGENERIC_HEADERINFO h;
-  // The identifying words of a library header are 1 and 1, whatever the kind of its entries.
-  (void)kind;
-  InitScriptHeader(&h, f, 1, 1);
-  h.tableOffset = 0;
-  const bool ok = WriteNorvaSCRIPTHeader(f, &h) != 0;
-  return std::fclose(f) == 0 && ok ? 1 : 0;
-}
-
-int NVCopyFirstLibraryEntries(const char* source, const char* destination, int n) {
-  FILE* in = source ? ZRT_FOPEN(source, "rb") : nullptr;
-  if (!in) return -1;
+bool NVFirstLibraryNames(const char* library, int listKind, int n, std::vector<std::string>* names) {
+  names->clear();
+  FILE* f = library ? ZRT_FOPEN(library, "rb") : nullptr;
+  if (!f) return false;
   std::vector<NVLibraryEntry> index;
   int order = kOurs;
-  if (!NVReadLibraryIndex(in, index, &order)) {
-    std::fclose(in);
-    return -1;
+  bool ok = NVReadLibraryIndex(f, index, &order);
+  for (size_t i = 0; ok && i < index.size() && static_cast<int>(names->size()) < n; ++i) {
+    const NVLibraryEntry& e = index[i];
+    // Entries of other kinds, and emptied ones, carry no name.
+    if (e.length == 0 || (listKind == NV_FILL_LIST_PATTERNS && e.kind != kPatternEntry)) continue;
+    std::string name;
+    ok = EntryName(f, e, order, &name);
+    if (ok) names->push_back(name);
   }
-  if (n < 0) n = 0;
-  if (n > static_cast<int>(index.size())) n = static_cast<int>(index.size());
-  FILE* out = destination ? ZRT_FOPEN(destination, "wb") : nullptr;
-  if (!out) {
-    std::fclose(in);
-    return -1;
-  }
-  // The header as it stands, then the records one after the other, then their index.
-  bool ok = CopyBytes(in, out, 0, kScriptHeaderSize);
-  for (int i = 0; ok && i < n; ++i) {
-    const long at = IOTell(out);
-    ok = at >= 0 && CopyBytes(in, out, index[i].offset, index[i].length);
-    index[i].offset = static_cast<int32_t>(at);
-  }
-  const long indexAt = IOTell(out);
-  if (ok && n > 0) {
-    ok = IOWriteOneSHORT2(out, kOurs, order, static_cast<int16_t>(n));
-    for (int i = 0; ok && i < n; ++i)
-      ok = IOWriteOneLONG4(out, kOurs, order, index[i].kind) && IOWriteOneLONG4(out, kOurs, order, index[i].offset) &&
-           IOWriteOneLONG4(out, kOurs, order, index[i].length);
-  }
-  ok = ok && IOSeek(out, kIndexOffsetAt, SEEK_SET) &&
-       IOWriteOneLONG4(out, kOurs, order, static_cast<int32_t>(n > 0 ? indexAt : 0));
-  std::fclose(in);
-  ok = std::fclose(out) == 0 && ok;
-  if (!ok) {
-    std::remove(destination);
-    return -1;
-  }
-  return n;
+  std::fclose(f);
+  if (!ok) names->clear();
+  return ok;
 }
-
-int CopyFirstNGradientFromLibrary(int, const char* source, const char* destination, int n) {
-  return NVCopyFirstLibraryEntries(source, destination, n);
-}
-
-namespace {
-bool Readable(const char* path) {
-  FILE* f = path && *path ? ZRT_FOPEN(path, "rb") : nullptr;
-  if (f) std::fclose(f);
-  return f != nullptr;
-}
-}  // namespace
 
 NVListSource NVFillWorkingList(const char* preference, const char* library, const char* list, int kind, int n,
                                std::string* damaged) {
@@ -122,14 +97,19 @@ NVListSource NVFillWorkingList(const char* preference, const char* library, cons
   auto note = [damaged](const char* path) {
     if (damaged && damaged->empty()) *damaged = path;
   };
+  std::vector<std::string> names;
+  NVListSource from = NVListSource::Empty;
   if (Readable(preference)) {
-    // The user's own list, whole, when its framing holds.
-    if (NVCopyFirstLibraryEntries(preference, list, 65535) >= 0) return NVListSource::Preference;
+    // The user's own list, whole, when it is a list of its kind.
+    if (NVReadFillList(preference, kind, nullptr) && CopyWhole(preference, list)) return NVListSource::Preference;
     note(preference);
   }
   if (Readable(library)) {
-    if (NVCopyFirstLibraryEntries(library, list, n) >= 0) return NVListSource::Library;
-    note(library);
+    if (NVFirstLibraryNames(library, kind, n, &names)) from = NVListSource::Library;
+    else note(library);
   }
-  return CreateEmptyFileWithHeader(list, kind) ? NVListSource::Empty : NVListSource::Failed;
+  if (!NVCreateFillList(list, kind)) return NVListSource::Failed;
+  for (const std::string& name : names)
+    if (!NVAppendFillToList(list, kind, name)) return NVListSource::Failed;
+  return from;
 }

@@ -46,7 +46,7 @@ int SetNewForeground(int entry, int apply) {
 
 int HF_ChangeLayerStatus(FuncStatus* status, void*) {
     DrawingDatabase* db = Drawing();
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     if (!db || !env || !env->paramBlock) return NVFinish(status, FS_CANCELLED);
     int16_t mode = 0, index = 0;
     std::memcpy(&mode, env->paramBlock + NV_BLOCK_LAYER_STATUS_MODE, sizeof mode);

@@ -303,12 +303,9 @@ TEST_F(DocWindows, WorkingFilesLiveAsLongAsTheDocument) {
         EXPECT_NE(messages.Seen[0].text.find("stripe.str"), std::string::npos) << messages.Seen[0].text;
     }
     ::DeleteFileA(library.c_str());
-    std::vector<NVLibraryEntry> index;
-    FILE* list = std::fopen(env.stripeFile, "rb");
-    ASSERT_TRUE(list);
-    EXPECT_TRUE(NVReadLibraryIndex(list, index, nullptr));
-    EXPECT_TRUE(index.empty());
-    std::fclose(list);
+    std::vector<std::string> stripes{"left over"};
+    EXPECT_TRUE(NVReadFillList(env.stripeFile, NV_FILL_LIST_STRIPES, &stripes));
+    EXPECT_TRUE(stripes.empty());
     std::string kept[3] = {env.gradientFile, env.stripeFile, env.patternFile};
     for (const std::string& n : kept) EXPECT_TRUE(Exists(n.c_str())) << n;
     doc.reset();

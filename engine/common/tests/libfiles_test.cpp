@@ -1,6 +1,7 @@
-// The library files of patterns, gradients and stripes: the first entries copied into a document's
-// working list, and damaged files refused without a crash or a half-written list.
+// The library files of patterns, gradients and stripes beside the program: the names of their first
+// entries start a new drawing's working lists; damaged files are refused without a crash.
 #include "engine/common/libfiles.h"
+#include "engine/common/filllists.h"
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
 #include <cstdio>
@@ -24,22 +25,30 @@ void Append32(Bytes& b, uint32_t v, bool big) {
 }
 uint32_t Get32(const Bytes& b, size_t at) { return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24; }
 
-// A library of `count` records of 10 + i bytes each (record i filled with i), in either byte order.
-Bytes Library(int count, bool big = false) {
+std::string NameOf(int i) { return "Pattern " + std::to_string(i); }
+
+// A library of `count` pattern records named "Pattern i" (each with a few bytes after its name), in
+// either byte order; entries of `otherKind` get kind 3 instead.
+Bytes Library(int count, bool big = false, int otherKind = -1) {
     Bytes b(128, 0);
     b[0] = b[1] = b[2] = big ? 1 : 2;
     std::vector<std::pair<uint32_t, uint32_t>> at;
     for (int i = 0; i < count; ++i) {
-        at.push_back({static_cast<uint32_t>(b.size()), static_cast<uint32_t>(10 + i)});
-        b.insert(b.end(), 10 + i, static_cast<uint8_t>(i));
+        const size_t start = b.size();
+        const std::string name = NameOf(i);
+        b.resize(start + 71, static_cast<uint8_t>(i));
+        Append16(b, static_cast<uint16_t>(name.size()), big);
+        b.insert(b.end(), name.begin(), name.end());
+        b.insert(b.end(), 5, 0xEE);
+        at.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(b.size() - start)});
     }
     if (count > 0) {
         Put32(b, 124, static_cast<uint32_t>(b.size()), big);
         Append16(b, static_cast<uint16_t>(count), big);
-        for (auto [offset, length] : at) {
-            Append32(b, 7, big);
-            Append32(b, offset, big);
-            Append32(b, length, big);
+        for (int i = 0; i < count; ++i) {
+            Append32(b, i == otherKind ? 3 : 7, big);
+            Append32(b, at[i].first, big);
+            Append32(b, at[i].second, big);
         }
     }
     return b;
@@ -54,54 +63,37 @@ struct LibraryFiles : ::testing::Test {
         std::fwrite(b.data(), 1, b.size(), f);
         std::fclose(f);
     }
-    Bytes Read(const char* name) const {
-        Bytes b;
-        if (FILE* f = std::fopen(Path(name).c_str(), "rb")) {
-            int c;
-            while ((c = std::fgetc(f)) != EOF) b.push_back(static_cast<uint8_t>(c));
-            std::fclose(f);
-        }
-        return b;
-    }
-    bool Exists(const char* name) const { return !Read(name).empty(); }
 };
 
-TEST_F(LibraryFiles, TheFirstEightEntriesMakeTheList) {
+TEST_F(LibraryFiles, TheNamesOfTheFirstEightPatterns) {
     struct Case {
-        int entries, copied;
-    } cases[] = {{10, 8}, {8, 8}, {3, 3}, {0, 0}};
+        int entries, otherKind;
+        std::vector<int> names;
+    } cases[] = {
+        {10, -1, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {3, -1, {0, 1, 2}},
+        {0, -1, {}},
+        {10, 2, {0, 1, 3, 4, 5, 6, 7, 8}},  // an entry that is no pattern is passed over
+    };
     for (const Case& c : cases) {
-        Write("lib.pat", Library(c.entries));
-        ASSERT_EQ(NVCopyFirstLibraryEntries(Path("lib.pat").c_str(), Path("list").c_str(), 8), c.copied) << c.entries;
-        const Bytes list = Read("list");
-        std::vector<NVLibraryEntry> index;
-        FILE* f = std::fopen(Path("list").c_str(), "rb");
-        ASSERT_TRUE(f);
-        EXPECT_TRUE(NVReadLibraryIndex(f, index, nullptr));
-        std::fclose(f);
-        ASSERT_EQ(index.size(), static_cast<size_t>(c.copied));
-        // The records follow the header without gaps, and the index follows them.
-        uint32_t at = 128;
-        for (int i = 0; i < c.copied; ++i) {
-            EXPECT_EQ(index[i].kind, 7);
-            EXPECT_EQ(static_cast<uint32_t>(index[i].offset), at);
-            EXPECT_EQ(index[i].length, 10 + i);
-            EXPECT_EQ(list[at], i);
-            EXPECT_EQ(list[at + index[i].length - 1], i);
-            at += static_cast<uint32_t>(index[i].length);
-        }
-        EXPECT_EQ(Get32(list, 124), c.copied ? at : 0u);
-        EXPECT_EQ(list.size(), c.copied ? at + 2 + 12u * c.copied : 128u);
+        Write("lib.pat", Library(c.entries, false, c.otherKind));
+        std::vector<std::string> names, want;
+        for (int i : c.names) want.push_back(NameOf(i));
+        EXPECT_TRUE(NVFirstLibraryNames(Path("lib.pat").c_str(), NV_FILL_LIST_PATTERNS, 8, &names)) << c.entries;
+        EXPECT_EQ(names, want) << c.entries;
     }
-    // A library written the other way round stays so.
+    // Gradient and stripe libraries take every entry with a name.
+    Write("lib.gra", Library(4, false, 1));
+    std::vector<std::string> names;
+    EXPECT_TRUE(NVFirstLibraryNames(Path("lib.gra").c_str(), NV_FILL_LIST_GRADIENTS, 8, &names));
+    EXPECT_EQ(names.size(), 4u);
+    // A library written the other way round.
     Write("big.pat", Library(4, true));
-    ASSERT_EQ(NVCopyFirstLibraryEntries(Path("big.pat").c_str(), Path("list").c_str(), 2), 2);
-    const Bytes list = Read("list");
-    EXPECT_EQ(list[124], 0);
-    EXPECT_EQ(list[127], static_cast<uint8_t>(128 + 10 + 11));
+    EXPECT_TRUE(NVFirstLibraryNames(Path("big.pat").c_str(), NV_FILL_LIST_PATTERNS, 2, &names));
+    EXPECT_EQ(names, (std::vector<std::string>{NameOf(0), NameOf(1)}));
 }
 
-TEST_F(LibraryFiles, ADamagedLibraryIsRefusedAndLeavesNoList) {
+TEST_F(LibraryFiles, ADamagedLibraryIsRefused) {
     auto withIndexOffset = [](uint32_t v) {
         Bytes b = Library(3);
         Put32(b, 124, v, false);
@@ -115,6 +107,8 @@ TEST_F(LibraryFiles, ADamagedLibraryIsRefusedAndLeavesNoList) {
     Put32(negative, negative.size() - 8, 0xFFFFFFF0u, false);  // the last record's offset
     Bytes manyEntries = Library(3);
     manyEntries[Get32(manyEntries, 124)] = 0xFF;  // a count the file cannot hold
+    Bytes longName = Library(3);
+    longName[128 + 71] = 200;  // the first name would run past its record
     struct Case {
         const char* what;
         Bytes bytes;
@@ -128,21 +122,22 @@ TEST_F(LibraryFiles, ADamagedLibraryIsRefusedAndLeavesNoList) {
         {"a record before the start", negative},
         {"more entries than the file holds", manyEntries},
         {"an unknown byte order", [] { Bytes b = Library(2); b[0] = 9; return b; }()},
+        {"a name longer than its record", longName},
     };
     for (const Case& c : cases) {
         Write("bad.pat", c.bytes);
-        std::remove(Path("list").c_str());
-        EXPECT_EQ(NVCopyFirstLibraryEntries(Path("bad.pat").c_str(), Path("list").c_str(), 8), -1) << c.what;
-        EXPECT_FALSE(Exists("list")) << c.what;
+        std::vector<std::string> names{"left over"};
+        EXPECT_FALSE(NVFirstLibraryNames(Path("bad.pat").c_str(), NV_FILL_LIST_PATTERNS, 8, &names)) << c.what;
+        EXPECT_TRUE(names.empty()) << c.what;
     }
-    EXPECT_EQ(NVCopyFirstLibraryEntries(Path("missing.pat").c_str(), Path("list").c_str(), 8), -1);
+    std::vector<std::string> names;
+    EXPECT_FALSE(NVFirstLibraryNames(Path("missing.pat").c_str(), NV_FILL_LIST_PATTERNS, 8, &names));
 }
 
 TEST_F(LibraryFiles, AWorkingListComesFromTheSavedListTheLibraryOrNothing) {
-    Write("good.prf", Library(12));
-    Bytes bad = Library(3);
-    Put32(bad, 124, 50, false);
-    Write("bad.prf", bad);
+    ASSERT_EQ(NVCreateFillList(Path("good.prf").c_str(), NV_FILL_LIST_PATTERNS), 1);
+    for (int i = 0; i < 12; ++i) NVAppendFillToList(Path("good.prf").c_str(), NV_FILL_LIST_PATTERNS, "Saved " + std::to_string(i));
+    Write("bad.prf", Bytes(20, 'x'));
     Write("good.pat", Library(10));
     Write("bad.pat", Bytes(20, 0));
     struct Case {
@@ -162,19 +157,16 @@ TEST_F(LibraryFiles, AWorkingListComesFromTheSavedListTheLibraryOrNothing) {
     for (const Case& c : cases) {
         std::string damaged = "x";
         EXPECT_EQ(NVFillWorkingList(Path(c.pref).c_str(), Path(c.library).c_str(), Path("list").c_str(),
-                                    NV_LIST_PATTERNS, 8, &damaged),
+                                    NV_FILL_LIST_PATTERNS, 8, &damaged),
                   c.from)
             << c.pref << " " << c.library;
         EXPECT_EQ(damaged, *c.damaged ? Path(c.damaged) : std::string()) << c.pref << " " << c.library;
-        std::vector<NVLibraryEntry> index;
-        FILE* f = std::fopen(Path("list").c_str(), "rb");
-        ASSERT_TRUE(f) << c.pref << " " << c.library;
-        EXPECT_TRUE(NVReadLibraryIndex(f, index, nullptr));
-        std::fclose(f);
-        EXPECT_EQ(index.size(), static_cast<size_t>(c.entries)) << c.pref << " " << c.library;
+        std::vector<std::string> names;
+        EXPECT_TRUE(NVReadFillList(Path("list").c_str(), NV_FILL_LIST_PATTERNS, &names)) << c.pref << " " << c.library;
+        EXPECT_EQ(names.size(), static_cast<size_t>(c.entries)) << c.pref << " " << c.library;
     }
     // A list that cannot be written at all.
-    EXPECT_EQ(NVFillWorkingList(nullptr, nullptr, Path("no\\such\\folder\\list").c_str(), NV_LIST_STRIPES, 8, nullptr),
+    EXPECT_EQ(NVFillWorkingList(nullptr, nullptr, Path("no\\such\\folder\\list").c_str(), NV_FILL_LIST_STRIPES, 8, nullptr),
               NVListSource::Failed);
 }
 
