@@ -107,6 +107,8 @@ void Dock(const DocWindows& d, HWND doc) {
 
 void Undock(const DocWindows& d) {
     GlobalEnv* g = Global();
+    // A window given back to the desktop may take the activation on the way: the frame keeps it.
+    const HWND active = ::GetActiveWindow(), focus = ::GetFocus();
     HideAll(d);
     for (TWindow* w : d.All()) {
         auto it = gFloating.find(w);
@@ -147,6 +149,8 @@ void Undock(const DocWindows& d) {
     for (int i = 0; i < 3; ++i)
         if (d.palettes[i]) d.palettes[i]->SetPaletteDimension(mxOrg, myOrg, dims[i], 1);
     if (mainPalette) mainPalette->Show(SW_SHOW, 1);
+    if (active && ::IsWindow(active) && ::GetActiveWindow() != active) ::SetActiveWindow(active);
+    if (focus && ::IsWindow(focus) && ::GetFocus() != focus) ::SetFocus(focus);
 }
 
 TNVDocWindow* CurrentDocument() { return CurrentEnvOrEmpty().docWindowObj; }

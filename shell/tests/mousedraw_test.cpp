@@ -680,6 +680,7 @@ TEST_F(MouseDrawing, PalettesDockAndFloatWithTheirToggleAndStaySoOverARestart) {
     });
     user.Until([] { return AllDocked() && Running(CMD_SKETCH); }, "the palettes docked");
     user.Do([] {
+        EXPECT_EQ(::GetActiveWindow(), nvtest::ProgramFrame());
         HWND doc = Env().docWindow;
         RECT client, r;
         ::GetClientRect(doc, &client);
@@ -706,6 +707,8 @@ TEST_F(MouseDrawing, PalettesDockAndFloatWithTheirToggleAndStaySoOverARestart) {
     });
     user.Until([] { return AllFloating() && Running(CMD_SKETCH); }, "the palettes floating");
     user.Do([&] {
+        // The frame stays the active window.
+        EXPECT_EQ(::GetActiveWindow(), nvtest::ProgramFrame());
         RECT now = ScreenRect(mainPalette);
         EXPECT_TRUE(::EqualRect(&palette, &now));
         now = ScreenRect(fcolorBar);
