@@ -588,6 +588,90 @@ TEST_F(PaletteDocs, TheColourBarShowsTheDrawingsColoursAndWorksOnThem) {
     EXPECT_EQ(ColourNames(), (std::vector<std::string>{"Green", "Black", "Red", "Blue"}));
 }
 
+void SendBar(NV_FloatNewColorBar* bar, UINT msg, POINT p, WPARAM keys = 0) {
+    ::SendMessageA(bar->GetHandle(), msg, keys, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+int WindowHeight(TWindow* w) {
+    RECT r;
+    ::GetWindowRect(w->GetHandle(), &r);
+    return r.bottom - r.top;
+}
+
+TEST_F(PaletteDocs, TheFloatingColourBarsOwnButtons) {
+    Start();
+    TNVDocWindow* doc = NewDoc();
+    ASSERT_TRUE(doc && doc->ColorBar);
+    NV_FloatNewColorBar* bar = doc->ColorBar;
+    for (const char* name : {"Red", "Blue", "Green"}) StoreLayer(2, RGBColor{9, 9, 9}, 0, 0, 0, 1, 1, name);
+    ::SendMessageA(bar->GetHandle(), WM_COMMAND, NV_CBAR_RELOAD, 0);
+    bar->compactColorBar();
+    ASSERT_EQ(bar->GetGrid()->GetGrid().visible, 6);
+    ASSERT_EQ(WindowHeight(bar), 6 * 18 + 74);
+
+    // The resize button: the band snaps to whole cells and refuses sizes below three cells or above
+    // the colours there are; the bar takes the last size accepted.
+    struct Move {
+        int height;
+        int visible;  // the cells the release leaves
+    } moves[] = {{4 * 18 + 74 + 5, 5}, {2 * 18 + 74, 5}, {9 * 18 + 74, 5}, {3 * 18 + 74, 3}};
+    for (const Move& m : moves) {
+        SendBar(bar, WM_LBUTTONDOWN, Middle(bar->GetResizeArea()), MK_LBUTTON);
+        ASSERT_TRUE(bar->IsResizing());
+        SendBar(bar, WM_MOUSEMOVE, POINT{26, 4 * 18 + 74 + 5}, MK_LBUTTON);
+        SendBar(bar, WM_MOUSEMOVE, POINT{26, m.height}, MK_LBUTTON);
+        SendBar(bar, WM_LBUTTONUP, POINT{26, m.height});
+        EXPECT_FALSE(bar->IsResizing());
+        EXPECT_EQ(bar->GetGrid()->GetGrid().visible, m.visible) << m.height;
+        EXPECT_EQ(WindowHeight(bar), m.visible * 18 + 74) << m.height;
+        EXPECT_EQ(bar->numOfVCells(), m.visible) << m.height;
+    }
+
+    // The active-colour box switches the fill of new shapes, or of the selected objects.
+    doc->Env.fillMode = 1;
+    SendBar(bar, WM_LBUTTONDOWN, Middle(bar->GetBoxArea()), MK_LBUTTON);
+    EXPECT_EQ(doc->Env.fillMode, 0);
+    EXPECT_EQ(doc->Env.pendingCommand, CMD_ENDCOMMAND);
+    int32_t box = 0;
+    ASSERT_EQ(StoreBox(1, 1, 0.5, 0.5, 0, 0, 1, 0, &box), 0);
+    InsertSelectStack(box);
+    doc->Env.selectionCount = 1;
+    SendBar(bar, WM_LBUTTONDOWN, Middle(bar->GetBoxArea()), MK_LBUTTON);
+    EXPECT_EQ(doc->Env.fillMode, 0);
+    EXPECT_EQ(NVGetCurrentDrawing()->Entry(box).fill, kFillNone);
+    ResetSelectStack();
+    doc->Env.selectionCount = 0;
+
+    // A new background colour: the substrate, and the drawing redrawn; cancelled, nothing.
+    {
+        nvtest::DialogUser user;
+        user.Then("Color", [](HWND d) {
+            nvtest::SetText(d, 706, "10");
+            nvtest::SetText(d, 707, "20");
+            nvtest::SetText(d, 708, "30");
+            nvtest::Press(d, IDOK);
+        });
+        user.Then("Color", [](HWND d) { nvtest::Press(d, IDCANCEL); });
+        doc->Env.pendingCommand = 0;
+        ::SendMessageA(bar->GetHandle(), WM_COMMAND, NV_CBAR_NEW_BACKGROUND, 0);
+        EXPECT_EQ(*doc->Env.substrate, (RGBColor{10, 20, 30}));
+        EXPECT_EQ(bar->GetBKColor(), RGB(10, 20, 30));
+        Pump();
+        EXPECT_EQ(doc->Env.pendingCommand, CMD_REDRAW);
+        doc->Env.pendingCommand = 0;
+        ::SendMessageA(bar->GetHandle(), WM_COMMAND, NV_CBAR_NEW_BACKGROUND, 0);
+        Pump();
+        EXPECT_EQ(*doc->Env.substrate, (RGBColor{10, 20, 30}));
+        EXPECT_EQ(doc->Env.pendingCommand, 0);
+        EXPECT_EQ(user.Left(), 0u);
+    }
+
+    // The close box asks the document for the colour bar's toggle.
+    SendBar(bar, WM_LBUTTONDOWN, Middle(bar->getCloseBox()), MK_LBUTTON);
+    Pump();
+    EXPECT_EQ(doc->Env.pendingCommand, CMD_TOGGLECOLORBAR);
+}
+
 // The windows docking works on, with where they are: a child of the document or floating, and its
 // rectangle in the document's client area or on the screen.
 struct Placed {
