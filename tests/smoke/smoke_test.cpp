@@ -110,6 +110,20 @@ public:
     HWND Client = nullptr;
 };
 
+// The caption buttons of every window draw their glyphs with the system's symbol font; without it
+// they show as the letters "0 1 r".
+TEST(Smoke, TheCaptionButtonsFontIsThere) {
+    HDC dc = ::GetDC(nullptr);
+    HFONT font = ::CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Marlett");
+    HGDIOBJ old = ::SelectObject(dc, font);
+    char face[LF_FACESIZE] = "";
+    ::GetTextFaceA(dc, sizeof face, face);
+    ::SelectObject(dc, old);
+    ::DeleteObject(font);
+    ::ReleaseDC(nullptr, dc);
+    EXPECT_STREQ(face, "Marlett");
+}
+
 TEST(Smoke, StartsShowsTheFrameAndExitsCleanlyOnClose) {
     Program program("smoke");
     program.Start();
