@@ -557,7 +557,7 @@ bool TNVDrawWindow::CanClose() {
     size_t at = f.find("%s");
     std::string shown = at == std::string::npos ? f : f.substr(0, at) + env->path + f.substr(at + 2);
     std::snprintf(text, sizeof text, "%s", shown.c_str());
-    HWND owner = Parent ? Parent->GetHandle() : nullptr;
+    HWND owner = NVDialogOwner(Parent ? Parent->GetHandle() : nullptr, gGlobalEnv ? gGlobalEnv->mainFrame : nullptr);
     int answer = ::MessageBoxA(owner, text, title, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
     if (answer == IDNO) return true;
     if (answer != IDYES) return false;
