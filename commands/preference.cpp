@@ -1,4 +1,4 @@
-// Command 220, preferences: runs the preference dialog over the document's and the application's
+// CMD_PREFERENCE, preferences: runs the preference dialog over the document's and the application's
 // settings and brings the display up to date with what changed.
 #include "commands/currentenv.h"
 #include "commands/docservices.h"
@@ -45,6 +45,8 @@ int HF_Preference(FuncStatus* status, void*) {
     screen->snapX = snapX;
     screen->snapY = snapY;
     GetUnitConvertFactor(screen->drawingUnit, &screen->unitFactor);
+    // The grid and snap steps and the units are what the next drawings start with too.
+    NVKeepDocumentDefaults();
     if (env->rulersShown && services && services->RedrawRulers) services->RedrawRulers();
     UpdateDrawingUnitCheckMark();
     UpdateFontSizeCheckMark();
@@ -54,6 +56,6 @@ int HF_Preference(FuncStatus* status, void*) {
     if (env->showFills != oldFills || env->showColors != oldColors || env->displayWord != oldDisplay ||
         gGlobalEnv->greyBackground != oldGrey || env->gridShown)
         Regen();
-    if (services && services->SetViewToggle) services->SetViewToggle(1760, env->showFills != 0);
+    if (services && services->SetViewToggle) services->SetViewToggle(CMD_DOSHOWFILLS, env->showFills != 0);
     return 1;
 }

@@ -35,6 +35,16 @@ void* AllocLocked(HGLOBAL& handle, SIZE_T size) {
     return p;
 }
 
+// The menus' check marks follow the new drawing: its switches, units and text style.
+void RefreshCheckMarks() {
+    UpdateLayoutCheckMark();
+    UpdateDrawingUnitCheckMark();
+    UpdateFontUnitCheckMark();
+    UpdateFontSizeCheckMark();
+    UpdateFontCheckMark();
+    UpdateJustifyCheckMark();
+}
+
 int32_t Word16(const unsigned char* block, int offset) {
     int16_t v;
     std::memcpy(&v, block + offset, sizeof v);
@@ -51,15 +61,19 @@ void LoadDrawingCursors() {
         // A library without the cursor shows the cross rather than no cursor at all.
         return c ? c : ::LoadCursorA(nullptr, IDC_CROSS);
     };
+    // Slots 15 and 20 hold cursors of the library that no command shows yet.
     static const struct { int slot, id; } table[] = {
-        {0, 122}, {1, 123}, {2, 120}, {3, 121}, {7, 112}, {8, 113}, {9, 109}, {10, 110}, {11, 114},
-        {12, 124}, {13, 129}, {14, 130}, {15, 131}, {16, 132}, {17, 134}, {18, 136}, {19, 133},
-        {20, 137}, {21, 125}, {22, 126}, {23, 127}, {24, 128}, {25, 138}, {26, 139},
+        {CURS_SPLIT, 122},      {CURS_BREAK, 123},        {CURS_ADD_POINT, 120},  {CURS_DELETE_POINT, 121},
+        {CURS_DRAW, 112},       {CURS_DRAW_SNAP, 113},    {CURS_ZOOM, 109},       {CURS_ZOOM_OUT, 110},
+        {CURS_PAN, 114},        {CURS_ARC_PICK, 124},     {CURS_PENCIL, 129},     {CURS_ERASER, 130},
+        {15, 131},              {CURS_LASSO, 132},        {CURS_HANDLE, 134},     {CURS_CURVE_EDIT, 136},
+        {CURS_BUCKET, 133},     {20, 137},                {CURS_APPLY, 125},      {CURS_ALIGN_HORZ, 126},
+        {CURS_ALIGN_VERT, 127}, {CURS_ALIGN_POINTS, 128}, {CURS_MAKE_ARC, 138},   {CURS_ROTATE, 139},
     };
     for (const auto& t : table) cur->cursor[t.slot] = load(t.id);
-    cur->cursor[4] = ::LoadCursorA(nullptr, IDC_ARROW);
-    cur->cursor[5] = ::LoadCursorA(nullptr, IDC_IBEAM);
-    cur->cursor[6] = cur->cursor[4];
+    cur->cursor[CURS_ARROW] = ::LoadCursorA(nullptr, IDC_ARROW);
+    cur->cursor[CURS_IBEAM] = ::LoadCursorA(nullptr, IDC_IBEAM);
+    cur->cursor[CURS_ACTIVE] = cur->cursor[CURS_ARROW];
 }
 
 void LinkDocParamBlock() {
@@ -144,6 +158,7 @@ void ReleaseDocMemory(TNVDocWindow* doc) {
     FreeBlock(env.imageMem2);
     FreeBlock(env.paramBlockHandle);
     env.paramBlock = nullptr;
+    env.substrate = nullptr;  // it lived in the block
     FreeBlock(env.workBlockHandle);
     env.workBlock = nullptr;
     FreeBlock(env.textBlockHandle);
@@ -254,11 +269,14 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
         return 0;
     }
 
-    // Every new drawing starts from the preference copy of the block.
-    if (gPrefs) std::memcpy(env.paramBlock, gPrefs->paramBlock, NV_PARAM_BLOCK_SIZE);
+    // Every new drawing starts from the engine's defaults, then from what the preferences keep: the
+    // preference copy of the block, the drawing screen's units and steps, the style of new text.
+    SetDefaultHDHPrefs(env.paramBlock, NVDefaultHDHPrefsFlag());
     LinkDocParamBlock();
     // The format library reads the page into the new block, not into the one of before.
     doc->DocPointersToGlobalPointers();
+    DrawCopyFromPrefs();
+    TextStyleNewToCur();
     const unsigned char* b = env.paramBlock;
     env.showColors = Word16(b, NV_BLOCK_SHOW_COLORS);
     env.showFills = Word16(b, NV_BLOCK_SHOW_FILLS);
@@ -280,6 +298,7 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
 
     env.lastActivity = ::GetTickCount();
     InitDrawingView();
+    RefreshCheckMarks();
 
     int result = 1;
     if (native) {
@@ -298,8 +317,10 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
         SavePrevScreen();
         std::fclose(f);
         if (wasHeld) PostNVActiveMsg(&held);
+        // Titled, and modified only when the loader says so: a drawing converted from the older
+        // format is not yet saved in the current one, and closing it must ask.
         env.untitled = 0;
-        env.modified = 0;
+        if (env.substrate) NVColorBarTakeSubstrate(*env.substrate);
         ::InvalidateRect(Handle, nullptr, FALSE);
         CheckScreenUpdate(2);
     } else if (mode == 1) {
@@ -319,8 +340,13 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
         MSG held;
         int wasHeld = FlushNVActiveMsg(&held);
         int read = NVImportVectorFile(kind, f);
+        UpdateLayoutCheckMark();
+        // The imported drawing is where the document starts: nothing to undo, nothing to save yet.
+        FreeUndoMemory();
+        env.modified = 0;
         if (wasHeld) PostNVActiveMsg(&held);
         std::fclose(f);
+        if (read) Regen();
         result = read;
     }
     return result;

@@ -152,6 +152,7 @@ int HF_RevertDoc(FuncStatus* status, void*) {
     FreeBlock(env->workBlockHandle);
     FreeBlock(env->textBlockHandle);
     env->paramBlock = nullptr;
+    env->substrate = nullptr;
     env->workBlock = nullptr;
     env->textBlock = nullptr;
     KillAllTemplates();

@@ -3,6 +3,7 @@
 #include "shell/docwalk.h"
 #include "shell/doclist.h"
 #include "documents/drawwindow.h"
+#include "documents/dochooks.h"
 #include "commands/docservices.h"
 #include "palettes/palettecreate.h"
 #include "palettes/paletteplace.h"
@@ -98,7 +99,7 @@ void InitDocLocalEnv(LocalEnv& env) {
     env.guideMark = nullptr;
     env.readout = nullptr;
     env.drawWindow = nullptr;
-    env.defaultCommand = env.currentCommand = 700;
+    env.defaultCommand = env.currentCommand = CMD_SKETCH;
     env.engineDisplay = 1;
     env.printPreviewRegen = 0;
 }
@@ -106,15 +107,6 @@ void InitDocLocalEnv(LocalEnv& env) {
 bool Exists(const char* path) { return path && *path && FileExists(path); }
 
 bool CopyFileTo(const char* from, const char* to) { return ::CopyFileA(from, to, FALSE) != 0; }
-
-// An empty working list: its header names the kind (0 pattern, 1 gradient, 2 stripe) and no entries.
-int CreateEmptyFileWithHeader(const char* path, int kind) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    const unsigned char header[8] = {'N', 'V', 'L', 'S', static_cast<unsigned char>(kind), 0, 0, 0};
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
-    return std::fclose(f) == 0 && ok ? 1 : 0;
-}
 
 // The first entries of a library beside the program. The library readers come with the pattern
 // files; until then the library file is taken as it stands.
@@ -148,6 +140,10 @@ TNVDocWindow::TNVDocWindow(TMDIClient& client, const char* path, TModule* module
     Attr.Style |= WS_CLIPCHILDREN;
     std::snprintf(Env.path, sizeof Env.path, "%s", path ? path : "");
     Env.docWindowObj = this;
+    // Rulers, grid and snap start as the user last left them.
+    DocCopyFromPrefs();
+    // What the drawing file code needs of a document: placing a merged drawing, the fills it brings.
+    NVInstallDocFileHooks();
 }
 
 void TNVDocWindow::SkipNextPalettesPos() { gSkipPalettesPos = true; }
@@ -249,6 +245,7 @@ void TNVDocWindow::DocPointersToGlobalPointers() {
     files.db = Drawing.get();
     files.page = Env.paramBlock ? reinterpret_cast<double*>(Env.paramBlock + NV_BLOCK_PAGE) : nullptr;
     files.jobInfo = reinterpret_cast<unsigned char*>(&Env.jobInfo);
+    files.substrate = Env.paramBlock ? Env.substrate : nullptr;  // it lives in the block
     NVSetFormatDocument(files);
     NVSetCommandInfoWindow(CmdInfo ? CmdInfo->GetTextWindow() : nullptr);
 }
@@ -280,7 +277,7 @@ LRESULT TNVDocWindow::DocCommand(UINT id, HWND control, int notifyCode) {
         RestoreDefaultPaletteSettings(static_cast<int>(reinterpret_cast<INT_PTR>(control)));
         return 0;
     case NV_DOC_PALETTE_CLOSED:
-        if (reinterpret_cast<INT_PTR>(control) == 9300) Env.pendingCommand = 1798;
+        if (reinterpret_cast<INT_PTR>(control) == PALETTE_VIEW) Env.pendingCommand = CMD_TOGGLEVIEWTOOL;
         return 0;
     case NV_DOC_PALETTE_BUTTON: {
         short code = static_cast<short>(notifyCode);
@@ -304,7 +301,7 @@ void TNVDocWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
 void TNVDocWindow::EvClose() {
     // The close command runs through this document's command loop and destroys the window; it is
     // queued on the document being closed, which need not be the current one.
-    Env.pendingCommand = 120;
+    Env.pendingCommand = CMD_CLOSEDOC;
 }
 
 void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
@@ -318,7 +315,7 @@ void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
     if (activated == Handle) {
         // A close already queued stays: the activation that follows a closed document must not
         // turn the next document's close (an exit closing every drawing) into a switch.
-        if (Env.drawWindow && _gLocalEnv->pendingCommand != 120) _gLocalEnv->pendingCommand = 165;
+        if (Env.drawWindow && _gLocalEnv->pendingCommand != CMD_CLOSEDOC) _gLocalEnv->pendingCommand = CMD_SWITCHDOC;
         if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = this;
         DocListMoveToTail(this);
     }
@@ -504,8 +501,8 @@ int TNVDocWindow::MakeWorkingFileNames() {
 
 int TNVDocWindow::FillWorkingLists(int fromPreferences) {
     if (!fromPreferences) {
-        return CreateEmptyFileWithHeader(Env.gradientFile, 1) && CreateEmptyFileWithHeader(Env.stripeFile, 2) &&
-               CreateEmptyFileWithHeader(Env.patternFile, 0);
+        return NVCreateFillList(Env.gradientFile, NV_FILL_LIST_GRADIENTS) &&
+               NVCreateFillList(Env.stripeFile, NV_FILL_LIST_STRIPES) && NVCreateFillList(Env.patternFile, NV_FILL_LIST_PATTERNS);
     }
     char windows[MAX_PATH] = "";
     UINT wn = ::GetWindowsDirectoryA(windows, sizeof windows);
@@ -518,9 +515,9 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
 
     struct List { const char* pref; const char* library; char* file; int kind; };
     const List lists[] = {
-        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, 2},
-        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, 1},
-        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, 0},
+        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, NV_FILL_LIST_STRIPES},
+        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, NV_FILL_LIST_GRADIENTS},
+        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, NV_FILL_LIST_PATTERNS},
     };
     for (const List& l : lists) {
         char pref[MAX_PATH * 2], lib[MAX_PATH * 2];
@@ -528,7 +525,7 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
         std::snprintf(lib, sizeof lib, "%s%s", program, l.library);
         bool ok = windows[0] && Exists(pref) && CopyFileTo(pref, l.file);
         if (!ok && program[0] && Exists(lib)) ok = CopyFirstNFromLibrary(lib, l.file, 8) != 0;
-        if (!ok && !CreateEmptyFileWithHeader(l.file, l.kind)) return 0;
+        if (!ok && !NVCreateFillList(l.file, l.kind)) return 0;
     }
     return 1;
 }

@@ -28,6 +28,8 @@
 #include "engine/common/editstate.h"
 #include "engine/common/prefdialog.h"
 #include "engine/common/viewstate.h"
+#include "engine/common/docdefaults.h"
+#include "engine/common/filllists.h"
 #include "engine/common/floatwin.h"
 #include "engine/common/calltrace.h"
 #include "engine/common/startup.h"
@@ -45,3 +47,4 @@
 #include "engine/common/offscreen.h"
 #include "engine/common/attention.h"
 #include "engine/common/winkind.h"
+#include "engine/common/imagerec.h"

@@ -1,23 +1,17 @@
-// The current document's view and unit settings on the main menu (check marks), the style new text
-// gets, the per-document menu state across a document switch, and the regeneration of the view.
+// The current document's view and unit settings on the main menu (check marks), the per-document
+// menu state across a document switch, and the regeneration of the view.
 #pragma once
 
 struct LocalEnv;
 
-// Display and palette switches (rulers 1700, grid 1710, snap 1720, preview 1740, colours 1750,
-// fills 1760, direction 1770, readout 1790, information box 1794, colour bar 1796, view palette 1798).
+// Display and palette switches (CMD_TOGGLERULER, CMD_TOGGLEGRID, CMD_TOGGLESNAP, CMD_DOSHOWPREVIEW,
+// CMD_DOSHOWCOLOR, CMD_DOSHOWFILLS, CMD_DOSHOWDIRECTION, CMD_TOGGLEREADOUT, CMD_TOGGLEINFOBOX,
+// CMD_TOGGLECOLORBAR, CMD_TOGGLEVIEWTOOL).
 void UpdateLayoutCheckMark();
-// The drawing unit (1900 to 1905) and the font unit (1910 to 1915) of the current drawing screen.
+// The drawing unit (CMD_SETDRAWINGUNIT_...) and the font unit (CMD_SETFONTUNIT_...) of the current
+// drawing screen.
 void UpdateDrawingUnitCheckMark();
 void UpdateFontUnitCheckMark();
-
-// The style of new text: the document's current text style is taken over.
-struct NVNewTextStyle {
-    short fontFamily, fontStyle, justification;
-    double textSize, textAngle, style1, style2;
-};
-void TextStyleCurToNew(LocalEnv* env);
-const NVNewTextStyle& NVGetNewTextStyle();
 
 // Before another document becomes current the check marks that belong to the current one are taken
 // off (flush non-zero); afterwards they are read again from the new current document.
