@@ -6,6 +6,7 @@
 #include "engine/common/common.h"
 #include "engine/common/offscreen.h"
 #include "engine/edit2/formatcalls.h"
+#include "engine/edit2/formats.h"
 #include "palettes/pagesize.h"
 #include "palettes/viewcmds.h"
 #include <algorithm>
@@ -232,6 +233,17 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
     if (!doc) return 0;
     doc->DocPointersToGlobalPointers();
     LocalEnv& env = doc->Env;
+    // A file opened as the program's own that is another drawing it reads opens with that reader;
+    // one it reads in no way is told so (not called damaged).
+    if (mode == 2 && kind == kVecNative) {
+        int as = RecogniseDrawingFile(env.path);
+        if (as < 0) {
+            NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 6179, env.path);
+            return 0;
+        }
+        kind = static_cast<short>(as);
+        env.openFileType = kind;
+    }
     LoadDrawingCursors();
 
     env.modified = 0;
