@@ -131,12 +131,16 @@ bool MakeDocumentPalettes(TWindow* owner, DocumentPalettes& out) {
     out.view = CreateViewToolPalette(owner, handle);
     out.cmdInfo = CreateFloatCmdInfo(owner, handle);
     bool ok = out.draw && out.plot && out.paint && out.view && out.cmdInfo;
+    // Each window is made hidden and shown once the drawing is ready: shown and hidden again at once,
+    // every one would cost the display (and a window manager) a round trip.
     for (BitmapToolPalette* p : {out.draw, out.plot, out.paint, out.view}) {
         if (!ok) break;
         p->SetActiveIndex(0);
+        p->Attr.Style &= ~WS_VISIBLE;
         ok = p->Create();
         if (ok) p->Show(SW_HIDE, 0);
     }
+    out.cmdInfo->Attr.Style &= ~WS_VISIBLE;
     if (ok) ok = out.cmdInfo->Create();
     if (ok) {
         out.cmdInfo->show(SW_HIDE, 0);

@@ -71,8 +71,13 @@ void BitmapToolPalette::GetWindowClass(WNDCLASSEXA& wc) {
 
 void BitmapToolPalette::SetupWindow() {
     TFrameWindow::SetupWindow();
+    // Under a palette made hidden, its tear-off palettes wait hidden too: showing it shows those left
+    // visible.
     for (Slot& s : Buttons)
-        if (BitmapToolPalette* t = s.button->GetTearOffPalette()) t->Create();
+        if (BitmapToolPalette* t = s.button->GetTearOffPalette()) {
+            if (!(Attr.Style & WS_VISIBLE)) t->Attr.Style &= ~WS_VISIBLE;
+            t->Create();
+        }
 }
 
 BitmapButton* BitmapToolPalette::GetButton(int index) const {
