@@ -5,6 +5,7 @@
 // process's memory before and after. Run it through scripts/bench.sh [FILE].
 #include "engine/common/common.h"
 #include "engine/edit2/formats.h"
+#include "bench/benchclock.h"
 #include <psapi.h>
 #include <algorithm>
 #include <cmath>
@@ -27,14 +28,6 @@ constexpr double kPageWidth = 96.0, kPageHeight = 48.0;
 constexpr double kRedrawAimMs = 100.0;
 constexpr double kFileAimMs = 50.0;
 constexpr double kMemoryAimMb = 50.0;
-
-double Now() {
-    static LARGE_INTEGER freq{};
-    if (!freq.QuadPart) ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
 
 struct Timing {
     double min = 0, median = 0, max = 0;

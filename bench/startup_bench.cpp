@@ -3,6 +3,7 @@
 // to a ready drawing with its palettes shown, and, with three drawings open, File > New to its
 // question. Three runs; the medians against the aims. Run it through scripts/bench.sh, on a display
 // with a window manager.
+#include "bench/benchclock.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -17,14 +18,6 @@ constexpr UINT kFileNew = 20480;
 // Aims: start to the first question (with the start-up logo's 1.5 s of pauses), OK to a ready
 // drawing, New to its question with three drawings open.
 constexpr double kQuestionAimMs = 2500, kReadyAimMs = 500, kNewAimMs = 500;
-
-double Now() {
-    static LARGE_INTEGER freq{};
-    if (!freq.QuadPart) ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
 
 struct Search {
     DWORD pid;
