@@ -8,7 +8,5 @@ int HF_CutPanel(FuncStatus* status, void*) { return NVCommandUnavailable(status)
 int HF_PanelSetup(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DrawMode(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_PanelMode(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Print(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_PrintSetup(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 
 void PlotterSetup(HWND) { NVTellUnavailable(); }
