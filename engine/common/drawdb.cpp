@@ -19,7 +19,8 @@ size_t DataBytes(const EntityData& d) {
   size_t n = sizeof(EntityData);
   if (auto* p = std::get_if<PolygonData>(&d)) n += p->points.size() * sizeof(NVPoint);
   if (auto* t = std::get_if<TextData>(&d)) {
-    n += t->text.size() + t->font.size() + t->style.size();
+    n += t->text.size() + t->font.size() + t->style.size() + t->chars.size() * sizeof(TextCharAttr);
+    for (const auto& f : t->fonts) n += sizeof(f) + f.family.size() + f.style.size();
     for (const auto& path : t->outline) n += sizeof(path) + path.segs.size() * sizeof(NVOutlineSeg);
   }
   if (auto* i = std::get_if<ImageData>(&d)) n += i->fileName.size();
@@ -602,11 +603,31 @@ bool ValidOutline(const NVOutline& outline) {
 }
 }  // namespace
 
+size_t NVTextCharCount(const TextData& t) {
+  if (!t.chars.empty()) return t.chars.size();
+  return t.text.size();
+}
+
+bool NVValidText(const TextData& t) {
+  if (!AllFinite(t.x, t.y, t.size, t.angle, t.lineSpacing, t.arcRadius, t.arcStart) || t.size < 0 ||
+      t.justification < -1 || t.justification > 1 || t.vertical > 1 ||
+      t.font.size() > kMaxFontName || t.style.size() > kMaxFontName || t.text.size() > kMaxTextLength ||
+      t.fonts.size() > kMaxTextFonts || !ValidOutline(t.outline))
+    return false;
+  for (const TextFontName& f : t.fonts)
+    if (f.family.empty() || f.family.size() > kMaxFontName || f.style.size() > kMaxFontName) return false;
+  if (t.chars.empty()) return true;
+  size_t bytes = 0;
+  for (const TextCharAttr& c : t.chars) {
+    if (c.doubleByte > 1 || c.font > t.fonts.size() || !AllFinite(c.kerning, c.sizeOffset, c.angleOffset))
+      return false;
+    bytes += 1u + c.doubleByte;
+  }
+  return bytes == t.text.size();
+}
+
 int DrawingDatabase::StoreText(const TextData& t, short fill, int32_t list, int32_t* index) {
-  if (!AllFinite(t.x, t.y, t.size, t.angle, t.lineSpacing) || t.size < 0 || t.justification < -1 ||
-      t.justification > 1 || t.vertical > 1 || t.font.size() > kMaxFontName ||
-      t.style.size() > kMaxFontName || t.text.size() > kMaxTextLength || !ValidOutline(t.outline))
-    return 1;
+  if (!NVValidText(t)) return 1;
   int32_t e = 0;
   Change c(*this);
   int r = StoreShape(kEntCompound, t, fill, list, &e);
@@ -741,11 +762,7 @@ int DrawingDatabase::ReplaceData(int32_t entity, const EntityData& data) {
   if (!old || old->index() != data.index() || std::holds_alternative<LayerData>(data)) return 1;
   // Validate through the same rules as the stores.
   if (auto* t = std::get_if<TextData>(&data)) {
-    if (!AllFinite(t->x, t->y, t->size, t->angle, t->lineSpacing) || t->size < 0 || t->justification < -1 ||
-        t->justification > 1 || t->vertical > 1 ||
-        t->font.size() > kMaxFontName || t->style.size() > kMaxFontName || t->text.size() > kMaxTextLength ||
-        !ValidOutline(t->outline))
-      return 1;
+    if (!NVValidText(*t)) return 1;
   } else if (auto* o = std::get_if<OvalData>(&data)) {
     if (!AllFinite(o->cx, o->cy, o->rx, o->ry, o->angle) || o->rx < 0 || o->ry < 0) return 1;
   } else if (auto* b = std::get_if<BoxData>(&data)) {

@@ -156,7 +156,15 @@ private:
             n.x = p.x, n.y = p.y;
             n.size = t.size * Scale;
             n.lineSpacing = t.lineSpacing * Scale;  // a length, like the size
-            n.angle = NormalDeg(t.angle + DirectionDeg(M.ApplyLinear({1, 0})));
+            double turn = DirectionDeg(M.ApplyLinear({1, 0}));
+            n.angle = NormalDeg(t.angle + turn);
+            // The letters' own lengths grow with them; an arc keeps its centre where the map puts it.
+            n.arcRadius = t.arcRadius * Scale;
+            n.arcStart = NormalDeg(t.arcStart + turn);
+            for (TextCharAttr& c : n.chars) {
+                c.kerning = static_cast<float>(c.kerning * Scale);
+                c.sizeOffset = static_cast<float>(c.sizeOffset * Scale);
+            }
             TransformOutline(n.outline, M);
             return Db.ReplaceData(e, n);
         }
