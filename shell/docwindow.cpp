@@ -101,6 +101,7 @@ void InitDocLocalEnv(LocalEnv& env) {
     env.defaultCommand = env.currentCommand = 700;
     env.engineDisplay = 1;
     env.printPreviewRegen = 0;
+    NVInitTextStyle(&env);
 }
 
 bool Exists(const char* path) { return path && *path && FileExists(path); }

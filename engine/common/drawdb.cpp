@@ -626,6 +626,34 @@ bool NVValidText(const TextData& t) {
   return bytes == t.text.size();
 }
 
+int DrawingDatabase::StoreOutlinePath(int32_t list, short fill, const NVOutline& outline, int32_t* compound) {
+  if (outline.empty() || !ValidOutline(outline)) return 1;
+  Change c(*this);
+  int32_t e = 0, sub = 0;
+  if (StoreCompound(list, fill, &e, &sub)) return 1;
+  int failed = 0;
+  bool first = true;
+  for (const NVOutlinePath& p : outline) {
+    if (!first) failed |= StoreSubPath(e, &sub);
+    first = false;
+    failed |= StoreMoveTo(sub, p.start.x, p.start.y, p.closed, nullptr);
+    size_t n = p.segs.size();
+    // A closing line back to the start is the closed flag's work.
+    if (p.closed && n > 0 && !p.segs[n - 1].cubic && p.segs[n - 1].p == p.start) --n;
+    for (size_t i = 0; i < n; ++i) {
+      const NVOutlineSeg& s = p.segs[i];
+      failed |= s.cubic ? StoreCurveTo(sub, s.c1.x, s.c1.y, s.c2.x, s.c2.y, s.p.x, s.p.y, nullptr)
+                        : StoreLineTo(sub, s.p.x, s.p.y, nullptr);
+    }
+  }
+  if (failed) {
+    Delete(e);
+    return 1;
+  }
+  if (compound) *compound = e;
+  return 0;
+}
+
 int DrawingDatabase::StoreText(const TextData& t, short fill, int32_t list, int32_t* index) {
   if (!NVValidText(t)) return 1;
   int32_t e = 0;

@@ -124,6 +124,9 @@ class DrawingDatabase {
   int StoreCompound(int32_t list, short fill, int32_t* compound, int32_t* path);
   // A further subpath (a hole or another piece) of a compound path.
   int StoreSubPath(int32_t compound, int32_t* path);
+  // A compound path of the outline's subpaths (lines and cubic Béziers) in the list; a subpath of
+  // no segments is a single start point. Nothing is stored when any part fails.
+  int StoreOutlinePath(int32_t list, short fill, const NVOutline& outline, int32_t* compound);
   // Segments of a subpath: the start point first, then lines, curves and arcs from the last point.
   int StoreMoveTo(int32_t path, double x, double y, bool closed, int32_t* segment);
   int StoreLineTo(int32_t path, double x, double y, int32_t* segment);

@@ -57,6 +57,19 @@ void TextStyleCurToNew(LocalEnv* env) {
 
 const NVNewTextStyle& NVGetNewTextStyle() { return gNewTextStyle; }
 
+void TextStyleNewToCur() {
+    LocalEnv* env = _gLocalEnv;
+    const NVNewTextStyle& s = gNewTextStyle;
+    if (!env || !(s.textSize > 0)) return;  // no style for new text was kept yet
+    env->fontFamily = s.fontFamily;
+    env->fontStyle = s.fontStyle;
+    env->justification = s.justification;
+    env->textSize = s.textSize;
+    env->textAngle = s.textAngle;
+    env->textStyle1 = s.style1;
+    env->textStyle2 = s.style2;
+}
+
 void FlushMenuIcon(int flush) {
     if (!flush) return;
     HMENU menu = MainMenu();

@@ -17,6 +17,8 @@ struct NVNewTextStyle {
     double textSize, textAngle, style1, style2;
 };
 void TextStyleCurToNew(LocalEnv* env);
+// The other way: the style for new text becomes the current document's (nothing before one was kept).
+void TextStyleNewToCur();
 const NVNewTextStyle& NVGetNewTextStyle();
 
 // Before another document becomes current the check marks that belong to the current one are taken

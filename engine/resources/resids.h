@@ -106,6 +106,9 @@
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
 
+/* Texts: a font the system lacks (a format: the missing family, its stand-in). */
+#define IDS_TEXT_FONT_MISSING 29200
+
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
 #define NV_PROMPT_SELECT_BOX 201
