@@ -407,6 +407,8 @@ void TNVDrawWindow::EvPaint() {
             ::EndPaint(Handle, &ps);
         }
     }
+    // What a running command draws over the image (the text being typed) comes back with it.
+    if (!former) NVDrawViewOverlay();
     for (HWND child = ::GetWindow(Handle, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::PostMessageA(child, WM_SETREDRAW, 1, 0);
     if (former) {

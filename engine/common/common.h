@@ -17,6 +17,7 @@
 #include "engine/common/glyphs.h"
 #include "engine/common/mtechars.h"
 #include "engine/common/textentity.h"
+#include "engine/common/mte.h"
 #include "engine/common/nvmath.h"
 #include "engine/common/units.h"
 #include "engine/common/screen.h"

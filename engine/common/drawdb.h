@@ -188,6 +188,8 @@ class DrawingDatabase {
   // Topmost object under the point among the drawing layers' objects (hidden layers and
   // not-selectable objects are passed over); 0 for none.
   int32_t PickEntity(double x, double y, double tolerance) const;
+  // The same with not-selectable objects among them, for the callers that judge those themselves.
+  int32_t PickAnyEntity(double x, double y, double tolerance) const;
 
   // ---- selection stack -------------------------------------------------------------------------
   int InsertSelection(int32_t entity);  // 0 when added; objects are added once

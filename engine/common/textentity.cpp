@@ -420,9 +420,17 @@ double MTEGetKernPairVal(short family, short style, double size, uint16_t code, 
     int key = KeyOfIds(family, style);
     double em = size / GetCapHeightRatio(family, style);
     // The kerning table of the program's data folder overrides the font's own pairs.
-    short table = GetKerningTableValue(NVGlyphFontFamily(key), code, next);
-    if (table) return table / 1000.0 * em;
+    short table = 0;
+    if (FindKerningTableValue(NVGlyphFontFamily(key), code, next, &table)) return table / 1000.0 * em;
     return NVGlyphPairKerning(key, code, next) * em;
+}
+
+float NVPairKerning(const StringInfo* info, const CharInfo* chars, int i) {
+    const CharInfo& c = chars[i];
+    double scale = info->scale > 0 ? info->scale : 1.0;
+    double cap = GetCapHeightRatio(c.fontFamily, c.fontStyle) * ((info->baseSize + c.sizeOffset) * scale);
+    return static_cast<float>(
+        MTEGetKernPairVal(c.fontFamily, c.fontStyle, cap, c.code, chars[i + 1].code, chars[i + 1].code));
 }
 
 // ---- entities ----------------------------------------------------------------------------------------
@@ -531,6 +539,19 @@ int MTETextOutline(int32_t list, StringInstance* chars, StringInfo* info, int co
         ++made;
     }
     return made;
+}
+
+void NVPutTextInPlaceOf(int32_t now, int32_t old) {
+    DrawingDatabase* db = NVGetCurrentDrawing();
+    if (!db || !now || !old) return;
+    std::vector<int32_t> selection = db->Selection();
+    if (db->OwnerHead(now) == db->OwnerHead(old)) db->MoveAfter(now, old);
+    int32_t parent = 0;
+    GetEntityLayerHead(old, &parent);
+    DeleteElement(old, parent, 1);
+    db->ResetSelection();
+    for (int32_t e : selection) db->InsertSelection(e == old ? now : e);
+    if (_gLocalEnv) _gLocalEnv->selectionCount = db->SelectionCount();
 }
 
 void NVOutlineOfText(const TextData& text, NVOutline* out) {

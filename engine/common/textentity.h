@@ -68,6 +68,10 @@ double GetCapHeightRatio(short family, short style);
 // is kept for the callers.
 double MTEGetKernPairVal(short family, short style, double size, uint16_t code, uint16_t next, uint16_t next2);
 
+// The kerning of the character at i towards the next from its font's pairs (and the kerning table) at
+// its own size.
+float NVPairKerning(const StringInfo* info, const CharInfo* chars, int i);
+
 // ---- entities -------------------------------------------------------------------------------------
 
 // A text entity (type 11, subtype 4) as the editor's characters (ending in a 0 code; the handle
@@ -89,6 +93,10 @@ int ModifySelectedKerning(int32_t entity, int32_t* newEntity);
 // after `one` are kept for the callers.
 int MTETextOutline(int32_t list, StringInstance* chars, StringInfo* info, int count, int one, int a, int b, int c,
                    int d);
+
+// The new text takes the old one's place: in its chain (drawing order kept) and in the selection; the
+// old one is removed.
+void NVPutTextInPlaceOf(int32_t now, int32_t old);
 
 // A stored text's outline laid out again from its characters with the system's fonts.
 void NVOutlineOfText(const TextData& text, NVOutline* out);

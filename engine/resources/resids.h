@@ -109,6 +109,22 @@
 
 /* Texts: a font the system lacks (a format: the missing family, its stand-in). */
 #define IDS_TEXT_FONT_MISSING 29200
+/* A text cannot grow longer. */
+#define IDS_TEXT_TOO_LONG 29201
+/* The Font menu's first item. */
+#define IDS_FONT_CHOOSE 29202
+/* The text dialogs (engine/edit2/textdialogs.cpp and engine/common/fontdialogs.cpp for controls). */
+#define IDD_TEXT_SPEC 6420
+#define IDD_ARC_TEXT_SPEC 6421
+#define IDD_EDIT_KERNING 6422
+#define IDD_CHOOSE_FONT 6423
+#define IDD_TEXT_SIZE 6424
+#define IDD_MODIFY_TEXT_SIZE 6425
+/* Their words to the user. */
+#define IDS_TEXT_BAD_SIZE 29203
+#define IDS_TEXT_BAD_RADIUS 29204
+#define IDS_TEXT_KERN_NO_PAIRS 29205
+#define IDS_TEXT_KERN_NOT_SAVED 29206
 
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
