@@ -68,8 +68,19 @@ bool ShowFills() { return !_gLocalEnv || _gLocalEnv->showFills || !_gLocalEnv->d
 
 // The letters of the text as pixel polygons, drawn filled (or as outlines while fills are off).
 void DrawLetters(HDC dc, const NVTextLayout& layout, COLORREF colour, POINT offset) {
+    // Only the letters in view: a long text reaches far beyond it.
+    const ScreenInfo& s = Screen();
+    double margin = PixelLength(8);
+    NVExtent view{s.x1 - margin, s.y2 - margin, s.x2 + margin, s.y1 + margin};
     NVOutline outline;
-    layout.AppendOutline(0, layout.Count(), NVSystemGlyphs(), &outline);
+    for (size_t i = 0; i < layout.Count(); ++i) {
+        NVPoint q[4];
+        layout.CharBox(i, q);
+        NVExtent box;
+        for (const NVPoint& p : q) box.Add(p.x, p.y);
+        if (box.xmax < view.xmin || box.xmin > view.xmax || box.ymax < view.ymin || box.ymin > view.ymax) continue;
+        layout.AppendOutline(i, i + 1, NVSystemGlyphs(), &outline);
+    }
     if (outline.empty()) return;
     std::vector<NVPolyline> lines = FlattenOutline(outline, PixelLength(0.4));
     std::vector<POINT> points;
