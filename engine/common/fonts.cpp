@@ -68,9 +68,15 @@ void SortStyles(NVFontFamily& f) {
     });
 }
 
+bool ValidIds(short family, short style) {
+    return family >= 0 && family < static_cast<int>(gFamilies.size()) && style >= 0 &&
+           style < gFamilies[static_cast<size_t>(family)].StyleCount;
+}
+}  // namespace
+
 // The popup with this caption on the bar or in one of the bar's popups (the Text menu holds the
 // font menus).
-HMENU FindFontPopup(HMENU bar, const char* text) {
+HMENU NVFindMenuPopup(HMENU bar, const char* text) {
     int n = ::GetMenuItemCount(bar);
     for (int i = 0; i < n; ++i) {
         HMENU sub = ::GetSubMenu(bar, i);
@@ -90,12 +96,6 @@ HMENU FindFontPopup(HMENU bar, const char* text) {
     }
     return nullptr;
 }
-
-bool ValidIds(short family, short style) {
-    return family >= 0 && family < static_cast<int>(gFamilies.size()) && style >= 0 &&
-           style < gFamilies[static_cast<size_t>(family)].StyleCount;
-}
-}  // namespace
 
 int CreateFontList(HWND window, int noTypeManager) {
     NVTraceCall("CreateFontList");
@@ -132,7 +132,7 @@ void UpdateFontMenu(int check) {
     NVTraceCall("UpdateFontMenu");
     HWND top = gFontWindow ? ::GetAncestor(gFontWindow, GA_ROOT) : nullptr;
     HMENU bar = top ? ::GetMenu(top) : nullptr;
-    HMENU fontMenu = bar ? FindFontPopup(bar, "Fo&nt") : nullptr;
+    HMENU fontMenu = bar ? NVFindMenuPopup(bar, "Fo&nt") : nullptr;
     if (!fontMenu) return;
     while (::GetMenuItemCount(fontMenu) > 0) ::DeleteMenu(fontMenu, 0, MF_BYPOSITION);
     // First the chooser, then the families: owner-drawn, each with the picture of its kind (the frame

@@ -36,6 +36,8 @@ int CreateFontList(HWND window, int noTypeManager);
 // inside one of the bar's popups) with one item per family, in columns; checks the first family when
 // check is set.
 void UpdateFontMenu(int check);
+// The popup with this caption on the menu bar or inside one of the bar's popups; null for none.
+HMENU NVFindMenuPopup(HMENU bar, const char* caption);
 // The font list and its length (null and 0 before CreateFontList).
 void GetFontFamilyInfo(NVFontFamily** families, short* count);
 // Per-family font descriptions for making GDI fonts by id; freed by DestroyFontTable.
