@@ -1,6 +1,5 @@
 // CMD_PREFERENCE, preferences: runs the preference dialog over the document's and the application's
 // settings and brings the display up to date with what changed.
-#include "commands/currentenv.h"
 #include "commands/docservices.h"
 #include "commands/menustatus.h"
 #include "palettes/toolpalette.h"
@@ -45,6 +44,8 @@ int HF_Preference(FuncStatus* status, void*) {
     screen->snapX = snapX;
     screen->snapY = snapY;
     GetUnitConvertFactor(screen->drawingUnit, &screen->unitFactor);
+    // The grid and snap steps and the units are what the next drawings start with too.
+    NVKeepDocumentDefaults();
     if (env->rulersShown && services && services->RedrawRulers) services->RedrawRulers();
     UpdateDrawingUnitCheckMark();
     UpdateFontSizeCheckMark();

@@ -1,4 +1,5 @@
 #include "documents/oldformat.h"
+#include "engine/common/geometry.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kOurs = IO_CODE_OURS;
-constexpr double kPi = 3.14159265358979323846;
 
 struct State {
   std::vector<unsigned char> records;  // slots x 54 bytes
@@ -202,7 +202,7 @@ const char* Convert25Error() { return g.error.c_str(); }
 
 namespace {
 
-double Deg(double rad) { return rad * 180.0 / kPi; }
+double Deg(double rad) { return rad * 180.0 / NV_PI; }
 bool Same(double a, double b) { return std::fabs(a - b) <= 1e-8; }
 
 // A command with its data, written through the context.
@@ -418,10 +418,11 @@ bool DrawingSection(FILE* stream) {
     RGBColor col;
     char name[33];
     ReadLayerRecord(r, &status, &col, name);
-    // Only the low byte of each colour word counts.
+    // The colour words go over whole: the drawing keeps what the older file held, and only the
+    // screen takes the low byte of each.
     unsigned char pad[26] = {};
     layer.Name(reinterpret_cast<const unsigned char*>(name), 32)
-        .Short(col.red & 255).Short(col.green & 255).Short(col.blue & 255).Short(status).Bytes(pad, sizeof pad);
+        .Short(col.red).Short(col.green).Short(col.blue).Short(status).Bytes(pad, sizeof pad);
     if (!layer.Write(&ctx, 0x3005)) return Fail("the file cannot be written");
   }
   for (unsigned short chain : {20, 21}) {

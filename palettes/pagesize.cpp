@@ -1,5 +1,4 @@
 #include "palettes/pagesize.h"
-#include "commands/currentenv.h"
 #include "engine/common/common.h"
 #include "engine/resources/resids.h"
 #include "palettes/viewlayout.h"
@@ -39,6 +38,10 @@ double FieldValue(HWND dialog, int id) {
 }  // namespace
 
 void NVSetColorBarLink(const NVColorBarLink* link) { gColorBar = link; }
+
+void NVColorBarTakeSubstrate(const RGBColor& substrate) {
+    if (gColorBar && gColorBar->SetBackground) gColorBar->SetBackground(ToColorRef(substrate));
+}
 
 COLORREF* NVPageSizeCustomColors() {
     COLORREF* bar = gColorBar && gColorBar->CustomColors ? gColorBar->CustomColors() : nullptr;
@@ -251,7 +254,7 @@ int GetDrawingSize(int mode) {
         Regen();
         NVRedrawRulers();
     }
-    if (gColorBar && gColorBar->SetBackground) gColorBar->SetBackground(ToColorRef(*substrate));
+    NVColorBarTakeSubstrate(*substrate);
     gGlobalEnv->pendingOpenKind = 0;
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "shell/docwalk.h"
 #include "shell/doclist.h"
 #include "documents/drawwindow.h"
+#include "documents/dochooks.h"
 #include "commands/docservices.h"
 #include "palettes/palettecreate.h"
 #include "palettes/paletteplace.h"
@@ -108,15 +109,6 @@ bool Exists(const char* path) { return path && *path && FileExists(path); }
 
 bool CopyFileTo(const char* from, const char* to) { return ::CopyFileA(from, to, FALSE) != 0; }
 
-// An empty working list: its header names the kind (0 pattern, 1 gradient, 2 stripe) and no entries.
-int CreateEmptyFileWithHeader(const char* path, int kind) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    const unsigned char header[8] = {'N', 'V', 'L', 'S', static_cast<unsigned char>(kind), 0, 0, 0};
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
-    return std::fclose(f) == 0 && ok ? 1 : 0;
-}
-
 // The first entries of a library beside the program. The library readers come with the pattern
 // files; until then the library file is taken as it stands.
 int CopyFirstNFromLibrary(const char* library, const char* list, int) {
@@ -149,6 +141,10 @@ TNVDocWindow::TNVDocWindow(TMDIClient& client, const char* path, TModule* module
     Attr.Style |= WS_CLIPCHILDREN;
     std::snprintf(Env.path, sizeof Env.path, "%s", path ? path : "");
     Env.docWindowObj = this;
+    // Rulers, grid and snap start as the user last left them.
+    DocCopyFromPrefs();
+    // What the drawing file code needs of a document: placing a merged drawing, the fills it brings.
+    NVInstallDocFileHooks();
 }
 
 void TNVDocWindow::SkipNextPalettesPos() { gSkipPalettesPos = true; }
@@ -213,7 +209,6 @@ TNVDocWindow::~TNVDocWindow() {
         } else {
             if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = nullptr;
             _gLocalEnv = &nullLocalEnv;
-            nullLocalEnv.docWindow = nullptr;
             NVSetCurrentScreens(NVDefaultDrawScreen(), NVDefaultPrevScreen());
             NVSetCommandInfoWindow(nullptr);
             if (freadout) freadout->show(SW_HIDE, 0);
@@ -250,6 +245,7 @@ void TNVDocWindow::DocPointersToGlobalPointers() {
     files.db = Drawing.get();
     files.page = Env.paramBlock ? reinterpret_cast<double*>(Env.paramBlock + NV_BLOCK_PAGE) : nullptr;
     files.jobInfo = reinterpret_cast<unsigned char*>(&Env.jobInfo);
+    files.substrate = Env.paramBlock ? Env.substrate : nullptr;  // it lives in the block
     NVSetFormatDocument(files);
     NVSetCommandInfoWindow(CmdInfo ? CmdInfo->GetTextWindow() : nullptr);
 }
@@ -310,7 +306,7 @@ void TNVDocWindow::EvClose() {
 
 void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
     int flag = activated ? 1 : 0;
-    _gLocalEnv->active = flag;
+    if (LocalEnv* current = CurrentEnv()) current->active = flag;
     NVPostActivation(static_cast<WPARAM>(flag), reinterpret_cast<LPARAM>(Handle));
     if (deactivated == Handle) {
         if (_gLocalEnv == &Env) StoreMainPalette();
@@ -319,7 +315,8 @@ void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
     if (activated == Handle) {
         // A close already queued stays: the activation that follows a closed document must not
         // turn the next document's close (an exit closing every drawing) into a switch.
-        if (Env.drawWindow && _gLocalEnv->pendingCommand != CMD_CLOSEDOC) _gLocalEnv->pendingCommand = CMD_SWITCHDOC;
+        LocalEnv* current = CurrentEnv();
+        if (Env.drawWindow && current && current->pendingCommand != CMD_CLOSEDOC) current->pendingCommand = CMD_SWITCHDOC;
         if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = this;
         DocListMoveToTail(this);
     }
@@ -340,8 +337,8 @@ void TNVDocWindow::EvSize(UINT sizeType, const TSize& size) {
     if (Global() && Global()->mainFrame && ::IsIconic(Global()->mainFrame)) return;
     TNVDocWindow* former = nullptr;
     if (_gLocalEnv != &Env) {
-        former = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
-        if (_gLocalEnv) ReleaseViewDC(*_gLocalEnv);
+        former = CurrentEnvOrEmpty().docWindowObj;
+        if (LocalEnv* current = CurrentEnv()) ReleaseViewDC(*current);
         DocEnvToLocalEnv();
         CacheViewDC(Env);
     }
@@ -381,10 +378,7 @@ LRESULT TNVDocWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         // The window can go without its close command (its frame went first): a document without a
         // window must not keep the command loop running.
         Env.docWindow = nullptr;
-        if (_gLocalEnv == &Env) {
-            _gLocalEnv = &nullLocalEnv;
-            nullLocalEnv.docWindow = nullptr;
-        }
+        if (_gLocalEnv == &Env) _gLocalEnv = &nullLocalEnv;
         break;
     default:
         break;
@@ -505,8 +499,8 @@ int TNVDocWindow::MakeWorkingFileNames() {
 
 int TNVDocWindow::FillWorkingLists(int fromPreferences) {
     if (!fromPreferences) {
-        return CreateEmptyFileWithHeader(Env.gradientFile, 1) && CreateEmptyFileWithHeader(Env.stripeFile, 2) &&
-               CreateEmptyFileWithHeader(Env.patternFile, 0);
+        return NVCreateFillList(Env.gradientFile, NV_FILL_LIST_GRADIENTS) &&
+               NVCreateFillList(Env.stripeFile, NV_FILL_LIST_STRIPES) && NVCreateFillList(Env.patternFile, NV_FILL_LIST_PATTERNS);
     }
     char windows[MAX_PATH] = "";
     UINT wn = ::GetWindowsDirectoryA(windows, sizeof windows);
@@ -519,9 +513,9 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
 
     struct List { const char* pref; const char* library; char* file; int kind; };
     const List lists[] = {
-        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, 2},
-        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, 1},
-        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, 0},
+        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, NV_FILL_LIST_STRIPES},
+        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, NV_FILL_LIST_GRADIENTS},
+        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, NV_FILL_LIST_PATTERNS},
     };
     for (const List& l : lists) {
         char pref[MAX_PATH * 2], lib[MAX_PATH * 2];
@@ -529,7 +523,7 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
         std::snprintf(lib, sizeof lib, "%s%s", program, l.library);
         bool ok = windows[0] && Exists(pref) && CopyFileTo(pref, l.file);
         if (!ok && program[0] && Exists(lib)) ok = CopyFirstNFromLibrary(lib, l.file, 8) != 0;
-        if (!ok && !CreateEmptyFileWithHeader(l.file, l.kind)) return 0;
+        if (!ok && !NVCreateFillList(l.file, l.kind)) return 0;
     }
     return 1;
 }
@@ -541,7 +535,7 @@ void TNVDocWindow::DeleteWorkingFiles() {
 }
 
 void DoMovePalette(HWND child, void*) {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->viewWindow || !child) return;
     TWindow* w = TWindow::FromHandle(child);
     auto* draw = dynamic_cast<TNVDrawWindow*>(w);
@@ -595,14 +589,14 @@ void DoMovePalette(HWND child, void*) {
 }
 
 void ResyncDocPalettes() {
-    TNVDocWindow* active = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
+    TNVDocWindow* active = CurrentEnvOrEmpty().docWindowObj;
     if (!active || !gChildList) return;
     active->StoreMainPalette();
     // Taken first: showing and hiding windows must not disturb the walk.
     std::vector<TNVDocWindow*> docs;
     for (TNVDocWindow* d = gChildList->GoFirstDoc(); d; d = gChildList->GoNextDoc()) docs.push_back(d);
     auto makeCurrent = [](TNVDocWindow* d) {
-        if (_gLocalEnv) ReleaseViewDC(*_gLocalEnv);
+        if (LocalEnv* current = CurrentEnv()) ReleaseViewDC(*current);
         d->DocEnvToLocalEnv();
         CacheViewDC(d->Env);
     };
@@ -634,17 +628,17 @@ void NVDocEnvToLocalEnv(TNVDocWindow* doc) {
 }
 
 void NVStoreCurrentMainPalette() {
-    if (TNVDocWindow* doc = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr) doc->StoreMainPalette();
+    if (TNVDocWindow* doc = CurrentEnvOrEmpty().docWindowObj) doc->StoreMainPalette();
 }
 
 void NVPaintCurrentDrawWindow() {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->viewWindow) return;
     ::InvalidateRect(env->viewWindow, nullptr, FALSE);
     ::UpdateWindow(env->viewWindow);
 }
 
 short* NVCurrentScrollStep() {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     return env && env->drawWindow ? &env->drawWindow->ScrollStep : nullptr;
 }

@@ -77,6 +77,7 @@ enum : uint8_t {
 // Second flag byte (offset 53).
 enum : uint8_t {
   kFlag2Marked = 0x08,  // text: kerning leaves it alone; colour layer: the contour colour
+  kFlag2CutOnly = 0x10, // colour layer: cut, never plotted or printed
 };
 
 // Fill kinds (offset 7). 0 and 1 are drawn by the database's own renderer helpers; the others

@@ -26,17 +26,39 @@ struct PanelSetupRecord;
 
 // The parameter block: one record per command, in command-table order (see functable.h).
 enum : int { NV_PARAM_BLOCK_SIZE = 10922 };
-// Fixed places inside it that the drawing set-up, the format library and the preference defaults use.
+// Fixed places inside it that the drawing set-up, the dispatchers, the format library and the
+// preference defaults use. Each lies in the record of the command named beside it; the command
+// table's test checks that every one stays there.
 enum : int {
-    NV_BLOCK_PAGE = 110,  // page x, y, width, height: four doubles
+    NV_BLOCK_PAGE = 110,  // CMD_SETPAGESIZE: page x, y, width, height: four doubles
+    NV_BLOCK_PAGE_Y = NV_BLOCK_PAGE + 8,
     NV_BLOCK_PAGE_WIDTH = NV_BLOCK_PAGE + 16,
     NV_BLOCK_PAGE_HEIGHT = NV_BLOCK_PAGE + 24,
-    NV_BLOCK_PANEL_SETUP = 2832,
-    NV_BLOCK_TEMPLATE_SHOWN = 4328,
+    NV_BLOCK_TEXT_SIZE = 938,         // CMD_MODIFYSIZE: the text-size pair
+    NV_BLOCK_MERGE_OBJECTS = 1526,    // CMD_MERGEOBJECTS: the combine record its kinds share
+    NV_BLOCK_PANEL_SETUP = 2832,      // CMD_PANELSETUP
+    NV_BLOCK_MEDIA = 2912,            // CMD_PANELSETUP: the media rectangle x0, y0, x1, y1: four doubles
+    NV_BLOCK_RULER_ORIGIN = 3238,     // CMD_SETRULERORIGIN
+    NV_BLOCK_GRID = 3494,             // CMD_TOGGLEGRID
+    NV_BLOCK_TEXT_SPECS = 3754,       // CMD_TEXTSPECS
+    NV_BLOCK_TEXT_SPECS_BYTES = NV_BLOCK_TEXT_SPECS + 54,  // two bytes
+    NV_BLOCK_TEXT_SPECS_WORD = NV_BLOCK_TEXT_SPECS + 56,   // 32-bit, cleared at every set-up
+    NV_BLOCK_DIGITIZER = 4196,        // CMD_DIGITIZE
+    NV_BLOCK_SNAP = 4254,             // CMD_TOGGLESNAP
+    NV_BLOCK_TEMPLATE_SHOWN = 4328,   // CMD_PREFERENCE: display switches from here to 4377
+    NV_BLOCK_DISPLAY_SWITCH2 = 4352,  // an engine display switch
     NV_BLOCK_SHOW_COLORS = 4358,
-    NV_BLOCK_SUBSTRATE = 4360,  // RGBColor: three 16-bit values
+    NV_BLOCK_SUBSTRATE = 4360,        // RGBColor: three 16-bit values
     NV_BLOCK_SHOW_FILLS = 4370,
+    NV_BLOCK_DISPLAY_SWITCH1 = 4376,  // an engine display switch
+    NV_BLOCK_APPLY_LENGTH = 5108,     // CMD_APPLYLENGTH, also taken by the curve sketch tool
+    NV_BLOCK_APPLY_ANGLE = 5122,      // CMD_APPLYANGLE, likewise
+    NV_BLOCK_SHOW_PREVIEW = 5482,     // CMD_DOSHOWPREVIEW
+    NV_BLOCK_SHOW_DIRECTION = 5488,   // CMD_DOSHOWDIRECTION
+    NV_BLOCK_HIDE_GUIDES = 6930,      // CMD_HIDEGUIDES: 32-bit
 };
+// The five places inside the panel set-up record that the document environment points at.
+constexpr int NV_BLOCK_PANEL_LINKS[5] = {2906, 2944, 2952, 3048, 3056};
 
 // Checks an offset only where pointers are 4 bytes; pointer-free records are checked everywhere.
 #define NV_ASSERT_OFFSET32(type, field, offset) \
@@ -103,14 +125,7 @@ NV_ASSERT_SIZE(FuncInfo, 22);
 // RGBColor (red, green and blue, each 0 to 255) is shared with the pure-logic parts.
 NV_ASSERT_SIZE(RGBColor, 6);
 
-// One colour of a colour bar or colour list.
-enum : short { CI_SELECTED = 1, CI_SHOWN = 2, CI_HIDDEN = 3 };
-struct tagColorInfo {
-  COLORREF color;       // colour-trace colours carry the palette-relative flag 0x02000000
-  int32_t colorIndex;   // index in the engine's colour list
-  short status;         // CI_...: 1 selected or current, 2 shown or included, 3 hidden or excluded
-  char name[64];
-};
+// One colour of a colour bar or colour list (nvcolor.h).
 NV_ASSERT_OFFSET(tagColorInfo, color, 0);
 NV_ASSERT_OFFSET(tagColorInfo, colorIndex, 4);
 NV_ASSERT_OFFSET(tagColorInfo, status, 8);
@@ -610,6 +625,34 @@ NV_ASSERT_OFFSET32(LocalEnv, extraWorkFile, 3442);
 NV_ASSERT_SIZE32(LocalEnv, 3542);
 
 // ---------------------------------------------------------------------------------------------
+// The settings a new drawing starts with, as the user last left them in a drawing: the rulers, grid
+// and snap switches, the drawing screen's units, grid and snap steps, and the style of new text. They
+// are kept at the start of the preference memory's 2072-byte block (so in the preference file), and
+// hold only while the word at byte NV_PREFS_DEFAULTS_KEPT of that block is 1.
+
+struct NVDocDefaults {
+  int32_t rulersShown;     // 0
+  int32_t gridShown;       // 4
+  int32_t snapOn;          // 8
+  int16_t drawingUnit;     // 12: unit codes (units.h)
+  int16_t fontUnit;        // 14
+  double gridX, gridY;     // 16, 24: grid spacing (inches)
+  double snapX, snapY;     // 32, 40: snap step (inches)
+  int16_t fontFamily;      // 48: the style of new text
+  int16_t fontStyle;       // 50
+  int16_t justification;   // 52: 1 left, 0 centre, -1 right
+  double textSize;         // 54: inches
+  double textAngle;        // 62: degrees
+  double textStyle1;       // 70
+  double textStyle2;       // 78
+};
+NV_ASSERT_OFFSET(NVDocDefaults, gridX, 16);
+NV_ASSERT_OFFSET(NVDocDefaults, fontFamily, 48);
+NV_ASSERT_OFFSET(NVDocDefaults, textSize, 54);
+NV_ASSERT_SIZE(NVDocDefaults, 86);
+enum : int { NV_PREFS_DEFAULTS_KEPT = 1802 };
+
+// ---------------------------------------------------------------------------------------------
 // The preference memory: the saved copy of the parameter block and the preference file's blocks.
 
 struct PrefMem {
@@ -618,7 +661,7 @@ struct PrefMem {
   // Three blocks as the preference file holds them: a 16-bit size that counts the whole block,
   // then the data.
   short block1Size;            // 2074
-  unsigned char block1[2072];
+  unsigned char block1[2072];  // starts with the kept NVDocDefaults
   short block2Size;            // 28
   unsigned char block2[26];
   short block3Size;            // 36

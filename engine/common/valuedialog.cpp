@@ -10,8 +10,7 @@
 #include <cstdlib>
 
 TEditValueDialog::TEditValueDialog(int resourceId, HWND parent)
-    : TDialog(TWindow::FromHandle(parent ? parent : _gLocalEnv ? _gLocalEnv->docWindow : nullptr), resourceId,
-              GetResModule()) {
+    : TDialog(TWindow::FromHandle(parent ? parent : CurrentEnvOrEmpty().docWindow), resourceId, GetResModule()) {
     if (parent && !TWindow::FromHandle(parent)) SetOwner(parent);
 }
 

@@ -3,10 +3,6 @@
 
 namespace {
 
-NVNewTextStyle gNewTextStyle{0, 0, 1, 0.0, 0.0, 0.0, 0.0};
-
-LocalEnv* Current() { return (_gLocalEnv && _gLocalEnv != &nullLocalEnv) ? _gLocalEnv : nullptr; }
-
 HMENU MainMenu() { return gGlobalEnv && gGlobalEnv->mainFrame ? ::GetMenu(gGlobalEnv->mainFrame) : nullptr; }
 
 void Check(HMENU menu, UINT id, bool on) {
@@ -24,7 +20,7 @@ void CheckUnits(UINT first, short code, bool any) {
 void UpdateLayoutCheckMark() {
     HMENU menu = MainMenu();
     if (!menu) return;
-    LocalEnv* env = Current();
+    LocalEnv* env = CurrentEnv();
     bool doc = env && env->docWindow;
     Check(menu, CMD_TOGGLERULER, doc && env->rulersShown);
     Check(menu, CMD_TOGGLEGRID, doc && env->gridShown);
@@ -37,37 +33,17 @@ void UpdateLayoutCheckMark() {
     Check(menu, CMD_TOGGLEINFOBOX, gGlobalEnv->infoBoxShown != 0);
     Check(menu, CMD_TOGGLECOLORBAR, gGlobalEnv->colorBarShown != 0);
     Check(menu, CMD_TOGGLEVIEWTOOL, gGlobalEnv->viewPaletteShown != 0);
+    Check(menu, CMD_TOGGLENEWTEXT, gGlobalEnv->newText != 0);
 }
 
 void UpdateDrawingUnitCheckMark() {
-    LocalEnv* env = Current();
+    LocalEnv* env = CurrentEnv();
     CheckUnits(CMD_SETDRAWINGUNIT_INCHES, (*_gDrawScreen)->drawingUnit, env && env->docWindow);
 }
 
 void UpdateFontUnitCheckMark() {
-    LocalEnv* env = Current();
+    LocalEnv* env = CurrentEnv();
     CheckUnits(CMD_SETFONTUNIT_POINTS, (*_gDrawScreen)->fontUnit, env && env->docWindow);
-}
-
-void TextStyleCurToNew(LocalEnv* env) {
-    if (!env) return;
-    gNewTextStyle = {env->fontFamily, env->fontStyle, env->justification, env->textSize, env->textAngle,
-                     env->textStyle1, env->textStyle2};
-}
-
-const NVNewTextStyle& NVGetNewTextStyle() { return gNewTextStyle; }
-
-void TextStyleNewToCur() {
-    LocalEnv* env = _gLocalEnv;
-    const NVNewTextStyle& s = gNewTextStyle;
-    if (!env || !(s.textSize > 0)) return;  // no style for new text was kept yet
-    env->fontFamily = s.fontFamily;
-    env->fontStyle = s.fontStyle;
-    env->justification = s.justification;
-    env->textSize = s.textSize;
-    env->textAngle = s.textAngle;
-    env->textStyle1 = s.style1;
-    env->textStyle2 = s.style2;
 }
 
 void FlushMenuIcon(int flush) {
