@@ -64,7 +64,10 @@ double PixelLength(double pixels) {
 
 COLORREF TextColour(const StringInfo* info) { return info ? (info->textColor & 0x00FFFFFF) : RGB(0, 0, 0); }
 
-bool ShowFills() { return !_gLocalEnv || _gLocalEnv->showFills || !_gLocalEnv->docWindow; }
+bool ShowFills() {
+    const LocalEnv& env = CurrentEnvOrEmpty();
+    return env.showFills || !env.docWindow;
+}
 
 // The letters of the text as pixel polygons, drawn filled (or as outlines while fills are off).
 void DrawLetters(HDC dc, const NVTextLayout& layout, COLORREF colour, POINT offset) {
@@ -237,7 +240,8 @@ void Compose(MTEEditor& e) {
     e.drawn = now;
     if (!::IntersectRect(&area, &area, &all)) return;
     int w = area.right - area.left, h = area.bottom - area.top;
-    HDC image = _gLocalEnv ? _gLocalEnv->offscreenDC : nullptr;
+    LocalEnv* env = CurrentEnv();
+    HDC image = env ? env->offscreenDC : nullptr;
     MTERecord* r = e.record;
     if (image && EnsureBuffer(e, view, size)) {
         ::BitBlt(e.buffer, 0, 0, w, h, image, area.left, area.top, SRCCOPY);
@@ -245,8 +249,8 @@ void Compose(MTEEditor& e) {
         DrawLetters(e.buffer, layout, TextColour(e.info), offset);
         InvertBoxes(e.buffer, layout, std::min(r->selStart, r->selEnd), std::max(r->selStart, r->selEnd), offset);
         ::BitBlt(view, area.left, area.top, w, h, e.buffer, 0, 0, SRCCOPY);
-        if (_gLocalEnv->secondTargetDC)
-            ::BitBlt(_gLocalEnv->secondTargetDC, area.left, area.top, w, h, e.buffer, 0, 0, SRCCOPY);
+        if (env->secondTargetDC)
+            ::BitBlt(env->secondTargetDC, area.left, area.top, w, h, e.buffer, 0, 0, SRCCOPY);
     } else {
         EraseCaret(e);
         DrawLetters(view, layout, TextColour(e.info), POINT{0, 0});
@@ -736,7 +740,7 @@ int TextEditReadoutProcess(short code, void* data) {
 
 int TextEditReadoutProcess(short code, MTEReadoutRecord* rec, MTEReadoutBuffer* buffer, int) {
     if (!rec || !rec->chars || !rec->chars->chars || !rec->info || !rec->editor) return 0;
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     StringInfo& info = *rec->info;
     MTERecord& r = *rec->editor;
     CharInfo* chars = rec->chars->chars;

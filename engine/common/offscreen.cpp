@@ -276,7 +276,7 @@ void UpdateUpdateArea(int) {
 }
 
 void PortRedraw(double x1, double y1, double x2, double y2, int) {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->offscreenDC) return;
     const ScreenInfo& s = **_gDrawScreen;
     auto px = [](double v) { return static_cast<LONG>(std::floor(std::clamp(v, -30000.0, 30000.0))); };

@@ -21,7 +21,7 @@ namespace {
 
 constexpr double kDefaultSpacing = 1.2;
 
-LocalEnv* Env() { return _gLocalEnv; }
+LocalEnv* Env() { return CurrentEnv(); }
 
 bool IsBreak(uint16_t code) { return code == 10 || code == 13; }
 
@@ -551,7 +551,7 @@ void NVPutTextInPlaceOf(int32_t now, int32_t old) {
     DeleteElement(old, parent, 1);
     db->ResetSelection();
     for (int32_t e : selection) db->InsertSelection(e == old ? now : e);
-    if (_gLocalEnv) _gLocalEnv->selectionCount = db->SelectionCount();
+    if (LocalEnv* env = CurrentEnv()) env->selectionCount = db->SelectionCount();
 }
 
 void NVOutlineOfText(const TextData& text, NVOutline* out) {

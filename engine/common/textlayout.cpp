@@ -1,11 +1,11 @@
 #include "engine/common/textlayout.h"
+#include "engine/common/geometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 NVPoint Rotated(double x, double y, double a) {
   double c = std::cos(a), s = std::sin(a);
@@ -16,9 +16,9 @@ NVPoint Add(NVPoint a, NVPoint b) { return NVPoint{a.x + b.x, a.y + b.y}; }
 
 // An angle brought into (-pi, pi].
 double Normal(double a) {
-  a = std::fmod(a, 2 * kPi);
-  if (a <= -kPi) a += 2 * kPi;
-  if (a > kPi) a -= 2 * kPi;
+  a = std::fmod(a, 2 * NV_PI);
+  if (a <= -NV_PI) a += 2 * NV_PI;
+  if (a > NV_PI) a -= 2 * NV_PI;
   return a;
 }
 
@@ -111,7 +111,7 @@ void NVTextLayout::Place(NVPlacedChar& c, double u, double v) const {
   double theta = s_.arcStart - sign * mid / r;
   NVPoint centre = ArcCentre();
   NVPoint at{centre.x + r * std::cos(theta), centre.y + r * std::sin(theta)};
-  double base = theta - sign * kPi / 2;
+  double base = theta - sign * NV_PI / 2;
   c.origin = Add(at, Rotated(-c.advance / 2, 0, base));
   c.rotation = base + turn;
 }

@@ -14,8 +14,9 @@
 
 namespace {
 
-LocalEnv& Env() { return *_gLocalEnv; }
-HWND DocWindow() { return _gLocalEnv->docWindow; }
+// The commands run on the current document only (the dispatchers see to it).
+LocalEnv& Env() { return *CurrentEnv(); }
+HWND DocWindow() { return CurrentEnvOrEmpty().docWindow; }
 
 bool IsBreak(uint16_t c) { return c == 10 || c == 13; }
 
@@ -117,6 +118,7 @@ int Justify(FuncStatus* status, short justification) {
 }  // namespace
 
 int HF_ChangeFont(FuncStatus* status, void*) {
+    if (!CurrentEnv()) return NVFinish(status, FS_CANCELLED);
     LocalEnv& env = Env();
     short code = status && status->argument ? status->argument : env.subId;
     short family = env.fontFamily, style = env.fontStyle;
@@ -139,6 +141,7 @@ int HF_ChangeFont(FuncStatus* status, void*) {
 }
 
 int HF_ChangeSize(FuncStatus* status, void*) {
+    if (!CurrentEnv()) return NVFinish(status, FS_CANCELLED);
     LocalEnv& env = Env();
     short code = status && status->argument ? status->argument : env.subId;
     double size = DecodeFontSize(code);
@@ -155,6 +158,7 @@ int HF_ChangeSize(FuncStatus* status, void*) {
 }
 
 int HF_ModifySize(FuncStatus* status, void* record) {
+    if (!CurrentEnv()) return NVFinish(status, FS_CANCELLED);
     if (!record) return NVFinish(status, FS_CANCELLED);
     double* pair = reinterpret_cast<double*>(static_cast<char*>(record) + 4);
     if (!DoModifyTextSize(DocWindow(), pair)) return NVFinish(status, FS_CANCELLED);
@@ -178,11 +182,12 @@ int HF_ModifySize(FuncStatus* status, void* record) {
     return Done(status);
 }
 
-int HF_ChangeLeftJustify(FuncStatus* status, void*) { return Justify(status, 1); }
-int HF_ChangeCenterJustify(FuncStatus* status, void*) { return Justify(status, 0); }
-int HF_ChangeRightJustify(FuncStatus* status, void*) { return Justify(status, -1); }
+int HF_ChangeLeftJustify(FuncStatus* status, void*) { return CurrentEnv() ? Justify(status, 1) : NVFinish(status, FS_CANCELLED); }
+int HF_ChangeCenterJustify(FuncStatus* status, void*) { return CurrentEnv() ? Justify(status, 0) : NVFinish(status, FS_CANCELLED); }
+int HF_ChangeRightJustify(FuncStatus* status, void*) { return CurrentEnv() ? Justify(status, -1) : NVFinish(status, FS_CANCELLED); }
 
 int HF_ChangeVertAlign(FuncStatus* status, void*) {
+    if (!CurrentEnv()) return NVFinish(status, FS_CANCELLED);
     LocalEnv& env = Env();
     env.verticalText = env.verticalText ? 0 : 1;
     bool vertical = env.verticalText != 0;
@@ -195,6 +200,7 @@ int HF_ChangeVertAlign(FuncStatus* status, void*) {
 }
 
 int HF_TextSpecs(FuncStatus* status, void*) {
+    if (!CurrentEnv()) return NVFinish(status, FS_CANCELLED);
     LocalEnv& env = Env();
     std::vector<int32_t> texts = SelectedTexts();
     HGLOBAL handle = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, NV_TEXT_BUFFER_BYTES);
@@ -268,6 +274,7 @@ int HF_TextSpecs(FuncStatus* status, void*) {
 }
 
 int HF_EditKern(FuncStatus* status, void* record) {
+    if (!CurrentEnv()) return NVFinish(status, FS_CANCELLED);
     std::vector<int32_t> texts = SelectedTexts();
     if (texts.empty()) return NVRefuse(status, IDS_EDIT_SELECT_FIRST);
     StringInstance chars{};
@@ -291,6 +298,7 @@ int HF_EditKern(FuncStatus* status, void* record) {
 }
 
 int HF_CopyStyle(FuncStatus* status, void*) {
+    if (!CurrentEnv()) return NVFinish(status, FS_CANCELLED);
     LocalEnv& env = Env();
     std::vector<int32_t> texts = SelectedTexts();
     if (texts.empty()) return NVRefuse(status, IDS_EDIT_SELECT_FIRST);
@@ -310,6 +318,7 @@ int HF_CopyStyle(FuncStatus* status, void*) {
 }
 
 int HF_ApplyStyle(FuncStatus* status, void*) {
+    if (!CurrentEnv()) return NVFinish(status, FS_CANCELLED);
     LocalEnv& env = Env();
     if (!env.styleCopied) return NVFinish(status, FS_CANCELLED);
     env.fontFamily = env.copiedFamily;

@@ -126,7 +126,7 @@ int HF_BreakApart(FuncStatus* fs, void*) {
     DisposeCharInfoHandle(&chars);
     ResetSelectStack();
     for (int32_t p : selection) InsertSelectStack(p);
-    _gLocalEnv->selectionCount = GetSelectCount();
+    if (LocalEnv* env = CurrentEnv()) env->selectionCount = GetSelectCount();
     EndSelectionUpdate();
     fs->status = FS_DONE;
     return 1;
@@ -169,7 +169,7 @@ int HF_JoinTogether(FuncStatus* fs, void*) {
         }
         ResetSelectStack();
         InsertSelectStack(made);
-        _gLocalEnv->selectionCount = GetSelectCount();
+        if (LocalEnv* env = CurrentEnv()) env->selectionCount = GetSelectCount();
     }
     SetMark(6);
     DisposeCharInfoHandle(&joined);

@@ -92,7 +92,11 @@ int KernTextWords(StringInfo* info, StringInstance* chars, int first, int end, s
 
 int HF_KernText(FuncStatus* fs, void* record) {
     if (!fs) return 0;
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
+    if (!env) {
+        fs->status = FS_CANCELLED;
+        return 0;
+    }
     short mode = RecordMode(record);
     env->kerningMode = mode;
     ProcessMenuStatus();

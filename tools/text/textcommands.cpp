@@ -17,7 +17,8 @@
 
 namespace {
 
-LocalEnv& Env() { return *_gLocalEnv; }
+// The tool runs in the current document only (its entry sees to it).
+LocalEnv& Env() { return *CurrentEnv(); }
 
 bool IsBreak(uint16_t code) { return code == 10 || code == 13; }
 

@@ -18,7 +18,8 @@ enum : short { TEXT_TOOL_RUNNING = 2, TEXT_TOOL_IDLE = 1 };
 enum : short { INPUT_DIAMETER = 1, INPUT_PLACEMENT = 2, INPUT_THREE_POINTS = 4 };
 enum : short { CLICK_DOUBLE = 1, CLICK_DRAG = 2 };
 
-LocalEnv& Env() { return *_gLocalEnv; }
+// The tool runs in the current document only (its entry sees to it).
+LocalEnv& Env() { return *CurrentEnv(); }
 
 void Cursor(int slot) {
     if (gCurAry) SetActiveCursor(gCurAry->cursor[slot]);
@@ -124,7 +125,7 @@ void ClickWhileTyping(TextEntry& t, double x, double y) {
     int index = t.Length() > 0 ? MTEGetCaretIndex(t.Chars(), &t.info, p.x, p.y) : -1;
     if (index < 0) {
         // Outside the text: the click starts the next action, as if the tool were not running.
-        HWND view = _gLocalEnv->viewWindow;
+        HWND view = Env().viewWindow;
         LPARAM at = MAKELPARAM(p.x, p.y);
         if (drag) {
             ::PostMessageA(view, WM_LBUTTONUP, 0, at);
@@ -222,7 +223,7 @@ int Ending(TextEntry& t, LocalEnv* startEnv) {
     if (t.editorRunning) MTEDispose(&t.editor);
     t.editorRunning = false;
     // A wait that ended because its document went stores nothing into another one.
-    bool sameDocument = _gLocalEnv == startEnv && startEnv->docWindow;
+    bool sameDocument = CurrentEnv() == startEnv && startEnv->docWindow;
     int32_t entity = 0;
     if (sameDocument && StoreEntireString(&t.info, t.Chars(), t.target, &entity) && entity) {
         double a0, b0, a1, b1;
@@ -435,7 +436,7 @@ bool ArcSetUp(TextEntry& t, double x1, double y1, short flags) {
 }
 
 int Interactive(TextEntry& t) {
-    LocalEnv* startEnv = _gLocalEnv;
+    LocalEnv* startEnv = CurrentEnv();
     NVClearCoordInfo();
     if (t.arc) {
         NVCoordInfo()->live.arcPick = 1;
@@ -546,7 +547,7 @@ int Interactive(TextEntry& t) {
 
 // ---- shared helpers ------------------------------------------------------------------------------------
 
-HWND TextDocWindow() { return _gLocalEnv->docWindow; }
+HWND TextDocWindow() { return CurrentEnvOrEmpty().docWindow; }
 
 void TakeActiveColour(TextEntry& t) {
     DrawingDatabase* db = NVGetCurrentDrawing();
@@ -555,7 +556,7 @@ void TakeActiveColour(TextEntry& t) {
     const auto* l = layer ? std::get_if<LayerData>(db->Data(layer)) : nullptr;
     t.colour = l ? RGB(l->colour.red, l->colour.green, l->colour.blue) : RGB(0, 0, 0);
     MTEGetTextColor(t.colour, &t.info);
-    if (HDC dc = _gLocalEnv->viewDC) ::SetTextColor(dc, t.colour);
+    if (HDC dc = Env().viewDC) ::SetTextColor(dc, t.colour);
 }
 
 void TextRangeArea(TextEntry& t, int from, int to, double* x0, double* y0, double* x1, double* y1) {
@@ -620,25 +621,28 @@ int TextEntryCommand(FuncStatus* fs, short arc) {
     return Interactive(t);
 }
 
-int HF_DrawText(FuncStatus* status, void*) {
-    _gLocalEnv->textToolState = TEXT_TOOL_RUNNING;
-    int r = TextEntryCommand(status, 0);
-    _gLocalEnv->textToolState = TEXT_TOOL_IDLE;
+namespace {
+int RunTextTool(FuncStatus* status, short arc) {
+    LocalEnv* env = CurrentEnv();
+    if (!env) {
+        if (status) status->status = FS_CANCELLED;
+        return 0;
+    }
+    env->textToolState = TEXT_TOOL_RUNNING;
+    int r = TextEntryCommand(status, arc);
+    env->textToolState = TEXT_TOOL_IDLE;
     return r;
 }
+}  // namespace
 
-int HF_DrawArcText(FuncStatus* status, void*) {
-    _gLocalEnv->textToolState = TEXT_TOOL_RUNNING;
-    int r = TextEntryCommand(status, 1);
-    _gLocalEnv->textToolState = TEXT_TOOL_IDLE;
-    return r;
-}
+int HF_DrawText(FuncStatus* status, void*) { return RunTextTool(status, 0); }
+int HF_DrawArcText(FuncStatus* status, void*) { return RunTextTool(status, 1); }
 
 int HDH_DrawArcText(void*) { return 1; }
 
 void RubCenterCircle1(POINT* cursor, void* data, short, short, short*) {
     const double* p = static_cast<const double*>(data);
-    HDC dc = _gLocalEnv->viewDC;
+    HDC dc = CurrentEnvOrEmpty().viewDC;
     if (!p || !cursor || !dc) return;
     double cx = 0, cy = 0;
     (*_gDrawScreen)->ScreenToDrawing(cursor->x, cursor->y, &cx, &cy);

@@ -1,6 +1,7 @@
 // The text layout with letters of known widths: where letters, lines and carets stand, straight and
 // round an arc, and which character a point finds.
 #include "engine/common/textlayout.h"
+#include "engine/common/geometry.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // Every letter is a square of its advance: "W" 1 em wide, "i" a quarter, others half; font 1 is
 // twice as tall as font 0.
@@ -86,17 +86,17 @@ TEST(TextLayout, LettersLinesAndJustification) {
 
   // Turned, the letters run along the angle and the lines go down across it.
   s.justification = 1;
-  s.angle = kPi / 2;
+  s.angle = NV_PI / 2;
   NVTextLayout up = Lay(s, c);
   EXPECT_NEAR(up.Chars()[1].origin.x, 10, 1e-12);
   EXPECT_NEAR(up.Chars()[1].origin.y, 5 + 2.5, 1e-12);
   EXPECT_NEAR(up.Chars()[4].origin.x, 10 + 4, 1e-12);
-  EXPECT_NEAR(up.Chars()[4].rotation, kPi / 2, 1e-12);
+  EXPECT_NEAR(up.Chars()[4].rotation, NV_PI / 2, 1e-12);
 }
 
 TEST(TextLayout, ArcLettersStandUprightOnTheirCircle) {
   NVLayoutSettings s;
-  s.x = 0, s.y = 10, s.baseSize = 1, s.arcRadius = 10, s.arcStart = kPi / 2;  // centre at the origin
+  s.x = 0, s.y = 10, s.baseSize = 1, s.arcRadius = 10, s.arcStart = NV_PI / 2;  // centre at the origin
   std::vector<NVLayoutChar> c = Chars("WW");
   NVTextLayout l = Lay(s, c);
   EXPECT_NEAR(l.ArcCentre().x, 0, 1e-12);
@@ -106,7 +106,7 @@ TEST(TextLayout, ArcLettersStandUprightOnTheirCircle) {
     // The middle of the letter's advance lies on the circle and the letter stands across the radius.
     NVPoint mid{p.origin.x + std::cos(p.rotation) * p.advance / 2, p.origin.y + std::sin(p.rotation) * p.advance / 2};
     EXPECT_NEAR(std::hypot(mid.x, mid.y), 10, 1e-9) << i;
-    double up = p.rotation + kPi / 2;
+    double up = p.rotation + NV_PI / 2;
     EXPECT_NEAR(std::cos(up) * mid.x + std::sin(up) * mid.y, 10, 1e-9) << "upright, outwards";
   }
   // Clockwise from the top: the second letter stands further right and lower.
@@ -114,7 +114,7 @@ TEST(TextLayout, ArcLettersStandUprightOnTheirCircle) {
   EXPECT_LT(l.Chars()[1].rotation, l.Chars()[0].rotation);
 
   // Under the circle the text runs the other way round, its letters inside, still upright.
-  s.y = -10, s.arcRadius = -10, s.arcStart = -kPi / 2;
+  s.y = -10, s.arcRadius = -10, s.arcStart = -NV_PI / 2;
   NVTextLayout under = Lay(s, c);
   EXPECT_NEAR(under.ArcCentre().y, 0, 1e-12);
   EXPECT_GT(under.Chars()[1].origin.x, under.Chars()[0].origin.x);

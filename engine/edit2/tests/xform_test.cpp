@@ -157,7 +157,7 @@ TEST(Transform, ATextTakesItsOwnLengthsAlong) {
     ASSERT_EQ(db.StoreText(t, 1, 0, &e), 0);
     NVTransformReport report;
     int32_t now = 0;
-    NVAffine m = NVAffine::Rotation(30 * kPi / 180, 0, 0);
+    NVAffine m = NVAffine::Rotation(30 * NV_PI / 180, 0, 0);
     NVAffine scale = NVAffine::Scaling(2, 2, 0, 0);
     ASSERT_EQ(NVTransformEntity(db, e, scale, &report, &now), 0);
     ASSERT_EQ(NVTransformEntity(db, now, m, &report, &now), 0);
