@@ -2,6 +2,7 @@
 // paths, polygons, filled and stroked) on a 96 by 48 inch sign. It times a full redraw of a
 // 1200 x 900 view at three zooms, the writing and reading of the drawing in the script format, and
 // reports the process's memory before and after. Run it through scripts/bench.sh.
+#include "bench/benchsupport.h"
 #include "engine/common/common.h"
 #include <psapi.h>
 #include <algorithm>
@@ -15,6 +16,12 @@
 
 namespace {
 
+using bench::Now;
+using bench::Pump;
+using bench::Time;
+using bench::Timing;
+using bench::Verdict;
+
 constexpr int kObjects = 10000;
 constexpr int kViewWidth = 1200, kViewHeight = 900;
 constexpr int kRedrawRuns = 15;
@@ -25,29 +32,6 @@ constexpr double kPageWidth = 96.0, kPageHeight = 48.0;
 constexpr double kRedrawAimMs = 100.0;
 constexpr double kFileAimMs = 50.0;
 constexpr double kMemoryAimMb = 50.0;
-
-double Now() {
-    static LARGE_INTEGER freq{};
-    if (!freq.QuadPart) ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-struct Timing {
-    double min = 0, median = 0, max = 0;
-};
-
-Timing Time(int runs, const std::function<void()>& fn) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        double start = Now();
-        fn();
-        t.push_back(Now() - start);
-    }
-    std::sort(t.begin(), t.end());
-    return Timing{t.front(), t[t.size() / 2], t.back()};
-}
 
 struct Memory {
     double workingSet = 0, privateBytes = 0;  // MB
@@ -156,67 +140,16 @@ void BuildDrawing(DrawingDatabase& db) {
     db.SuspendUndo(false);
 }
 
-LRESULT CALLBACK ViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_PAINT) {
-        PAINTSTRUCT ps;
-        ::BeginPaint(h, &ps);
-        ::EndPaint(h, &ps);
-        return 0;
-    }
-    return ::DefWindowProcA(h, m, w, l);
-}
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-const char* Verdict(double value, double aim) { return value <= aim ? "within aim" : "OVER AIM"; }
-
 }  // namespace
 
 int main() {
     Memory start = ProcessMemory();
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ViewProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "NVBenchView";
-    wc.style = CS_OWNDC;
-    ::RegisterClassA(&wc);
-    HWND view = ::CreateWindowExA(0, "NVBenchView", "redraw benchmark", WS_POPUP | WS_VISIBLE, 0, 0, kViewWidth,
-                                  kViewHeight, nullptr, nullptr, wc.hInstance, nullptr);
-    if (!view) {
-        std::printf("no window: is a display running?\n");
-        return 1;
-    }
-    Pump();
-    RECT client;
-    ::GetClientRect(view, &client);
-
-    static LocalEnv env;
-    std::memset(&env, 0, sizeof env);
-    RGBColor substrate{255, 255, 255};
-    env.docWindow = view;
-    env.viewWindow = view;
-    env.viewDC = env.viewDC2 = env.viewDC3 = ::GetDC(view);
-    env.showColors = env.showFills = env.templateShown = 1;
-    env.substrate = &substrate;
-    _gLocalEnv = &env;
-
-    double page[4] = {0, 0, kPageWidth, kPageHeight};
-    static ScreenInfo screen, prev;
-    InitScreenInfo(&screen);
-    InitScreenInfo(&prev);
-    screen.pageX = &page[0];
-    screen.pageY = &page[1];
-    screen.pageWidth = &page[2];
-    screen.pageHeight = &page[3];
-    screen.UpdateDrawingInfo(client);
-    NVSetCurrentScreens(&screen, &prev);
+    static bench::Document doc;
+    if (!doc.Open("redraw benchmark", kViewWidth, kViewHeight, kPageWidth, kPageHeight)) return 1;
+    RECT client = doc.client;
+    LocalEnv& env = doc.env;
+    ScreenInfo& screen = doc.screen;
 
     Memory beforeDrawing = ProcessMemory();
     static DrawingDatabase db;
@@ -250,15 +183,15 @@ int main() {
         screen.y1 = cy + client.bottom / (2 * screen.scale);
         screen.UpdateDrawingInfo(client);
         Regen();  // makes the image at this size
-        Timing full = Time(kRedrawRuns, [] { Regen(); });
+        Timing full = Time(kRedrawRuns, [](int) { Regen(); });
         // Its two halves: rendering into the image, as the window's paint has it done, and the copy.
-        Timing render = Time(kRedrawRuns, [&] {
+        Timing render = Time(kRedrawRuns, [&](int) {
             HDC cell = env.viewDC;
             env.viewDC = env.offscreenDC;
             GenerateDrawImage(1);
             env.viewDC = cell;
         });
-        Timing copy = Time(kRedrawRuns, [] { SwapOffToForeground(); });
+        Timing copy = Time(kRedrawRuns, [](int) { SwapOffToForeground(); });
         NVRenderStats s = NVGetLastRenderStats();
         std::printf("%-6s %10.1f %10.1f %10.1f %10.1f %10.1f %8d %8d\n", z.name, full.min, full.median, full.max,
                     render.median, copy.median, s.drawn, s.culled);
@@ -273,7 +206,7 @@ int main() {
     std::string path = std::string(folder) + "nv_bench_drawing.nv";
     NVScriptPage scriptPage{0, 0, kPageWidth, kPageHeight};
     bool ok = true;
-    Timing write = Time(kFileRuns, [&] {
+    Timing write = Time(kFileRuns, [&](int) {
         FILE* f = ZRT_FOPEN(path.c_str(), "wb");
         NVScriptResult result;
         ok = ok && f && WriteScriptDrawingFile(f, db, scriptPage, &result) == 1;
@@ -321,8 +254,6 @@ int main() {
                 Verdict(write.median, kFileAimMs), kFileAimMs, Verdict(read.median, kFileAimMs), kMemoryAimMb,
                 Verdict(drawingMb, kMemoryAimMb), drawingMb);
 
-    DisposeOffScreenBitmap();
-    ::ReleaseDC(view, env.viewDC);
-    ::DestroyWindow(view);
+    doc.Close();
     return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "engine/common/mtechars.h"
 #include "engine/common/offscreen.h"
 #include "engine/common/outline.h"
+#include "engine/common/raster.h"
 #include "engine/common/screen.h"
 #include "engine/common/shapeinput.h"
 #include "engine/common/textentity.h"
@@ -31,7 +32,9 @@ struct MTEEditor {
     HDC buffer = nullptr;
     HBITMAP bitmap = nullptr;
     HGDIOBJ oldBitmap = nullptr;
+    uint32_t* bits = nullptr;
     SIZE bufferSize{};
+    NVRasterScratch scratch;
 };
 
 namespace {
@@ -69,8 +72,8 @@ bool ShowFills() {
     return env.showFills || !env.docWindow;
 }
 
-// The letters of the text as pixel polygons, drawn filled (or as outlines while fills are off).
-void DrawLetters(HDC dc, const NVTextLayout& layout, COLORREF colour, POINT offset) {
+// The letters in view as pixel polygons (offset subtracted); false when none is in view.
+bool LetterPolygons(const NVTextLayout& layout, POINT offset, std::vector<POINT>* points, std::vector<INT>* counts) {
     // Only the letters in view: a long text reaches far beyond it.
     const ScreenInfo& s = Screen();
     double margin = PixelLength(8);
@@ -84,19 +87,23 @@ void DrawLetters(HDC dc, const NVTextLayout& layout, COLORREF colour, POINT offs
         if (box.xmax < view.xmin || box.xmin > view.xmax || box.ymax < view.ymin || box.ymin > view.ymax) continue;
         layout.AppendOutline(i, i + 1, NVSystemGlyphs(), &outline);
     }
-    if (outline.empty()) return;
-    std::vector<NVPolyline> lines = FlattenOutline(outline, PixelLength(0.4));
-    std::vector<POINT> points;
-    std::vector<INT> counts;
-    for (const NVPolyline& l : lines) {
+    if (outline.empty()) return false;
+    for (const NVPolyline& l : FlattenOutline(outline, PixelLength(0.4))) {
         if (l.points.size() < 2) continue;
         for (const NVPoint& p : l.points) {
             POINT q = Pixel(p);
-            points.push_back(POINT{q.x - offset.x, q.y - offset.y});
+            points->push_back(POINT{q.x - offset.x, q.y - offset.y});
         }
-        counts.push_back(static_cast<INT>(l.points.size()));
+        counts->push_back(static_cast<INT>(l.points.size()));
     }
-    if (counts.empty()) return;
+    return !counts->empty();
+}
+
+// The letters of the text, filled (or as outlines while fills are off), through GDI.
+void DrawLetters(HDC dc, const NVTextLayout& layout, COLORREF colour, POINT offset) {
+    std::vector<POINT> points;
+    std::vector<INT> counts;
+    if (!LetterPolygons(layout, offset, &points, &counts)) return;
     if (ShowFills()) {
         HBRUSH brush = ::CreateSolidBrush(colour);
         HGDIOBJ oldBrush = ::SelectObject(dc, brush);
@@ -110,17 +117,39 @@ void DrawLetters(HDC dc, const NVTextLayout& layout, COLORREF colour, POINT offs
     } else {
         HPEN pen = ::CreatePen(PS_SOLID, 1, colour);
         HGDIOBJ oldPen = ::SelectObject(dc, pen);
-        std::vector<DWORD> c(counts.begin(), counts.end());
         size_t at = 0;
-        for (size_t k = 0; k < c.size(); ++k) {
+        for (INT n : counts) {
             // Each figure closed.
-            std::vector<POINT> fig(points.begin() + static_cast<long>(at), points.begin() + static_cast<long>(at + c[k]));
+            std::vector<POINT> fig(points.begin() + static_cast<long>(at), points.begin() + static_cast<long>(at + n));
             fig.push_back(fig.front());
             ::Polyline(dc, fig.data(), static_cast<int>(fig.size()));
-            at += c[k];
+            at += static_cast<size_t>(n);
         }
         ::SelectObject(dc, oldPen);
         ::DeleteObject(pen);
+    }
+}
+
+// The same straight into the pixels of the editor's buffer, within w by h pixels.
+void DrawLetters(MTEEditor& e, const NVTextLayout& layout, COLORREF colour, POINT offset, int w, int h) {
+    std::vector<POINT> points;
+    std::vector<INT> counts;
+    if (!LetterPolygons(layout, offset, &points, &counts)) return;
+    NVRaster r;
+    r.bits = e.bits;
+    r.width = e.bufferSize.cx;
+    r.height = e.bufferSize.cy;
+    r.clipX0 = 0, r.clipY0 = 0, r.clipX1 = w, r.clipY1 = h;
+    const uint32_t pixel = NVRasterPixel(colour);
+    const auto* p = reinterpret_cast<const NVPixelPoint*>(points.data());
+    if (ShowFills()) {
+        NVRasterFillPolygons(r, p, counts.data(), static_cast<int>(counts.size()), pixel, e.scratch);
+        return;
+    }
+    size_t at = 0;
+    for (INT n : counts) {
+        NVRasterPolyline(r, p + at, n, true, pixel);
+        at += static_cast<size_t>(n);
     }
 }
 
@@ -180,14 +209,16 @@ void EraseCaret(MTEEditor& e) {
     e.caretShown = false;
 }
 
-void DrawCaret(MTEEditor& e) {
+// Draws the caret at the selection's end; the text's layout when the caller has it at hand.
+void DrawCaret(MTEEditor& e, const NVTextLayout* laid = nullptr) {
     if (e.caretShown || !e.caretWanted || !e.info || !e.chars) return;
     HDC dc = NVEnvViewDC();
     if (!dc) return;
     MTERecord* r = e.record;
     if (r->selStart != r->selEnd) return;
-    NVTextLayout layout;
-    Lay(e.info, e.chars, &layout);
+    NVTextLayout own;
+    if (!laid) Lay(e.info, e.chars, &own);
+    const NVTextLayout& layout = laid ? *laid : own;
     NVPoint foot, head;
     layout.Caret(static_cast<size_t>(std::clamp<int>(r->selEnd, 0, static_cast<int>(layout.Count()))), &foot, &head);
     e.caret[0] = Pixel(foot);
@@ -208,9 +239,21 @@ bool EnsureBuffer(MTEEditor& e, HDC view, SIZE size) {
         ::DeleteDC(e.buffer);
         e.buffer = nullptr;
     }
+    // A 32-bit top-down image, so that the letters are filled straight into its pixels.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = size.cx;
+    bi.bmiHeader.biHeight = -size.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
     e.buffer = ::CreateCompatibleDC(view);
-    e.bitmap = e.buffer ? ::CreateCompatibleBitmap(view, size.cx, size.cy) : nullptr;
-    if (!e.bitmap) {
+    e.bitmap = e.buffer ? ::CreateDIBSection(view, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    e.bits = static_cast<uint32_t*>(bits);
+    if (!e.bitmap || !e.bits) {
+        if (e.bitmap) ::DeleteObject(e.bitmap);
+        e.bitmap = nullptr;
         if (e.buffer) ::DeleteDC(e.buffer);
         e.buffer = nullptr;
         return false;
@@ -246,7 +289,8 @@ void Compose(MTEEditor& e) {
     if (image && EnsureBuffer(e, view, size)) {
         ::BitBlt(e.buffer, 0, 0, w, h, image, area.left, area.top, SRCCOPY);
         POINT offset{area.left, area.top};
-        DrawLetters(e.buffer, layout, TextColour(e.info), offset);
+        ::GdiFlush();
+        DrawLetters(e, layout, TextColour(e.info), offset, w, h);
         InvertBoxes(e.buffer, layout, std::min(r->selStart, r->selEnd), std::max(r->selStart, r->selEnd), offset);
         ::BitBlt(view, area.left, area.top, w, h, e.buffer, 0, 0, SRCCOPY);
         if (env->secondTargetDC)
@@ -261,7 +305,7 @@ void Compose(MTEEditor& e) {
                   std::max(e.caret[0].x, e.caret[1].x) + 1, std::max(e.caret[0].y, e.caret[1].y) + 1};
     RECT both;
     if (e.caretShown && image && ::IntersectRect(&both, &caretBox, &area)) e.caretShown = false;
-    DrawCaret(e);
+    DrawCaret(e, &layout);
 }
 
 // After the image was copied to the view: the caret went with the old picture.
