@@ -7,12 +7,19 @@
 namespace {
 
 constexpr int kRows = 32;
+// How much wider than its narrowest a gap counts, and the least gap two letters keep (shares of the
+// line height).
+constexpr double kReach = 0.25;
+constexpr double kLeast = 0.02;
 
-// Each mode's gap between letters as a share of the line height, and its space width.
+// Each mode's gap between the sides of two letters as a share of the line height, and its space
+// width as a share of the space's own. The usual gap of a text face between two straight letters
+// (two sidebearings) is about 0.14 of the line height: normal comes a little closer, so that round
+// and sloping letters close up, tight closer still, loose and very loose open up.
 struct ModeSpacing {
     double gap, space;
 };
-constexpr ModeSpacing kModes[] = {{0, 1}, {0.015, 0.85}, {0.045, 1.0}, {0.085, 1.15}, {0.14, 1.35}, {0, 1}};
+constexpr ModeSpacing kModes[] = {{0, 1}, {0.07, 0.85}, {0.11, 1.0}, {0.16, 1.15}, {0.23, 1.35}, {0, 1}};
 
 // Where a letter's ink starts and ends on each row of the band (NaN where a row has none).
 struct Profile {
@@ -48,13 +55,26 @@ Profile ProfileOf(const NVOutline& outline, double y0, double y1, double toleran
     return p;
 }
 
-// The narrowest horizontal gap between two letters where both have ink on a row; their boxes' gap
-// where they share none.
-double Gap(const Profile& a, const Profile& b) {
-    double gap = INFINITY;
+// How far apart two letters look: the mean of their horizontal gaps over the rows where both have
+// ink, each row's gap counted at most `reach` beyond the narrowest one (so that the open side of a V
+// or an L brings its neighbour closer, but not into it); their boxes' gap where they share no row.
+// The narrowest gap comes back too.
+double Gap(const Profile& a, const Profile& b, double reach, double* narrowest) {
+    double least = INFINITY;
+    std::vector<double> rows;
     for (int r = 0; r < kRows; ++r)
-        if (!std::isnan(a.right[r]) && !std::isnan(b.left[r])) gap = std::min(gap, b.left[r] - a.right[r]);
-    return std::isinf(gap) ? b.xmin - a.xmax : gap;
+        if (!std::isnan(a.right[r]) && !std::isnan(b.left[r])) {
+            rows.push_back(b.left[r] - a.right[r]);
+            least = std::min(least, rows.back());
+        }
+    if (rows.empty()) {
+        *narrowest = b.xmin - a.xmax;
+        return *narrowest;
+    }
+    *narrowest = least;
+    double sum = 0;
+    for (double g : rows) sum += std::min(g, least + reach);
+    return sum / static_cast<double>(rows.size());
 }
 
 }  // namespace
@@ -76,18 +96,32 @@ int KernOneWord(int32_t list, double lineHeight, int count, int, short mode, dou
     std::vector<Profile> profiles;
     for (const NVOutline& o : outlines) profiles.push_back(ProfileOf(o, band.ymin, band.ymax, tolerance));
     // The gaps of the neighbours that both have ink.
-    std::vector<double> gaps(static_cast<size_t>(count), NAN);
+    std::vector<double> gaps(static_cast<size_t>(count), NAN), narrowest(static_cast<size_t>(count), 0);
     double sum = 0;
     int measured = 0;
     for (int i = 0; i + 1 < count; ++i) {
-        if (!profiles[static_cast<size_t>(i)].ink || !profiles[static_cast<size_t>(i) + 1].ink) continue;
-        gaps[static_cast<size_t>(i)] = Gap(profiles[static_cast<size_t>(i)], profiles[static_cast<size_t>(i) + 1]);
-        sum += gaps[static_cast<size_t>(i)];
+        size_t k = static_cast<size_t>(i);
+        if (!profiles[k].ink || !profiles[k + 1].ink) continue;
+        gaps[k] = Gap(profiles[k], profiles[k + 1], kReach * lineHeight, &narrowest[k]);
+        sum += gaps[k];
         ++measured;
     }
-    double target = mode == 5 ? (measured ? sum / measured : 0) : kModes[mode].gap * lineHeight;
-    for (int i = 0; i + 1 < count; ++i)
-        if (!std::isnan(gaps[static_cast<size_t>(i)])) buffer[i] = target - gaps[static_cast<size_t>(i)];
+    // The normal spacing brings each pair to the normal gap, never so close that the letters touch;
+    // the other modes move every pair by the same amount from there (the tight one again no closer
+    // than touching), so that a looser mode always spreads a pair further.
+    const double normal = kModes[2].gap * lineHeight;
+    const double target = mode == 5 ? (measured ? sum / measured : 0) : kModes[mode].gap * lineHeight;
+    for (int i = 0; i + 1 < count; ++i) {
+        size_t k = static_cast<size_t>(i);
+        if (std::isnan(gaps[k])) continue;
+        const double touching = kLeast * lineHeight - narrowest[k];
+        if (mode == 5) {
+            buffer[i] = std::max(target - gaps[k], touching);
+            continue;
+        }
+        double base = std::max(normal - gaps[k], touching);
+        buffer[i] = std::max(base + target - normal, std::min(base, touching));
+    }
     if (spaceWidth) *spaceWidth *= kModes[mode].space;
     return 1;
 }

@@ -571,4 +571,36 @@ TEST_F(MouseDrawing, TextTypedWithTheKeysShowsAsItIsTypedAndIsKept) {
     RunProgram();
 }
 
+// A text selected and kerned from the menu: its letters spread out, and the kerning mode stays.
+TEST_F(MouseDrawing, KerningChosenFromTheMenuSpacesTheSelectedText) {
+    WaitForDrawing();
+    user.Do([] { ChooseTool(CMD_DRAWTEXT); });
+    WaitForCommand(CMD_DRAWTEXT);
+    user.Do([] { PostClick(ViewWindow(), Px(2, 2.5)); });
+    user.Until([] { return GetCommandTextNumber() == 13; }, "the text tool typing");
+    user.Do([] {
+        for (int key : {'W', 'A', 'V', 'E'}) PostKey(ViewWindow(), key);
+    });
+    user.Do([] { PostKey(ViewWindow(), VK_ESCAPE); });
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWTEXT); }, "the text kept");
+    double before = 0;
+    user.Do([&] {
+        NVExtent box = Db().EntityExtent(Objects()[0]);
+        before = box.xmax - box.xmin;
+        ChooseTool(CMD_SKETCH);
+    });
+    WaitForCommand(CMD_SKETCH);
+    user.Do([] { PostClick(ViewWindow(), Px(2.3, 2.8)); });
+    user.Until([] { return Db().SelectionCount() == 1; }, "the text selected");
+    user.Do([] { ChooseMenu(CMD_KERNTEXT_VERYLOOSE); });
+    user.Until([] { return Env().kerningMode == 4 && Running(CMD_SKETCH); }, "the kerning run");
+    user.Do([&] {
+        ASSERT_EQ(Objects().size(), 1u);
+        NVExtent box = Db().EntityExtent(Objects()[0]);
+        EXPECT_GT(box.xmax - box.xmin, before + 0.1) << "the letters spread out";
+        EXPECT_EQ(Db().SelectionCount(), 1u);
+    });
+    RunProgram();
+}
+
 }  // namespace
