@@ -542,6 +542,14 @@ int MTEGetCaretIndex(CharInfo* chars, StringInfo* info, int x, int y) {
     return layout.HitIndex(Drawing(x, y), PixelLength(NV_PICK_PIXELS));
 }
 
+int NVNearestCaretIndex(CharInfo* chars, StringInfo* info, int x, int y) {
+    if (!chars || !info) return -1;
+    NVTextLayout layout;
+    Lay(info, chars, &layout);
+    double reach = info->baseSize * (info->scale > 0 ? info->scale : 1.0);
+    return layout.HitIndex(Drawing(x, y), std::max(reach, PixelLength(NV_PICK_PIXELS)));
+}
+
 void MTEGetCaretShape(MTERecord* record, CharInfo* chars, StringInfo* info) {
     MTEEditor* e = EditorOf(record);
     if (!e) return;

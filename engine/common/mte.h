@@ -45,6 +45,9 @@ int MTEKey(MTERecord* editor, int ctrlDown, StringInstance* chars, StringInfo* i
 
 // The character index at a view point (pixels), negative when the point is not on the text.
 int MTEGetCaretIndex(CharInfo* chars, StringInfo* info, int x, int y);
+// The caret place nearest to a view point near the text (within a line's height of it); negative
+// further off.
+int NVNearestCaretIndex(CharInfo* chars, StringInfo* info, int x, int y);
 // Puts the caret at the selection's end and shows it (none while a selection exists).
 void MTEGetCaretShape(MTERecord* editor, CharInfo* chars, StringInfo* info);
 // Takes the caret off the view.

@@ -533,9 +533,11 @@ NVRenderInfo DrawingDatabase::RenderInfo(int32_t entity) const {
 bool DrawingDatabase::HitPoint(int32_t entity, double x, double y, double tolerance) const {
   if (!IsLive(entity)) return false;
   const ListEntry& r = entries_[entity];
+  // A text is hit between its letters and inside their counters too: anywhere near its ink.
+  double reach = tolerance;
+  if (const auto* t = std::get_if<TextData>(Data(entity)); t && !t->outline.empty()) reach = std::max(reach, 0.25 * t->size);
   NVExtent box = EntityExtent(entity);
-  if (box.IsEmpty() || x < box.xmin - tolerance || x > box.xmax + tolerance || y < box.ymin - tolerance ||
-      y > box.ymax + tolerance)
+  if (box.IsEmpty() || x < box.xmin - reach || x > box.xmax + reach || y < box.ymin - reach || y > box.ymax + reach)
     return false;
   if (r.type == kEntGroup) {
     bool hit = false;
@@ -548,9 +550,6 @@ bool DrawingDatabase::HitPoint(int32_t entity, double x, double y, double tolera
   NVOutline o;
   if (!Outline(entity, o)) return false;
   std::vector<NVPolyline> lines = FlattenOutline(o, tolerance > 0 ? tolerance / 4 : 1e-4);
-  // A text is hit between its letters and inside their counters too: anywhere near its ink.
-  double reach = tolerance;
-  if (const auto* t = std::get_if<TextData>(Data(entity)); t && !t->outline.empty()) reach = std::max(reach, 0.25 * t->size);
   if (DistanceToPolylines(lines, x, y) <= reach) return true;
   return Solid(entity) && PointInPolylines(lines, x, y);
 }

@@ -93,6 +93,15 @@ TEST_F(TextTool, ATextClickedIsEditedInPlaceAndUndoBringsTheOldOneBack) {
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_TRUE(*Texts()[0] == before);
 
+    // A click just past the last letter, near the text but not on it, types at its end.
+    NVPoint end = CaretAt("Sgn", 3, 1, 1);
+    input = NVInputScript{};
+    input.Click(end.x + 0.1 * Texts()[0]->size, end.y).Char('s').Key(VK_ESCAPE);
+    EXPECT_EQ(Run(), 1);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0]->text, "Sgns");
+    ASSERT_EQ(Undo(), 0);
+
     // Not selectable: a click on it starts a new text there instead.
     db.SetFlags(Objects()[0], kFlagNotSelectable);
     input = NVInputScript{};

@@ -262,6 +262,8 @@ int TypingLoop(TextEntry& t, POINT caretAt, bool dragStart, LocalEnv* startEnv) 
     t.editorRunning = true;
     t.typing = t.Chars()[0];
     int caret = MTEGetCaretIndex(t.Chars(), &t.info, caretAt.x, caretAt.y);
+    // A text picked near its letters rather than on them: the caret where the click was nearest.
+    if (caret < 0 && !t.isNew && t.Length() > 0) caret = NVNearestCaretIndex(t.Chars(), &t.info, caretAt.x, caretAt.y);
     if (caret < 0) caret = 0;
     else t.typing = t.Chars()[std::min(caret, std::max(t.Length() - 1, 0))];
     t.typing.kerning = 0;
