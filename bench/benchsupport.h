@@ -1,6 +1,7 @@
-// What the benchmarks share: a clock, timings of repeated runs, and a document to draw in: a view
+// What the benchmarks share besides the clock: timings of repeated runs, and a document to draw in: a view
 // window of a given size, its document environment, screens and page.
 #pragma once
+#include "bench/benchclock.h"
 #include "engine/common/common.h"
 #include <algorithm>
 #include <cstdio>
@@ -9,14 +10,6 @@
 #include <vector>
 
 namespace bench {
-
-inline double Now() {
-    static LARGE_INTEGER freq{};
-    if (!freq.QuadPart) ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
 
 struct Timing {
     double min = 0, median = 0, max = 0;

@@ -13,7 +13,6 @@
 
 namespace {
 
-using bench::Now;
 using bench::Time;
 using bench::Timing;
 using bench::Verdict;

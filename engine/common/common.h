@@ -54,3 +54,4 @@
 #include "engine/common/attention.h"
 #include "engine/common/winkind.h"
 #include "engine/common/imagerec.h"
+#include "engine/common/libfiles.h"

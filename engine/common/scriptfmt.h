@@ -158,6 +158,7 @@ enum : int {
   kScriptWriteFailed,
   kScriptBadTable,
   kScriptUnwritable,
+  kScriptNoMemory,
 };
 const char* NVScriptErrorText(int error);
 

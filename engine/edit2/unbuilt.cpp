@@ -15,7 +15,6 @@ int HF_Intersect(FuncStatus* status, void*) { return NVCommandUnavailable(status
 int HF_ReversePaths(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Digitize(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_PlotMacro(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ChangeLayerStatus(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_UnCompound(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Compound(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_MakeGuide(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

@@ -125,6 +125,16 @@
 #define IDS_TEXT_BAD_RADIUS 29204
 #define IDS_TEXT_KERN_NO_PAIRS 29205
 #define IDS_TEXT_KERN_NOT_SAVED 29206
+/* The colour specification dialog: list 600 of the drawing's colours (drawn with their colour), the
+   name field 100, the buttons 500 New, 501 Colour and 502 Delete. */
+#define IDD_COLOR_SPEC 6220
+#define IDS_COLOR_IN_USE 29130
+#define IDS_COLOR_LAST 29131
+#define IDS_COLOR_NO_NAME 29132
+#define IDS_COLOR_NAME_TAKEN 29133
+#define IDS_COLOR_NEW_NAME 29134
+/* A library beside the program (gradient.gra, stripe.str, pattern.pat) or a saved list is damaged. */
+#define IDS_LIBRARY_DAMAGED 29135
 
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
