@@ -45,3 +45,6 @@
 #include "engine/common/offscreen.h"
 #include "engine/common/attention.h"
 #include "engine/common/winkind.h"
+#include "engine/common/outputsupport.h"
+#include "engine/common/queuelink.h"
+#include "engine/common/cutrecords.h"

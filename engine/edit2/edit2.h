@@ -8,6 +8,7 @@
 #include "engine/edit2/xform.h"
 #include "engine/edit2/entcopy.h"
 #include "engine/edit2/edit2links.h"
+#include "engine/edit2/cutplot.h"
 
 // The curve-edit sub-mode of the curve sketch tool: 0 none, 1 apply length, 2 apply angle. With set 0
 // it only answers the mode; with set non-zero the mode becomes `mode` and the previous one is answered.

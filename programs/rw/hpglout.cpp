@@ -1,5 +1,6 @@
 #include "programs/rw/hpglout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -38,6 +39,17 @@ void Swing(std::vector<int32_t>& out, double cx, double cy, double r, double a, 
   }
 }
 }  // namespace
+
+void Overcut(std::vector<int32_t>& xy, double length) {
+  size_t n = xy.size();
+  if (n < 8 || xy[0] != xy[n - 2] || xy[1] != xy[n - 1]) return;
+  // A closed cut runs on along its first side, so that the start is cut through.
+  double dx = xy[2] - xy[0], dy = xy[3] - xy[1], d = std::hypot(dx, dy);
+  if (d <= 0) return;
+  double t = std::min(1.0, length / d);
+  xy.push_back(static_cast<int32_t>(std::lround(xy[0] + dx * t)));
+  xy.push_back(static_cast<int32_t>(std::lround(xy[1] + dy * t)));
+}
 
 std::vector<int32_t> BladeOffsetPath(const std::vector<int32_t>& xy, double offset) {
   // The distinct points and the direction of every cut between them.
@@ -84,18 +96,27 @@ std::string JobToHpgl(const QueueJob& job, const QueueSetupInfo& setup) {
   size_t points = 0;
   for (const QueueCut& p : job.paths) points += p.xy.size();
   out.reserve(out.size() + points * 7 + job.paths.size() * 8);
+  // The header's option value is the tool of a one-colour job.
+  int tool = job.header.optionValue > 0 && job.header.optionValue < 100 ? job.header.optionValue : 1;
+  const double overcut = job.header.optionSwitch12 ? kOvercutInches * kPlotterUnitsPerInch : 0;
   for (const QueueCut& p : job.paths) {
-    int want = job.allColors ? p.colour + 1 : 1;
+    if (p.xy.size() == 2) {  // a move of the head alone
+      Append(out, "PU", p.xy, 0, 2);
+      continue;
+    }
+    int want = job.allColors ? p.colour + 1 : tool;
     if (want != pen) {
       std::snprintf(buf, sizeof buf, "SP%d;", want);
       out += buf;
       pen = want;
     }
-    const std::vector<int32_t> cut = offset > 0 ? BladeOffsetPath(p.xy, offset) : p.xy;
+    std::vector<int32_t> cut = offset > 0 ? BladeOffsetPath(p.xy, offset) : p.xy;
+    if (overcut > 0) Overcut(cut, overcut);
     if (cut.size() < 4) continue;
     Append(out, "PU", cut, 0, 2);
     Append(out, "PD", cut, 2, cut.size());
   }
+  if (job.header.optionSwitch11) out += "PU0,0;";
   out += "PU;SP0;";
   return out;
 }
