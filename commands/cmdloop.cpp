@@ -19,7 +19,7 @@ void RunCommand(short id, FuncStatus* status) {
 LocalEnv* CurrentEnv() { return _gLocalEnv; }
 
 bool IsModeSwitch(short id) {
-    return id == NV_CMD_DRAW_MODE || id == NV_CMD_PLOT_MODE || id == NV_CMD_PAINT_MODE;
+    return id == CMD_DRAWMODE || id == CMD_PANELMODE || id == CMD_PAINTMODE;
 }
 
 // The selection goes before a command that does not work on it. Many highlighted objects are
@@ -50,7 +50,7 @@ NVNextCommand NVCommandAfter(short current, short status, bool repeats, short de
 void FuncMainLoop(short first, bool dialogRequest) {
     LocalEnv* env = CurrentEnv();
     if (!env) return;
-    env->defaultCommand = NV_DEFAULT_COMMAND;
+    env->defaultCommand = CMD_SKETCH;
     env->savedDefaultCommand = env->defaultCommand;
     env->currentCommand = first > 0 ? first : env->defaultCommand;
     FuncStatus status{};

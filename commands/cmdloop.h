@@ -2,15 +2,9 @@
 #pragma once
 #include "commands/menustatus.h"
 #include "palettes/toolpalette.h"
+#include "engine/resources/cmdids.h"
 
 struct FuncStatus;
-
-enum : short {
-    NV_DEFAULT_COMMAND = 700,  // select and sketch
-    NV_CMD_DRAW_MODE = 1180,
-    NV_CMD_PLOT_MODE = 1190,
-    NV_CMD_PAINT_MODE = 1195,
-};
 
 // Runs commands of the current document, starting with first (the default command when first is 0
 // or negative), until a command leaves -10, -11 or 3000 or there is no current document.

@@ -10,70 +10,80 @@
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
 #include <algorithm>
-#include <cstring>
 
 namespace {
-
-constexpr CallableRow kRows[] = {
-    {205, 205, HF_PrintSetup, false},
-    {220, 220, HF_Preference, false},
-    {900, 900, HF_Pan, false},
-    {920, 920, HF_Redraw, false},
-    {930, 930, HF_ZoomAll, false},
-    {940, 940, HF_ZoomIn, false},
-    {950, 950, HF_ZoomOut, false},
-    {960, 960, HF_Zoom, false},
-    {970, 970, HF_ZoomActual, false},
-    {980, 980, HF_PrevScreen, false},
-    {1500, 1500, HF_ChangeFont, false},
-    {1510, 1510, HF_ChangeSize, false},
-    {1515, 1515, HF_ModifySize, false},
-    {1560, 1560, HF_ChangeLeftJustify, false},
-    {1561, 1561, HF_ChangeCenterJustify, false},
-    {1562, 1562, HF_ChangeRightJustify, false},
-    {1563, 1563, HF_ChangeFullJustify, false},
-    {1570, 1570, HF_ChangeVertAlign, false},
-    {1580, 1585, HF_KernText, true},
-    {1600, 1600, HF_CheckSelectedSpelling, true},
-    {1601, 1601, HF_CheckDocumentSpelling, true},
-    {1620, 1620, HF_CopyStyle, true},
-    {1625, 1625, HF_ApplyStyle, true},
-    {1630, 1630, HF_UpperCase, true},
-    {1631, 1631, HF_LowerCase, true},
-    {1632, 1632, HF_TitleCase, true},
-    {1633, 1633, HF_SentenceCase, true},
-    {1634, 1634, HF_SwitchCase, true},
-    {1700, 1700, HF_ToggleRuler, false},
-    {1710, 1710, HF_ToggleGrid, false},
-    {1720, 1720, HF_ToggleSnap, false},
-    {1730, 1732, HF_ToggleTemplate, false},
-    {1740, 1740, HF_DoShowPreview, false},
-    {1750, 1750, HF_DoShowColor, false},
-    {1760, 1760, HF_DoShowFills, false},
-    {1770, 1770, HF_DoShowDirection, false},
-    {1780, 1780, HF_SetRulerOrigin, false},
-    {1790, 1790, HF_ToggleReadout, false},
-    {1792, 1792, HF_ToggleEditTool, false},
-    {1794, 1794, HF_ToggleInfoBox, false},
-    {1796, 1796, HF_ToggleColorBar, false},
-    {1797, 1797, HF_ToggleColorCommand, false},
-    {1798, 1798, HF_ToggleViewTool, false},
-    {1900, 1905, HF_SetDrawingUnit, false},
-    {1910, 1915, HF_SetFontUnit, false},
-    {2200, 2200, HF_HelpHelp, true},
-    {2210, 2210, HF_NorvaHelp, true},
-    {2220, 2220, HF_CmdHelp, true},
-    {2926, 2926, HF_ToggleNewText, true},
-};
-
-void SetRecordWord(void* record, int offset, short value) {
-    if (record) std::memcpy(static_cast<char*>(record) + offset, &value, sizeof value);
-}
 
 // After a text-style command: the edited style becomes the style for new text when nothing is selected.
 void StyleToNewWhenNothingSelected(LocalEnv* env) {
     if (env->selectionCount == 0) TextStyleCurToNew(env);
 }
+void AfterFont(LocalEnv* env) {
+    UpdateFontCheckMark();
+    StyleToNewWhenNothingSelected(env);
+}
+void AfterSize(LocalEnv* env) {
+    UpdateFontSizeCheckMark();
+    StyleToNewWhenNothingSelected(env);
+}
+void AfterJustify(LocalEnv* env) {
+    UpdateJustifyCheckMark();
+    StyleToNewWhenNothingSelected(env);
+}
+void AfterDrawingUnit(LocalEnv*) { UpdateDrawingUnitCheckMark(); }
+void AfterFontUnit(LocalEnv*) { UpdateFontUnitCheckMark(); }
+
+constexpr CallableRow kRows[] = {
+    {CMD_PRINTSETUP, CMD_PRINTSETUP, HF_PrintSetup, false},
+    {CMD_PREFERENCE, CMD_PREFERENCE, HF_Preference, false},
+    {CMD_PAN, CMD_PAN, HF_Pan, false},
+    {CMD_REDRAW, CMD_REDRAW, HF_Redraw, false},
+    {CMD_ZOOMALL, CMD_ZOOMALL, HF_ZoomAll, false},
+    {CMD_ZOOMIN, CMD_ZOOMIN, HF_ZoomIn, false},
+    {CMD_ZOOMOUT, CMD_ZOOMOUT, HF_ZoomOut, false},
+    {CMD_ZOOM, CMD_ZOOM, HF_Zoom, false},
+    {CMD_ZOOMACTUAL, CMD_ZOOMACTUAL, HF_ZoomActual, false},
+    {CMD_PREVSCREEN, CMD_PREVSCREEN, HF_PrevScreen, false},
+    {CMD_CHANGEFONT, CMD_CHANGEFONT, HF_ChangeFont, false, {}, AfterFont},
+    {CMD_CHANGESIZE, CMD_CHANGESIZE, HF_ChangeSize, false, {}, AfterSize},
+    {CMD_MODIFYSIZE, CMD_MODIFYSIZE, HF_ModifySize, false, {}, AfterSize},
+    {CMD_CHANGELEFTJUSTIFY, CMD_CHANGELEFTJUSTIFY, HF_ChangeLeftJustify, false, {}, AfterJustify},
+    {CMD_CHANGECENTERJUSTIFY, CMD_CHANGECENTERJUSTIFY, HF_ChangeCenterJustify, false, {}, AfterJustify},
+    {CMD_CHANGERIGHTJUSTIFY, CMD_CHANGERIGHTJUSTIFY, HF_ChangeRightJustify, false, {}, AfterJustify},
+    {CMD_CHANGEFULLJUSTIFY, CMD_CHANGEFULLJUSTIFY, HF_ChangeFullJustify, false, {}, AfterJustify},
+    {CMD_CHANGEVERTALIGN, CMD_CHANGEVERTALIGN, HF_ChangeVertAlign, false},
+    {CMD_KERNTEXT_NONE, CMD_KERNTEXT_EVEN, HF_KernText, true, {4, 0}},
+    {CMD_CHECKSELECTEDSPELLING, CMD_CHECKSELECTEDSPELLING, HF_CheckSelectedSpelling, true},
+    {CMD_CHECKDOCUMENTSPELLING, CMD_CHECKDOCUMENTSPELLING, HF_CheckDocumentSpelling, true},
+    {CMD_COPYSTYLE, CMD_COPYSTYLE, HF_CopyStyle, true},
+    {CMD_APPLYSTYLE, CMD_APPLYSTYLE, HF_ApplyStyle, true},
+    {CMD_UPPERCASE, CMD_UPPERCASE, HF_UpperCase, true},
+    {CMD_LOWERCASE, CMD_LOWERCASE, HF_LowerCase, true},
+    {CMD_TITLECASE, CMD_TITLECASE, HF_TitleCase, true},
+    {CMD_SENTENCECASE, CMD_SENTENCECASE, HF_SentenceCase, true},
+    {CMD_SWITCHCASE, CMD_SWITCHCASE, HF_SwitchCase, true},
+    {CMD_TOGGLERULER, CMD_TOGGLERULER, HF_ToggleRuler, false},
+    {CMD_TOGGLEGRID, CMD_TOGGLEGRID, HF_ToggleGrid, false},
+    {CMD_TOGGLESNAP, CMD_TOGGLESNAP, HF_ToggleSnap, false},
+    {CMD_TOGGLETEMPLATE, CMD_TOGGLETEMPLATE_HIDE, HF_ToggleTemplate, false, {6, 0}},
+    {CMD_DOSHOWPREVIEW, CMD_DOSHOWPREVIEW, HF_DoShowPreview, false},
+    {CMD_DOSHOWCOLOR, CMD_DOSHOWCOLOR, HF_DoShowColor, false},
+    {CMD_DOSHOWFILLS, CMD_DOSHOWFILLS, HF_DoShowFills, false},
+    {CMD_DOSHOWDIRECTION, CMD_DOSHOWDIRECTION, HF_DoShowDirection, false},
+    {CMD_SETRULERORIGIN, CMD_SETRULERORIGIN, HF_SetRulerOrigin, false},
+    {CMD_TOGGLEREADOUT, CMD_TOGGLEREADOUT, HF_ToggleReadout, false},
+    {CMD_TOGGLEEDITTOOL, CMD_TOGGLEEDITTOOL, HF_ToggleEditTool, false},
+    {CMD_TOGGLEINFOBOX, CMD_TOGGLEINFOBOX, HF_ToggleInfoBox, false},
+    {CMD_TOGGLECOLORBAR, CMD_TOGGLECOLORBAR, HF_ToggleColorBar, false},
+    {CMD_TOGGLECOLORCOMMAND, CMD_TOGGLECOLORCOMMAND, HF_ToggleColorCommand, false},
+    {CMD_TOGGLEVIEWTOOL, CMD_TOGGLEVIEWTOOL, HF_ToggleViewTool, false},
+    {CMD_SETDRAWINGUNIT_INCHES, CMD_SETDRAWINGUNIT_FRACTIONS, HF_SetDrawingUnit, false,
+      {4, 1}, AfterDrawingUnit},
+    {CMD_SETFONTUNIT_POINTS, CMD_SETFONTUNIT_PICAS, HF_SetFontUnit, false, {4, 1}, AfterFontUnit},
+    {CMD_HELPHELP, CMD_HELPHELP, HF_HelpHelp, true},
+    {CMD_NORVAHELP, CMD_NORVAHELP, HF_NorvaHelp, true},
+    {CMD_CMDHELP, CMD_CMDHELP, HF_CmdHelp, true},
+    {CMD_TOGGLENEWTEXT, CMD_TOGGLENEWTEXT, HF_ToggleNewText, true},
+};
 
 // Runs the row; true when the row is done at once (no check-mark step).
 bool RunRow(short id, const CallableRow& row, FuncStatus* status, int* result) {
@@ -84,38 +94,10 @@ bool RunRow(short id, const CallableRow& row, FuncStatus* status, int* result) {
         *result = 1;
         return true;
     }
-    void* record = nullptr;
-    GetHDHPara(env->paramBlock, id, &record);
-
-    if (id >= 1580 && id <= 1585) SetRecordWord(record, 4, short(id - 1580));
-    else if (id >= 1730 && id <= 1732) SetRecordWord(record, 6, short(id - 1730));
-    else if (id >= 1900 && id <= 1905) SetRecordWord(record, 4, short(id - 1899));
-    else if (id >= 1910 && id <= 1915) SetRecordWord(record, 4, short(id - 1909));
-
+    void* record = CommandRecord(env->paramBlock, id);
+    WriteRowKind(row.kind, row.first, id, record);
     *result = CallHF(row.fn, status, record);
-
-    switch (id) {
-    case 1500:
-        UpdateFontCheckMark();
-        StyleToNewWhenNothingSelected(env);
-        break;
-    case 1510: case 1515:
-        UpdateFontSizeCheckMark();
-        StyleToNewWhenNothingSelected(env);
-        break;
-    case 1560: case 1561: case 1562: case 1563:
-        UpdateJustifyCheckMark();
-        StyleToNewWhenNothingSelected(env);
-        break;
-    case 1900: case 1901: case 1902: case 1903: case 1904: case 1905:
-        UpdateDrawingUnitCheckMark();
-        break;
-    case 1910: case 1911: case 1912: case 1913: case 1914: case 1915:
-        UpdateFontUnitCheckMark();
-        break;
-    default:
-        break;
-    }
+    if (row.after) row.after(env);
     return row.early;
 }
 

@@ -11,65 +11,66 @@
 #include "engine/edit2/edit2.h"
 #include "engine/editing/editing.h"
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr HDHRow kRows[] = {
-    {90, nullptr, HDH_ProgramSetup},
-    {130, HDH_SaveDoc, nullptr},
-    {140, HDH_SaveAsDoc, nullptr},
-    {540, HDH_Duplicate, nullptr},
-    {550, HDH_StepRepeat, nullptr},
-    {655, HDH_ImagePencil, nullptr},
-    {660, HDH_ImageLine, nullptr},
-    {713, HDH_Rotate, nullptr},
-    {715, HDH_Move, nullptr},
-    {740, HDH_MirrorHoriz, nullptr},
-    {1005, HDH_DrawArcText, nullptr},
-    {1020, nullptr, HDH_DrawBox},
-    {1030, HDH_DrawRoundRect, nullptr},
-    {1040, HDH_DrawOval, nullptr},
-    {1045, nullptr, HDH_DrawCircle},
-    {1065, nullptr, HDH_RegPolygon},
-    {1070, nullptr, HDH_IrregPoly},
-    {1080, nullptr, HDH_Starburst},
-    {1130, HDH_RegMark, nullptr},
-    {1210, HDH_MergeObjects, nullptr},
-    {1219, HDH_Difference, nullptr},
-    {1220, HDH_DropShadow, nullptr},
-    {1230, HDH_BlockShadow, nullptr},
-    {1232, HDH_CastShadow, nullptr},
-    {1234, HDH_PerspectiveShadow, nullptr},
-    {1240, HDH_Trapping, nullptr},
-    {1280, HDH_Stripe, nullptr},
-    {1281, HDH_RadientStripe, nullptr},
-    {1282, HDH_CircularStripe, nullptr},
-    {1283, HDH_GradientStripe, nullptr},
-    {1300, HDH_Digitize, nullptr},
-    {1310, HDH_Vectorize, nullptr},
-    {1315, HDH_Centerlining, nullptr},
-    {1317, HDH_PhotoCut, nullptr},
-    {1600, nullptr, HDH_CheckSelectedSpelling},
-    {1601, nullptr, HDH_CheckDocumentSpelling},
-    {1780, HDH_SetRulerOrigin, nullptr},
-    {2100, HDH_LineLabel, nullptr},
-    {2110, HDH_PolylineLabel, nullptr},
-    {2150, HDH_HorizontalDimension, nullptr},
-    {2160, HDH_VerticalDimension, nullptr},
-    {2170, HDH_ObliqueDimension, nullptr},
-    {2810, HDH_ConnectPaths, nullptr},
-    {2854, HDH_RoundCorner, nullptr},
-    {2858, HDH_Smoothen, nullptr},
-    {2860, HDH_AlignPoints, nullptr},
-    {2864, HDH_SmoothPath, nullptr},
-    {2867, HDH_ApplyLength, nullptr},
-    {2868, HDH_ApplyAngle, nullptr},
-    {2869, HDH_JoinPoints, nullptr},
-    {2870, HDH_MakeArc, nullptr},
-    {2872, HDH_HorizontalAlign, nullptr},
-    {2873, HDH_VerticalAlign, nullptr},
-    {2910, HDH_SaveJobEstHeader, nullptr},
-    {2915, HDH_SaveJobEstFooter, nullptr},
+    {CMD_PROGRAMSETUP, nullptr, HDH_ProgramSetup},
+    {CMD_SAVEDOC, HDH_SaveDoc, nullptr},
+    {CMD_SAVEASDOC, HDH_SaveAsDoc, nullptr},
+    {CMD_DUPLICATE, HDH_Duplicate, nullptr},
+    {CMD_STEPREPEAT, HDH_StepRepeat, nullptr},
+    {CMD_IMAGEPENCIL, HDH_ImagePencil, nullptr},
+    {CMD_IMAGELINE, HDH_ImageLine, nullptr},
+    {CMD_ROTATE_ANGLE, HDH_Rotate, nullptr},
+    {CMD_MOVE, HDH_Move, nullptr},
+    {CMD_MIRRORHORIZ, HDH_MirrorHoriz, nullptr},
+    {CMD_DRAWARCTEXT, HDH_DrawArcText, nullptr},
+    {CMD_DRAWRECT, nullptr, HDH_DrawBox},
+    {CMD_DRAWROUNDRECT, HDH_DrawRoundRect, nullptr},
+    {CMD_DRAWOVAL, HDH_DrawOval, nullptr},
+    {CMD_DRAWCIRCLE, nullptr, HDH_DrawCircle},
+    {CMD_REGPOLYGON, nullptr, HDH_RegPolygon},
+    {CMD_IRREGPOLY, nullptr, HDH_IrregPoly},
+    {CMD_STARBURST, nullptr, HDH_Starburst},
+    {CMD_REGMARK, HDH_RegMark, nullptr},
+    {CMD_MERGEOBJECTS, HDH_MergeObjects, nullptr},
+    {CMD_DIFFERENCE, HDH_Difference, nullptr},
+    {CMD_DROPSHADOW, HDH_DropShadow, nullptr},
+    {CMD_BLOCKSHADOW, HDH_BlockShadow, nullptr},
+    {CMD_CASTSHADOW, HDH_CastShadow, nullptr},
+    {CMD_PERSPECTIVESHADOW, HDH_PerspectiveShadow, nullptr},
+    {CMD_TRAPPING, HDH_Trapping, nullptr},
+    {CMD_STRIPE, HDH_Stripe, nullptr},
+    {CMD_RADIENTSTRIPE, HDH_RadientStripe, nullptr},
+    {CMD_CIRCULARSTRIPE, HDH_CircularStripe, nullptr},
+    {CMD_GRADIENTSTRIPE, HDH_GradientStripe, nullptr},
+    {CMD_DIGITIZE, HDH_Digitize, nullptr},
+    {CMD_VECTORIZE, HDH_Vectorize, nullptr},
+    {CMD_CENTERLINING, HDH_Centerlining, nullptr},
+    {CMD_PHOTOCUT, HDH_PhotoCut, nullptr},
+    {CMD_CHECKSELECTEDSPELLING, nullptr, HDH_CheckSelectedSpelling},
+    {CMD_CHECKDOCUMENTSPELLING, nullptr, HDH_CheckDocumentSpelling},
+    {CMD_SETRULERORIGIN, HDH_SetRulerOrigin, nullptr},
+    {CMD_LINELABEL, HDH_LineLabel, nullptr},
+    {CMD_POLYLINELABEL, HDH_PolylineLabel, nullptr},
+    {CMD_HORIZONTALDIMENSION, HDH_HorizontalDimension, nullptr},
+    {CMD_VERTICALDIMENSION, HDH_VerticalDimension, nullptr},
+    {CMD_OBLIQUEDIMENSION, HDH_ObliqueDimension, nullptr},
+    {CMD_CONNECTPATHS, HDH_ConnectPaths, nullptr},
+    {CMD_ROUNDCORNER, HDH_RoundCorner, nullptr},
+    {CMD_SMOOTHEN, HDH_Smoothen, nullptr},
+    {CMD_ALIGNPOINTS, HDH_AlignPoints, nullptr},
+    {CMD_SMOOTHPATH, HDH_SmoothPath, nullptr},
+    {CMD_APPLYLENGTH, HDH_ApplyLength, nullptr},
+    {CMD_APPLYANGLE, HDH_ApplyAngle, nullptr},
+    {CMD_JOINPOINTS, HDH_JoinPoints, nullptr},
+    {CMD_MAKEARC, HDH_MakeArc, nullptr},
+    {CMD_HORIZONTALALIGN, HDH_HorizontalAlign, nullptr},
+    {CMD_VERTICALALIGN, HDH_VerticalAlign, nullptr},
+    {CMD_SAVEJOBESTHEADER, HDH_SaveJobEstHeader, nullptr},
+    {CMD_SAVEJOBESTFOOTER, HDH_SaveJobEstFooter, nullptr},
 };
 
 const DispatchHooks* gHooks = nullptr;
@@ -95,6 +96,28 @@ int CallHF(HFHandler handler, FuncStatus* status, void* record) {
     return handler(status, record);
 }
 
+void* CommandRecord(unsigned char* block, short id) {
+    const HFRow* row = FindHFRow(id);
+    if (row && (row->steps & ROW_MERGE_RECORD)) return block + NV_MERGE_OBJECTS_OFFSET;
+    void* record = nullptr;
+    GetHDHPara(block, id, &record);
+    return record;
+}
+
+void SetRecordWord(void* record, int at, short value) {
+    if (record) std::memcpy(static_cast<char*>(record) + at, &value, sizeof value);
+}
+
+short RecordWord(const void* record, int at) {
+    short value = 0;
+    if (record) std::memcpy(&value, static_cast<const char*>(record) + at, sizeof value);
+    return value;
+}
+
+void WriteRowKind(const RowKind& kind, short first, short id, void* record) {
+    if (kind.at) SetRecordWord(record, kind.at, short(kind.first + id - first));
+}
+
 int DispatchHDHFunction(short id) {
     if (GetFuncIndex(id) < 0) return 0;
     const HDHRow* row = FindHDHRow(id);
@@ -106,12 +129,8 @@ int DispatchHDHFunction(short id) {
 
     // Vectorising, centre-lining and photo cut work on the shown bitmap template; without one they
     // are refused silently.
-    if ((id == 1310 || id == 1315 || id == 1317) && env->templateShown == 0) return 0;
+    const HFRow* command = FindHFRow(id);
+    if (command && (command->steps & ROW_NEEDS_TEMPLATE) && env->templateShown == 0) return 0;
 
-    void* record = nullptr;
-    if (id == 1210)
-        record = env->paramBlock + NV_MERGE_OBJECTS_OFFSET;
-    else
-        GetHDHPara(env->paramBlock, id, &record);
-    return CallHDH(*row, record);
+    return CallHDH(*row, CommandRecord(env->paramBlock, id));
 }

@@ -17,164 +17,173 @@
 
 namespace {
 
+// Every command the loop runs, by identifier range. The columns (dispatchtables.h) say which cursor
+// comes before the handler, which sub-kind goes into the record, which record the handler gets and
+// whether the colour layer is kept or the command refused; DispatchHFFunction does the rest.
 constexpr HFRow kRows[] = {
-    {90, 90, HF_ProgramSetup},
-    {100, 100, nullptr},
-    {110, 110, nullptr},
-    {120, 120, HF_CloseDoc},
-    {130, 130, HF_SaveDoc},
-    {140, 140, HF_SaveAsDoc},
-    {150, 150, HF_RevertDoc},
-    {160, 160, HF_MergeDoc},
-    {165, 165, nullptr},
-    {170, 170, HF_OpenTemplate},
-    {175, 175, HF_SaveTemplateAs},
-    {210, 210, HF_SetPageSize},
-    {310, 310, HF_Print},
-    {320, 320, HF_DrawPrintRegMark},
-    {400, 400, HF_Undo},
-    {410, 410, HF_Redo},
-    {500, 500, HF_CutToClipboard},
-    {510, 510, HF_CopyToClipboard},
-    {520, 520, HF_PasteFromClipboard},
-    {530, 530, HF_Clear},
-    {540, 540, HF_Duplicate},
-    {550, 550, HF_StepRepeat},
-    {600, 600, HF_SelectAll},
-    {610, 610, HF_MoveTemplate},
-    {620, 620, HF_DeleteTemplate},
-    {625, 625, HF_SelectTemplate},
-    {630, 630, HF_EditTemplate},
-    {635, 635, HF_ImageMarquee},
-    {640, 640, HF_ImageLasso},
-    {650, 650, HF_ImageEraser},
-    {655, 655, HF_ImagePencil},
-    {660, 660, HF_ImageLine},
-    {665, 665, HF_PaintBucket},
-    {670, 670, HF_PaintBox},
-    {675, 675, HF_PaintCut},
-    {680, 680, HF_PaintCopy},
-    {685, 685, HF_PaintPaste},
-    {690, 690, HF_PaintClear},
-    {700, 700, HF_Sketch},
-    {710, 713, HF_Rotate},
-    {715, 715, HF_Move},
-    {720, 720, HF_Scale},
-    {725, 725, HF_MoveRotateScale},
-    {730, 730, HF_Fit},
-    {740, 740, HF_MirrorHoriz},
-    {745, 745, HF_MirrorVert},
-    {750, 750, HF_ConvertToPath},
-    {755, 755, HF_AlignChar},
-    {760, 767, HF_Align},
-    {775, 776, HF_Spacing},
-    {780, 780, HF_ArcDistribute},
-    {790, 790, HF_CurveDistribute},
-    {1000, 1000, HF_DrawText},
-    {1005, 1005, HF_DrawArcText},
-    {1020, 1020, HF_DrawRect},
-    {1030, 1030, HF_DrawRoundRect},
-    {1040, 1040, HF_DrawOval},
-    {1045, 1045, HF_DrawCircle},
-    {1055, 1055, HF_Measure},
-    {1060, 1060, HF_DrawPath},
-    {1065, 1065, HF_RegPolygon},
-    {1070, 1070, HF_IrregPoly},
-    {1080, 1080, HF_Starburst},
-    {1090, 1090, HF_DrawInline},
-    {1095, 1095, HF_DrawOutline},
-    {1110, 1110, HF_HorzPanel},
-    {1130, 1130, HF_RegMark},
-    {1140, 1140, HF_PanelSetup},
-    {1150, 1150, HF_CutPanel},
-    {1155, 1155, HF_FillPlot},
-    {1180, 1180, HF_DrawMode},
-    {1190, 1190, HF_PanelMode},
-    {1195, 1195, HF_PaintMode},
-    {1200, 1200, HF_Distort},
-    {1210, 1217, HF_MergeObjects},
-    {1219, 1219, HF_Difference},
-    {1220, 1220, HF_DropShadow},
-    {1230, 1230, HF_BlockShadow},
-    {1232, 1232, HF_CastShadow},
-    {1234, 1234, HF_BlockShadow},
-    {1235, 1235, HF_Intersect},
-    {1240, 1240, HF_Trapping},
-    {1245, 1245, HF_Stroke},
-    {1250, 1250, HF_ReversePaths},
-    {1252, 1252, HF_SolidPaths},
-    {1254, 1254, HF_HolePaths},
-    {1256, 1256, HF_AutomaticPaths},
-    {1270, 1270, HF_GinsuCut},
-    {1280, 1280, HF_Stripe},
-    {1281, 1281, HF_RadientStripe},
-    {1282, 1282, HF_CircularStripe},
-    {1283, 1283, HF_GradientStripe},
-    {1300, 1300, HF_Digitize},
-    {1310, 1310, HF_Vectorize},
-    {1315, 1315, HF_Centerlining},
-    {1317, 1317, HF_PhotoCut},
-    {1320, 1320, HF_NewScan},
-    {1322, 1322, HF_NewScanAndTrace},
-    {1325, 1325, HF_ScanSetup},
-    {1330, 1330, HF_PlotMacro},
-    {1590, 1590, HF_TextSpecs},
-    {1591, 1591, HF_EditKern},
-    {1610, 1610, HF_FindReplace},
-    {1640, 1640, HF_BreakApart},
-    {1641, 1641, HF_JoinTogether},
-    {1650, 1650, HF_ChangeLayerStatus},
-    {1800, 1800, HF_UnGroup},
-    {1810, 1810, HF_Group},
-    {1820, 1820, HF_BringToFront},
-    {1825, 1825, HF_BringForward},
-    {1830, 1830, HF_SendToBack},
-    {1835, 1835, HF_SendBackward},
-    {1840, 1840, HF_UnCompound},
-    {1850, 1850, HF_Compound},
-    {2000, 2000, HF_MakeGuide},
-    {2010, 2010, HF_CreateGuide},
-    {2020, 2020, HF_ReleaseAllGuide},
-    {2030, 2030, HF_LockGuides},
-    {2040, 2040, HF_HideGuides},
-    {2100, 2100, HF_LineLabel},
-    {2110, 2110, HF_PolylineLabel},
-    {2150, 2150, HF_HorizontalDimension},
-    {2160, 2160, HF_VerticalDimension},
-    {2170, 2170, HF_ObliqueDimension},
-    {2320, 2320, HF_InstallNorvaFONT},
-    {2500, 2500, HF_HoleFilling},
-    {2510, 2510, HF_NoiseCleaning},
-    {2605, 2605, HF_JobInfo},
-    {2610, 2610, HF_AccountInfo},
-    {2615, 2615, HF_EstEditor},
-    {2705, 2705, HF_ReleaseJXOwner},
-    {2810, 2810, HF_ConnectPaths},
-    {2815, 2815, HF_CurveSketch},
-    {2850, 2850, HF_Linearize},
-    {2851, 2851, HF_AddPoint},
-    {2852, 2852, HF_DeletePoint},
-    {2853, 2853, HF_CloseOpenPath},
-    {2854, 2854, HF_RoundCorner},
-    {2855, 2855, HF_Corner},
-    {2856, 2856, HF_SplitPath},
-    {2857, 2857, HF_BreakPath},
-    {2858, 2858, HF_Smoothen},
-    {2860, 2860, HF_AlignPoints},
-    {2863, 2863, HF_SystemInfo},
-    {2864, 2864, HF_SmoothPath},
-    {2867, 2867, HF_ApplyLength},
-    {2868, 2868, HF_ApplyAngle},
-    {2869, 2869, HF_JoinPoints},
-    {2870, 2870, HF_MakeArc},
-    {2871, 2871, HF_RmSfIntersect},
-    {2872, 2872, HF_HorizontalAlign},
-    {2873, 2873, HF_VerticalAlign},
-    {2874, 2874, HF_StraightAngles},
-    {2910, 2910, HF_SaveJobEstHeader},
-    {2915, 2915, HF_SaveJobEstFooter},
-    {2976, 2976, HF_Nesting},
-    {2990, 2990, HF_MoveStartPoint},
+    {CMD_PROGRAMSETUP, CMD_PROGRAMSETUP, HF_ProgramSetup},
+    {CMD_NEWDOC, CMD_NEWDOC, nullptr},
+    {CMD_OPENDOC, CMD_OPENDOC, nullptr},
+    {CMD_CLOSEDOC, CMD_CLOSEDOC, HF_CloseDoc},
+    {CMD_SAVEDOC, CMD_SAVEDOC, HF_SaveDoc},
+    {CMD_SAVEASDOC, CMD_SAVEASDOC, HF_SaveAsDoc},
+    {CMD_REVERTDOC, CMD_REVERTDOC, HF_RevertDoc},
+    {CMD_MERGEDOC, CMD_MERGEDOC, HF_MergeDoc},
+    {CMD_SWITCHDOC, CMD_SWITCHDOC, nullptr},
+    {CMD_OPENTEMPLATE, CMD_OPENTEMPLATE, HF_OpenTemplate},
+    {CMD_SAVETEMPLATEAS, CMD_SAVETEMPLATEAS, HF_SaveTemplateAs},
+    {CMD_SETPAGESIZE, CMD_SETPAGESIZE, HF_SetPageSize},
+    {CMD_PRINT, CMD_PRINT, HF_Print},
+    {CMD_DRAWPRINTREGMARK, CMD_DRAWPRINTREGMARK, HF_DrawPrintRegMark},
+    {CMD_UNDO, CMD_UNDO, HF_Undo},
+    {CMD_REDO, CMD_REDO, HF_Redo},
+    {CMD_CUTTOCLIPBOARD, CMD_CUTTOCLIPBOARD, HF_CutToClipboard},
+    {CMD_COPYTOCLIPBOARD, CMD_COPYTOCLIPBOARD, HF_CopyToClipboard},
+    {CMD_PASTEFROMCLIPBOARD, CMD_PASTEFROMCLIPBOARD, HF_PasteFromClipboard},
+    {CMD_CLEAR, CMD_CLEAR, HF_Clear},
+    {CMD_DUPLICATE, CMD_DUPLICATE, HF_Duplicate},
+    {CMD_STEPREPEAT, CMD_STEPREPEAT, HF_StepRepeat},
+    {CMD_SELECTALL, CMD_SELECTALL, HF_SelectAll},
+    {CMD_MOVETEMPLATE, CMD_MOVETEMPLATE, HF_MoveTemplate},
+    {CMD_DELETETEMPLATE, CMD_DELETETEMPLATE, HF_DeleteTemplate},
+    {CMD_SELECTTEMPLATE, CMD_SELECTTEMPLATE, HF_SelectTemplate},
+    {CMD_EDITTEMPLATE, CMD_EDITTEMPLATE, HF_EditTemplate},
+    HFRow{CMD_IMAGEMARQUEE, CMD_IMAGEMARQUEE, HF_ImageMarquee}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_IMAGELASSO, CMD_IMAGELASSO, HF_ImageLasso}.Cursor(CURS_LASSO),
+    HFRow{CMD_IMAGEERASER, CMD_IMAGEERASER, HF_ImageEraser}.Cursor(CURS_ERASER),
+    HFRow{CMD_IMAGEPENCIL, CMD_IMAGEPENCIL, HF_ImagePencil}.Cursor(CURS_PENCIL),
+    HFRow{CMD_IMAGELINE, CMD_IMAGELINE, HF_ImageLine}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_PAINTBUCKET, CMD_PAINTBUCKET, HF_PaintBucket}.Cursor(CURS_BUCKET),
+    HFRow{CMD_PAINTBOX, CMD_PAINTBOX, HF_PaintBox}.Cursor(ROW_DRAWING_CURSOR),
+    {CMD_PAINTCUT, CMD_PAINTCUT, HF_PaintCut},
+    {CMD_PAINTCOPY, CMD_PAINTCOPY, HF_PaintCopy},
+    {CMD_PAINTPASTE, CMD_PAINTPASTE, HF_PaintPaste},
+    {CMD_PAINTCLEAR, CMD_PAINTCLEAR, HF_PaintClear},
+    HFRow{CMD_SKETCH, CMD_SKETCH, HF_Sketch}.Cursor(CURS_ARROW),
+    HFRow{CMD_ROTATE, CMD_ROTATE_ANGLE, HF_Rotate}.Cursor(CURS_ROTATE).Kind(24, 0),
+    {CMD_MOVE, CMD_MOVE, HF_Move},
+    HFRow{CMD_SCALE, CMD_SCALE, HF_Scale}.Cursor(ROW_DRAWING_CURSOR),
+    {CMD_MOVEROTATESCALE, CMD_MOVEROTATESCALE, HF_MoveRotateScale},
+    {CMD_FIT, CMD_FIT, HF_Fit},
+    {CMD_MIRRORHORIZ, CMD_MIRRORHORIZ, HF_MirrorHoriz},
+    {CMD_MIRRORVERT, CMD_MIRRORVERT, HF_MirrorVert},
+    {CMD_CONVERTTOPATH, CMD_CONVERTTOPATH, HF_ConvertToPath},
+    {CMD_ALIGNCHAR, CMD_ALIGNCHAR, HF_AlignChar},
+    HFRow{CMD_ALIGN_LEFT, CMD_ALIGN_PAGE, HF_Align}.Kind(4, 1),
+    HFRow{CMD_SPACING_HORZ, CMD_SPACING_HORZ, HF_Spacing}.Kind(4, 1),
+    HFRow{CMD_SPACING_VERT, CMD_SPACING_VERT, HF_Spacing}.Kind(4, 0),
+    {CMD_ARCDISTRIBUTE, CMD_ARCDISTRIBUTE, HF_ArcDistribute},
+    {CMD_CURVEDISTRIBUTE, CMD_CURVEDISTRIBUTE, HF_CurveDistribute},
+    {CMD_DRAWTEXT, CMD_DRAWTEXT, HF_DrawText},
+    {CMD_DRAWARCTEXT, CMD_DRAWARCTEXT, HF_DrawArcText},
+    HFRow{CMD_DRAWRECT, CMD_DRAWRECT, HF_DrawRect}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_DRAWROUNDRECT, CMD_DRAWROUNDRECT, HF_DrawRoundRect}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_DRAWOVAL, CMD_DRAWOVAL, HF_DrawOval}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_DRAWCIRCLE, CMD_DRAWCIRCLE, HF_DrawCircle}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_MEASURE, CMD_MEASURE, HF_Measure}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_DRAWPATH, CMD_DRAWPATH, HF_DrawPath}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_REGPOLYGON, CMD_REGPOLYGON, HF_RegPolygon}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_IRREGPOLY, CMD_IRREGPOLY, HF_IrregPoly}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_STARBURST, CMD_STARBURST, HF_Starburst}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_DRAWINLINE, CMD_DRAWINLINE, HF_DrawInline}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_DRAWOUTLINE, CMD_DRAWOUTLINE, HF_DrawOutline}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_HORZPANEL, CMD_HORZPANEL, HF_HorzPanel}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_REGMARK, CMD_REGMARK, HF_RegMark}.Cursor(ROW_DRAWING_CURSOR),
+    {CMD_PANELSETUP, CMD_PANELSETUP, HF_PanelSetup},
+    {CMD_CUTPANEL, CMD_CUTPANEL, HF_CutPanel},
+    {CMD_FILLPLOT, CMD_FILLPLOT, HF_FillPlot},
+    {CMD_DRAWMODE, CMD_DRAWMODE, HF_DrawMode},
+    {CMD_PANELMODE, CMD_PANELMODE, HF_PanelMode},
+    {CMD_PAINTMODE, CMD_PAINTMODE, HF_PaintMode},
+    {CMD_DISTORT, CMD_DISTORT, HF_Distort},
+    HFRow{CMD_MERGEOBJECTS, CMD_MERGEOBJECTS, HF_MergeObjects}.Steps(ROW_MERGE_RECORD | ROW_KEEPS_LAYER),
+    HFRow{CMD_MERGEOBJECTS_WELD, CMD_MERGEOBJECTS_KIND4, HF_MergeObjects}.Kind(4, 0)
+        .Steps(ROW_MERGE_RECORD | ROW_KEEPS_LAYER),
+    HFRow{CMD_MERGEOBJECTS_FUSE, CMD_MERGEOBJECTS_SIMPLE, HF_MergeObjects}.Kind(4, 4)
+        .Steps(ROW_MERGE_RECORD | ROW_KEEPS_LAYER),
+    {CMD_DIFFERENCE, CMD_DIFFERENCE, HF_Difference},
+    HFRow{CMD_DROPSHADOW, CMD_DROPSHADOW, HF_DropShadow}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_BLOCKSHADOW, CMD_BLOCKSHADOW, HF_BlockShadow}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_CASTSHADOW, CMD_CASTSHADOW, HF_CastShadow}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_PERSPECTIVESHADOW, CMD_PERSPECTIVESHADOW, HF_BlockShadow}.Steps(ROW_KEEPS_LAYER),
+    {CMD_INTERSECT, CMD_INTERSECT, HF_Intersect},
+    {CMD_TRAPPING, CMD_TRAPPING, HF_Trapping},
+    HFRow{CMD_STROKE, CMD_STROKE, HF_Stroke}.Steps(ROW_KEEPS_LAYER),
+    {CMD_REVERSEPATHS, CMD_REVERSEPATHS, HF_ReversePaths},
+    {CMD_SOLIDPATHS, CMD_SOLIDPATHS, HF_SolidPaths},
+    {CMD_HOLEPATHS, CMD_HOLEPATHS, HF_HolePaths},
+    {CMD_AUTOMATICPATHS, CMD_AUTOMATICPATHS, HF_AutomaticPaths},
+    HFRow{CMD_GINSUCUT, CMD_GINSUCUT, HF_GinsuCut}.Cursor(CURS_SPLIT),
+    HFRow{CMD_STRIPE, CMD_STRIPE, HF_Stripe}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_RADIENTSTRIPE, CMD_RADIENTSTRIPE, HF_RadientStripe}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_CIRCULARSTRIPE, CMD_CIRCULARSTRIPE, HF_CircularStripe}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_GRADIENTSTRIPE, CMD_GRADIENTSTRIPE, HF_GradientStripe}.Steps(ROW_KEEPS_LAYER),
+    HFRow{CMD_DIGITIZE, CMD_DIGITIZE, HF_Digitize}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_VECTORIZE, CMD_VECTORIZE, HF_Vectorize}.Steps(ROW_NEEDS_TEMPLATE),
+    HFRow{CMD_CENTERLINING, CMD_CENTERLINING, HF_Centerlining}.Steps(ROW_NEEDS_TEMPLATE),
+    HFRow{CMD_PHOTOCUT, CMD_PHOTOCUT, HF_PhotoCut}.Steps(ROW_NEEDS_TEMPLATE),
+    {CMD_NEWSCAN, CMD_NEWSCAN, HF_NewScan},
+    {CMD_NEWSCANANDTRACE, CMD_NEWSCANANDTRACE, HF_NewScanAndTrace},
+    {CMD_SCANSETUP, CMD_SCANSETUP, HF_ScanSetup},
+    {CMD_PLOTMACRO, CMD_PLOTMACRO, HF_PlotMacro},
+    {CMD_TEXTSPECS, CMD_TEXTSPECS, HF_TextSpecs},
+    {CMD_EDITKERN, CMD_EDITKERN, HF_EditKern},
+    {CMD_FINDREPLACE, CMD_FINDREPLACE, HF_FindReplace},
+    {CMD_BREAKAPART, CMD_BREAKAPART, HF_BreakApart},
+    {CMD_JOINTOGETHER, CMD_JOINTOGETHER, HF_JoinTogether},
+    {CMD_CHANGELAYERSTATUS, CMD_CHANGELAYERSTATUS, HF_ChangeLayerStatus},
+    {CMD_UNGROUP, CMD_UNGROUP, HF_UnGroup},
+    {CMD_GROUP, CMD_GROUP, HF_Group},
+    {CMD_BRINGTOFRONT, CMD_BRINGTOFRONT, HF_BringToFront},
+    {CMD_BRINGFORWARD, CMD_BRINGFORWARD, HF_BringForward},
+    {CMD_SENDTOBACK, CMD_SENDTOBACK, HF_SendToBack},
+    {CMD_SENDBACKWARD, CMD_SENDBACKWARD, HF_SendBackward},
+    {CMD_UNCOMPOUND, CMD_UNCOMPOUND, HF_UnCompound},
+    {CMD_COMPOUND, CMD_COMPOUND, HF_Compound},
+    {CMD_MAKEGUIDE, CMD_MAKEGUIDE, HF_MakeGuide},
+    {CMD_CREATEGUIDE, CMD_CREATEGUIDE, HF_CreateGuide},
+    {CMD_RELEASEALLGUIDE, CMD_RELEASEALLGUIDE, HF_ReleaseAllGuide},
+    {CMD_LOCKGUIDES, CMD_LOCKGUIDES, HF_LockGuides},
+    {CMD_HIDEGUIDES, CMD_HIDEGUIDES, HF_HideGuides},
+    HFRow{CMD_LINELABEL, CMD_LINELABEL, HF_LineLabel}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_POLYLINELABEL, CMD_POLYLINELABEL, HF_PolylineLabel}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_HORIZONTALDIMENSION, CMD_HORIZONTALDIMENSION, HF_HorizontalDimension}
+        .Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_VERTICALDIMENSION, CMD_VERTICALDIMENSION, HF_VerticalDimension}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_OBLIQUEDIMENSION, CMD_OBLIQUEDIMENSION, HF_ObliqueDimension}.Cursor(ROW_DRAWING_CURSOR),
+    {CMD_INSTALLNORVAFONT, CMD_INSTALLNORVAFONT, HF_InstallNorvaFONT},
+    {CMD_HOLEFILLING, CMD_HOLEFILLING, HF_HoleFilling},
+    {CMD_NOISECLEANING, CMD_NOISECLEANING, HF_NoiseCleaning},
+    {CMD_JOBINFO, CMD_JOBINFO, HF_JobInfo},
+    {CMD_ACCOUNTINFO, CMD_ACCOUNTINFO, HF_AccountInfo},
+    {CMD_ESTEDITOR, CMD_ESTEDITOR, HF_EstEditor},
+    {CMD_RELEASEJXOWNER, CMD_RELEASEJXOWNER, HF_ReleaseJXOwner},
+    {CMD_CONNECTPATHS, CMD_CONNECTPATHS, HF_ConnectPaths},
+    {CMD_CURVESKETCH, CMD_CURVESKETCH, HF_CurveSketch},
+    HFRow{CMD_LINEARIZE, CMD_LINEARIZE, HF_Linearize}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_ADDPOINT, CMD_ADDPOINT, HF_AddPoint}.Cursor(CURS_ADD_POINT),
+    HFRow{CMD_DELETEPOINT, CMD_DELETEPOINT, HF_DeletePoint}.Cursor(CURS_DELETE_POINT),
+    {CMD_CLOSEOPENPATH, CMD_CLOSEOPENPATH, HF_CloseOpenPath},
+    HFRow{CMD_ROUNDCORNER, CMD_ROUNDCORNER, HF_RoundCorner}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_CORNER, CMD_CORNER, HF_Corner}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_SPLITPATH, CMD_SPLITPATH, HF_SplitPath}.Cursor(CURS_SPLIT),
+    HFRow{CMD_BREAKPATH, CMD_BREAKPATH, HF_BreakPath}.Cursor(CURS_BREAK),
+    HFRow{CMD_SMOOTHEN, CMD_SMOOTHEN, HF_Smoothen}.Cursor(ROW_DRAWING_CURSOR),
+    HFRow{CMD_ALIGNPOINTS, CMD_ALIGNPOINTS, HF_AlignPoints}.Cursor(CURS_ALIGN_POINTS, 2),
+    {CMD_SYSTEMINFO, CMD_SYSTEMINFO, HF_SystemInfo},
+    {CMD_SMOOTHPATH, CMD_SMOOTHPATH, HF_SmoothPath},
+    HFRow{CMD_APPLYLENGTH, CMD_APPLYLENGTH, HF_ApplyLength}.Cursor(CURS_APPLY, 1),
+    HFRow{CMD_APPLYANGLE, CMD_APPLYANGLE, HF_ApplyAngle}.Cursor(CURS_APPLY, 1),
+    {CMD_JOINPOINTS, CMD_JOINPOINTS, HF_JoinPoints},
+    HFRow{CMD_MAKEARC, CMD_MAKEARC, HF_MakeArc}.Cursor(CURS_MAKE_ARC),
+    {CMD_RMSFINTERSECT, CMD_RMSFINTERSECT, HF_RmSfIntersect},
+    HFRow{CMD_HORIZONTALALIGN, CMD_HORIZONTALALIGN, HF_HorizontalAlign}.Cursor(CURS_ALIGN_HORZ, 1),
+    HFRow{CMD_VERTICALALIGN, CMD_VERTICALALIGN, HF_VerticalAlign}.Cursor(CURS_ALIGN_VERT, 1),
+    {CMD_STRAIGHTANGLES, CMD_STRAIGHTANGLES, HF_StraightAngles},
+    {CMD_SAVEJOBESTHEADER, CMD_SAVEJOBESTHEADER, HF_SaveJobEstHeader},
+    {CMD_SAVEJOBESTFOOTER, CMD_SAVEJOBESTFOOTER, HF_SaveJobEstFooter},
+    {CMD_NESTING, CMD_NESTING, HF_Nesting},
+    HFRow{CMD_MOVESTARTPOINT, CMD_MOVESTARTPOINT, HF_MoveStartPoint}.Cursor(CURS_CURVE_EDIT),
 };
 
 const NVDocumentServices* gServices = nullptr;
@@ -182,17 +191,7 @@ const NVDocumentServices* gServices = nullptr;
 unsigned char* Block(LocalEnv* env) { return env->paramBlock; }
 
 void ActivateCursor(int slot) { SetActiveCursor(gCurAry->cursor[slot]); }
-void ActivateDrawingCursor(LocalEnv* env) { ActivateCursor(env->snapOn ? 8 : 7); }
-
-// The 16-bit words of a record that some rows set or read (records start their fields after byte 4).
-void SetRecordWord(void* record, int offset, short value) {
-    if (record) std::memcpy(static_cast<char*>(record) + offset, &value, sizeof value);
-}
-short RecordWord(void* record, int offset) {
-    short value = 0;
-    if (record) std::memcpy(&value, static_cast<char*>(record) + offset, sizeof value);
-    return value;
-}
+void ActivateDrawingCursor(LocalEnv* env) { ActivateCursor(env->snapOn ? CURS_DRAW_SNAP : CURS_DRAW); }
 
 // The effects may leave another colour layer active; the document keeps the one that was active.
 int CallKeepingLayer(LocalEnv* env, HFHandler handler, FuncStatus* status, void* record) {
@@ -204,12 +203,12 @@ int CallKeepingLayer(LocalEnv* env, HFHandler handler, FuncStatus* status, void*
 
 int NewOrOpen(short id, FuncStatus* status) {
     if (!gServices) return 1;   // no application object yet
-    if (id == 100) { if (gServices->NewFile) gServices->NewFile(); }
+    if (id == CMD_NEWDOC) { if (gServices->NewFile) gServices->NewFile(); }
     else if (gServices->OpenFile) gServices->OpenFile();
 
     LocalEnv* env = CurrentEnv();
     if (env && env->docWindow) {
-        env->defaultCommand = 700;
+        env->defaultCommand = CMD_SKETCH;
         env->savedDefaultCommand = env->defaultCommand;
         env->currentCommand = env->defaultCommand;
         // A pending open ends the command loop so that the main loop can carry it out.
@@ -273,135 +272,88 @@ int DispatchHFFunction(short id, FuncStatus* status) {
     LocalEnv* env = CurrentEnv();
     const HFRow* row = GetFuncIndex(id) < 0 ? nullptr : FindHFRow(id);
     if (!row) {
-        status->status = env ? env->defaultCommand : 700;
+        status->status = env ? env->defaultCommand : CMD_SKETCH;
         return 1;
     }
-    if (id == 100 || id == 110) return NewOrOpen(id, status);
-    if (id == 165) return SwitchToActivatedDocument();
+    if (id == CMD_NEWDOC || id == CMD_OPENDOC) return NewOrOpen(id, status);
+    if (id == CMD_SWITCHDOC) return SwitchToActivatedDocument();
     // Every other command works on the current document's parameter block.
     if (!env || !env->paramBlock) return 0;
+    // Vectorising works on the shown bitmap template; without one nothing runs (status untouched).
+    if ((row->steps & ROW_NEEDS_TEMPLATE) && env->templateShown == 0) return 0;
 
-    void* record = nullptr;
-    GetHDHPara(env->paramBlock, id, &record);
+    void* record = CommandRecord(env->paramBlock, id);
+    WriteRowKind(row->kind, row->first, id, record);
+    if (row->cursor != ROW_NO_CURSOR && (!row->cursorMode || RecordWord(record, 4) == row->cursorMode)) {
+        if (row->cursor == ROW_DRAWING_CURSOR) ActivateDrawingCursor(env);
+        else ActivateCursor(row->cursor);
+    }
     HFHandler handler = row->fn;
 
     switch (id) {
-    case 600: {
+    case CMD_SELECTALL: {
         int r = CallHF(handler, status, record);
-        env->defaultCommand = 700;
+        env->defaultCommand = CMD_SKETCH;
         return r;
     }
-    case 635: case 660: case 670:
-    case 720:
-    case 1020: case 1030: case 1040: case 1045: case 1055: case 1060: case 1065: case 1070: case 1080:
-    case 1110: case 1130: case 1300:
-    case 2100: case 2110: case 2150: case 2160: case 2170:
-    case 2850: case 2854: case 2855: case 2858:
-        ActivateDrawingCursor(env);
-        break;
-    case 640: ActivateCursor(16); break;
-    case 650: ActivateCursor(14); break;
-    case 655: ActivateCursor(13); break;
-    case 665: ActivateCursor(19); break;
-    case 700:
-        ActivateCursor(4);
+    case CMD_SKETCH:
         // In paint mode with an image being edited the default command selects a part of the image.
         if (mainPalette && mainPalette == paintToolPalette && env->currentImage)
             return CallHF(HF_ImageMarquee, status, record);
-        env->defaultCommand = 700;
+        env->defaultCommand = CMD_SKETCH;
         break;
-    case 710: case 711: case 712: case 713:
-        SetRecordWord(record, 24, short(id - 710));
-        ActivateCursor(26);
-        break;
-    case 725:
-        if (!env->moveRotateScale) {
+    case CMD_MOVEROTATESCALE:
+        if (!env->moveRotateScale) {   // the switch off: scale, as CMD_SCALE does
             ActivateDrawingCursor(env);
             handler = HF_Scale;
         }
         break;
-    case 760: case 761: case 762: case 763: case 764: case 765: case 766: case 767:
-        SetRecordWord(record, 4, short(id - 759));
-        break;
-    case 775: case 776:
-        SetRecordWord(record, 4, id == 775 ? 1 : 0);
-        break;
-    case 1000: case 1005:
+    case CMD_DRAWTEXT: case CMD_DRAWARCTEXT:
         if (!Get_gHasATM()) {   // no font list: the text tools are unavailable
             status->status = env->defaultCommand;
             return 1;
         }
         DoTextMenuStatus(2);
         break;
-    case 1090: case 1095: case 1220: case 1230: case 1232: case 1234: case 1245:
-    case 1280: case 1281: case 1282: case 1283:
-        return CallKeepingLayer(env, handler, status, record);
-    case 1180: case 1190: {
-        env->defaultCommand = 700;
+    case CMD_DRAWMODE: case CMD_PANELMODE: {
+        env->defaultCommand = CMD_SKETCH;
         int r = CallHF(handler, status, record);
         HiliteModeTool(env->mode);
         return r;
     }
-    case 1195: {
+    case CMD_PAINTMODE: {
         int r = CallHF(handler, status, record);
-        env->defaultCommand = env->mode == 2 ? 635 : 700;
+        env->defaultCommand = env->mode == DOC_MODE_PAINT ? CMD_IMAGEMARQUEE : CMD_SKETCH;
         HiliteModeTool(env->mode);
         return r;
     }
-    case 1210: case 1211: case 1212: case 1213: case 1214: case 1215: case 1216: case 1217: {
-        void* merge = Block(env) + NV_MERGE_OBJECTS_OFFSET;
-        if (id >= 1211 && id <= 1215) SetRecordWord(merge, 4, short(id - 1211));
-        else if (id >= 1216) SetRecordWord(merge, 4, short(id - 1212));
-        return CallKeepingLayer(env, handler, status, merge);
-    }
-    case 1270: ActivateCursor(0); break;
-    case 1310: case 1315: case 1317:
-        // Vectorising works on the shown bitmap template; without one nothing runs (status untouched).
-        if (env->templateShown == 0) return 0;
-        break;
-    case 1590: {
+    case CMD_TEXTSPECS: {
         int r = CallHF(handler, status, record);
         if (env->selectionCount == 0) TextStyleCurToNew(env);
         return r;
     }
-    case 2815:
-        env->defaultCommand = 2815;
+    case CMD_CURVESKETCH:
+        // A sub-mode chosen inside the curve editor hands over to apply length or angle, once.
+        env->defaultCommand = CMD_CURVESKETCH;
         switch (CurveEditMode(0, 0)) {
         case 1:
-            ActivateCursor(21);
-            status->status = 2867;
+            ActivateCursor(CURS_APPLY);
+            status->status = CMD_APPLYLENGTH;
             CurveEditMode(0, 1);
             return CallHF(HF_ApplyLength, status, Block(env) + NV_APPLY_LENGTH_OFFSET);
         case 2:
-            ActivateCursor(21);
-            status->status = 2868;
+            ActivateCursor(CURS_APPLY);
+            status->status = CMD_APPLYANGLE;
             CurveEditMode(0, 1);
             return CallHF(HF_ApplyAngle, status, Block(env) + NV_APPLY_ANGLE_OFFSET);
         default:
-            ActivateCursor(18);
+            ActivateCursor(CURS_CURVE_EDIT);
             break;
         }
         break;
-    case 2851: ActivateCursor(2); break;
-    case 2852: ActivateCursor(3); break;
-    case 2856: ActivateCursor(0); break;
-    case 2857: ActivateCursor(1); break;
-    case 2860:
-        if (RecordWord(record, 4) == 2) ActivateCursor(24);
-        break;
-    case 2867: case 2868:
-        if (RecordWord(record, 4) == 1) ActivateCursor(21);
-        break;
-    case 2870: ActivateCursor(25); break;
-    case 2872:
-        if (RecordWord(record, 4) == 1) ActivateCursor(22);
-        break;
-    case 2873:
-        if (RecordWord(record, 4) == 1) ActivateCursor(23);
-        break;
-    case 2990: ActivateCursor(18); break;
     default:
         break;
     }
+    if (row->steps & ROW_KEEPS_LAYER) return CallKeepingLayer(env, handler, status, record);
     return CallHF(handler, status, record);
 }

@@ -7,7 +7,6 @@
 
 namespace {
 NVTextStyleSave gSave{};
-constexpr short kShowFillsToggle = 1760;
 
 LocalEnv* CurrentEnv() { return _gLocalEnv; }
 
@@ -100,7 +99,7 @@ void SwapPalette(BitmapToolPalette* from, BitmapToolPalette* to) {
 
 void SetShowFillsToggle() {
     LocalEnv* env = CurrentEnv();
-    if (viewToolPalette && env) viewToolPalette->AdjustToggleButtonHiliteStatusByID(kShowFillsToggle, env->showFills);
+    if (viewToolPalette && env) viewToolPalette->AdjustToggleButtonHiliteStatusByID(CMD_DOSHOWFILLS, env->showFills);
 }
 }  // namespace
 
@@ -147,10 +146,10 @@ void NewProcessMenuStatus() {
     if (bar && env) {
         bool canCopy = env->docWindow && env->selectionCount > 0 && env->mode == DOC_MODE_DRAW;
         UINT copyState = MF_BYCOMMAND | (canCopy ? MF_ENABLED : MF_GRAYED);
-        ::EnableMenuItem(bar, 500, copyState);
-        ::EnableMenuItem(bar, 510, copyState);
+        ::EnableMenuItem(bar, CMD_CUTTOCLIPBOARD, copyState);
+        ::EnableMenuItem(bar, CMD_COPYTOCLIPBOARD, copyState);
         bool canPaste = env->docWindow && whatFormatIsInClipBoard(env->viewWindow) != 0;
-        ::EnableMenuItem(bar, 520, MF_BYCOMMAND | (canPaste ? MF_ENABLED : MF_GRAYED));
+        ::EnableMenuItem(bar, CMD_PASTEFROMCLIPBOARD, MF_BYCOMMAND | (canPaste ? MF_ENABLED : MF_GRAYED));
     }
     if (env) ProcessToolPaletteStatus(env->selectionCount > 0, env->selectionInfo);
 }
@@ -163,13 +162,13 @@ void SetActiveCursor(HCURSOR cursor) {
 void HiliteModeTool(short mode) {
     switch (mode) {
     case DOC_MODE_DRAW:
-        if (mainPalette != drawToolPalette) HiliteActiveTool(NV_CMD_DRAW_MODE);
+        if (mainPalette != drawToolPalette) HiliteActiveTool(CMD_DRAWMODE);
         break;
     case DOC_MODE_PLOT:
-        if (mainPalette != plotToolPalette) HiliteActiveTool(NV_CMD_PLOT_MODE);
+        if (mainPalette != plotToolPalette) HiliteActiveTool(CMD_PANELMODE);
         break;
     case DOC_MODE_PAINT:
-        if (mainPalette != paintToolPalette) HiliteActiveTool(NV_CMD_PAINT_MODE);
+        if (mainPalette != paintToolPalette) HiliteActiveTool(CMD_PAINTMODE);
         break;
     default:
         break;
@@ -178,12 +177,12 @@ void HiliteModeTool(short mode) {
 
 int HiliteActiveNewToolPalette(short id) {
     switch (id) {
-    case NV_CMD_PLOT_MODE:
+    case CMD_PANELMODE:
         if (!drawToolPalette || !plotToolPalette) return 1;
         SwapPalette(drawToolPalette, plotToolPalette);
         SetShowFillsToggle();
         break;
-    case NV_CMD_DRAW_MODE:
+    case CMD_DRAWMODE:
         if (!plotToolPalette || !drawToolPalette || !paintToolPalette) return 1;
         if (mainPalette == plotToolPalette) {
             SwapPalette(plotToolPalette, drawToolPalette);
@@ -192,7 +191,7 @@ int HiliteActiveNewToolPalette(short id) {
             SwapPalette(paintToolPalette, drawToolPalette);
         }
         break;
-    case NV_CMD_PAINT_MODE:
+    case CMD_PAINTMODE:
         if (!paintToolPalette || !drawToolPalette) return 1;
         SwapPalette(drawToolPalette, paintToolPalette);
         break;

@@ -17,7 +17,8 @@ NV_EXPORT void SetActiveCursor(HCURSOR cursor);
 // After a mode switch: highlights the mode's tool unless its palette already is the main one.
 void HiliteModeTool(short mode);
 // The tool-highlight callback handed to the engine: swaps the main palette for the mode switches
-// 1180, 1190 and 1195 and highlights the command's button otherwise. Returns 1.
+// CMD_DRAWMODE, CMD_PANELMODE and CMD_PAINTMODE and highlights the command's button otherwise.
+// Returns 1.
 int HiliteActiveNewToolPalette(short id);
 
 // The text-style save area, for tests.

@@ -1,4 +1,4 @@
-// Command 220, preferences: runs the preference dialog over the document's and the application's
+// CMD_PREFERENCE, preferences: runs the preference dialog over the document's and the application's
 // settings and brings the display up to date with what changed.
 #include "commands/currentenv.h"
 #include "commands/docservices.h"
@@ -54,6 +54,6 @@ int HF_Preference(FuncStatus* status, void*) {
     if (env->showFills != oldFills || env->showColors != oldColors || env->displayWord != oldDisplay ||
         gGlobalEnv->greyBackground != oldGrey || env->gridShown)
         Regen();
-    if (services && services->SetViewToggle) services->SetViewToggle(1760, env->showFills != 0);
+    if (services && services->SetViewToggle) services->SetViewToggle(CMD_DOSHOWFILLS, env->showFills != 0);
     return 1;
 }

@@ -51,15 +51,19 @@ void LoadDrawingCursors() {
         // A library without the cursor shows the cross rather than no cursor at all.
         return c ? c : ::LoadCursorA(nullptr, IDC_CROSS);
     };
+    // Slots 15 and 20 hold cursors of the library that no command shows yet.
     static const struct { int slot, id; } table[] = {
-        {0, 122}, {1, 123}, {2, 120}, {3, 121}, {7, 112}, {8, 113}, {9, 109}, {10, 110}, {11, 114},
-        {12, 124}, {13, 129}, {14, 130}, {15, 131}, {16, 132}, {17, 134}, {18, 136}, {19, 133},
-        {20, 137}, {21, 125}, {22, 126}, {23, 127}, {24, 128}, {25, 138}, {26, 139},
+        {CURS_SPLIT, 122},      {CURS_BREAK, 123},        {CURS_ADD_POINT, 120},  {CURS_DELETE_POINT, 121},
+        {CURS_DRAW, 112},       {CURS_DRAW_SNAP, 113},    {CURS_ZOOM, 109},       {CURS_ZOOM_OUT, 110},
+        {CURS_PAN, 114},        {CURS_ARC_PICK, 124},     {CURS_PENCIL, 129},     {CURS_ERASER, 130},
+        {15, 131},              {CURS_LASSO, 132},        {CURS_HANDLE, 134},     {CURS_CURVE_EDIT, 136},
+        {CURS_BUCKET, 133},     {20, 137},                {CURS_APPLY, 125},      {CURS_ALIGN_HORZ, 126},
+        {CURS_ALIGN_VERT, 127}, {CURS_ALIGN_POINTS, 128}, {CURS_MAKE_ARC, 138},   {CURS_ROTATE, 139},
     };
     for (const auto& t : table) cur->cursor[t.slot] = load(t.id);
-    cur->cursor[4] = ::LoadCursorA(nullptr, IDC_ARROW);
-    cur->cursor[5] = ::LoadCursorA(nullptr, IDC_IBEAM);
-    cur->cursor[6] = cur->cursor[4];
+    cur->cursor[CURS_ARROW] = ::LoadCursorA(nullptr, IDC_ARROW);
+    cur->cursor[CURS_IBEAM] = ::LoadCursorA(nullptr, IDC_IBEAM);
+    cur->cursor[CURS_ACTIVE] = cur->cursor[CURS_ARROW];
 }
 
 void LinkDocParamBlock() {

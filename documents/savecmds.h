@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #pragma pack(push, 1)
-// Records of commands 130 and 140 in the parameter block (their first four bytes are not ours).
+// Records of CMD_SAVEDOC and CMD_SAVEASDOC in the parameter block (their first four bytes are not ours).
 struct SaveDocRecord {
     unsigned char head[4];
     int32_t previewFlag;  // > 0: write a preview into the native file
@@ -18,8 +18,8 @@ struct SaveAsDocRecord {
     int32_t saveSelection;  // set by the save-as dialog function, cleared when used
 };
 #pragma pack(pop)
-static_assert(sizeof(SaveDocRecord) == 8, "record of command 130");
-static_assert(offsetof(SaveAsDocRecord, saveSelection) == 34 && sizeof(SaveAsDocRecord) == 38, "record of command 140");
+static_assert(sizeof(SaveDocRecord) == 8, "record of CMD_SAVEDOC");
+static_assert(offsetof(SaveAsDocRecord, saveSelection) == 34 && sizeof(SaveAsDocRecord) == 38, "record of CMD_SAVEASDOC");
 
 // Saves the current document under its own name (with its own preview flag); an untitled one asks
 // for a name first (previewFlag is the dialog's starting value) and takes it. 1 saved, 0 not.

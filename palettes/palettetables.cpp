@@ -6,21 +6,57 @@ namespace {
 
 #define N(a) static_cast<int>(sizeof(a) / sizeof((a)[0]))
 
-constexpr PaletteToolDef kTextTools[] = {{1000, 5010, 5011}, {1005, 5015, 5016}};
-constexpr PaletteToolDef kPenTools[] = {{1060, 5020, 5021}, {1300, 5025, 5026}};
-constexpr PaletteToolDef kEditTools[] = {
-    {2815, 5000, 5001}, {2850, 5300, 5301}, {2858, 5400, 5401}, {2864, 5310, 5311}, {2855, 5320, 5321},
-    {2854, 5330, 5331}, {2870, 5460, 5461}, {1270, 5340, 5341}, {2857, 5350, 5351}, {2869, 5450, 5451},
-    {2852, 5360, 5361}, {2851, 5370, 5371}, {2867, 5430, 5431}, {2868, 5440, 5441}, {2872, 5470, 5471},
-    {2873, 5480, 5481}, {2860, 5490, 5491}, {2874, 5500, 5501},
-    {2990, 5093, 5092},  // this one's pressed image has the lower number
+constexpr PaletteToolDef kTextTools[] = {
+    {CMD_DRAWTEXT, 5010, 5011},
+    {CMD_DRAWARCTEXT, 5015, 5016},
 };
-constexpr PaletteToolDef kGeometryTools[] = {{1020, 5100, 5101}, {1045, 5110, 5111}, {1040, 5120, 5121},
-                                         {1030, 5130, 5131}, {1065, 5140, 5141}, {1070, 5150, 5151},
-                                         {1080, 5160, 5161}};
-constexpr PaletteToolDef kVectorTools[] = {{1310, 5030, 5031}, {1315, 5033, 5034}, {1317, 5037, 5038}};
-constexpr PaletteToolDef kDimensionTools[] = {{1055, 5040, 5041}, {2100, 5200, 5201}, {2110, 5210, 5211},
-                                          {2150, 5220, 5221}, {2160, 5230, 5231}, {2170, 5240, 5241}};
+constexpr PaletteToolDef kPenTools[] = {
+    {CMD_DRAWPATH, 5020, 5021},
+    {CMD_DIGITIZE, 5025, 5026},
+};
+constexpr PaletteToolDef kEditTools[] = {
+    {CMD_CURVESKETCH, 5000, 5001},
+    {CMD_LINEARIZE, 5300, 5301},
+    {CMD_SMOOTHEN, 5400, 5401},
+    {CMD_SMOOTHPATH, 5310, 5311},
+    {CMD_CORNER, 5320, 5321},
+    {CMD_ROUNDCORNER, 5330, 5331},
+    {CMD_MAKEARC, 5460, 5461},
+    {CMD_GINSUCUT, 5340, 5341},
+    {CMD_BREAKPATH, 5350, 5351},
+    {CMD_JOINPOINTS, 5450, 5451},
+    {CMD_DELETEPOINT, 5360, 5361},
+    {CMD_ADDPOINT, 5370, 5371},
+    {CMD_APPLYLENGTH, 5430, 5431},
+    {CMD_APPLYANGLE, 5440, 5441},
+    {CMD_HORIZONTALALIGN, 5470, 5471},
+    {CMD_VERTICALALIGN, 5480, 5481},
+    {CMD_ALIGNPOINTS, 5490, 5491},
+    {CMD_STRAIGHTANGLES, 5500, 5501},
+    {CMD_MOVESTARTPOINT, 5093, 5092},  // this one's pressed image has the lower number
+};
+constexpr PaletteToolDef kGeometryTools[] = {
+    {CMD_DRAWRECT, 5100, 5101},
+    {CMD_DRAWCIRCLE, 5110, 5111},
+    {CMD_DRAWOVAL, 5120, 5121},
+    {CMD_DRAWROUNDRECT, 5130, 5131},
+    {CMD_REGPOLYGON, 5140, 5141},
+    {CMD_IRREGPOLY, 5150, 5151},
+    {CMD_STARBURST, 5160, 5161},
+};
+constexpr PaletteToolDef kVectorTools[] = {
+    {CMD_VECTORIZE, 5030, 5031},
+    {CMD_CENTERLINING, 5033, 5034},
+    {CMD_PHOTOCUT, 5037, 5038},
+};
+constexpr PaletteToolDef kDimensionTools[] = {
+    {CMD_MEASURE, 5040, 5041},
+    {CMD_LINELABEL, 5200, 5201},
+    {CMD_POLYLINELABEL, 5210, 5211},
+    {CMD_HORIZONTALDIMENSION, 5220, 5221},
+    {CMD_VERTICALDIMENSION, 5230, 5231},
+    {CMD_OBLIQUEDIMENSION, 5240, 5241},
+};
 
 // A tear-off palette's buttons are its child tools as plain buttons.
 template <std::size_t n>
@@ -47,30 +83,44 @@ const PaletteDef kVector = {PALETTE_VECTORIZE, kTearOffFlags, kVectorButtons.dat
 const PaletteDef kDimension = {PALETTE_DIMENSION, kTearOffFlags, kDimensionButtons.data(), int(kDimensionButtons.size())};
 
 const PaletteButtonDef kDrawButtons[] = {
-    {700, 0, 4000, 4001, nullptr},
+    {CMD_SKETCH, 0, 4000, 4001, nullptr},
     {PALETTE_TEXT, BF_CHILD_TOOLS, 0, 0, &kText},
     {PALETTE_PEN_DIGITIZE, BF_CHILD_TOOLS, 0, 0, &kPen},
     {PALETTE_EDIT, BF_CHILD_TOOLS, 0, 0, &kEdit},
     {PALETTE_GEOMETRY, BF_CHILD_TOOLS, 0, 0, &kGeometry},
     {PALETTE_VECTORIZE, BF_CHILD_TOOLS, 0, 0, &kVector},
     {PALETTE_DIMENSION, BF_CHILD_TOOLS, 0, 0, &kDimension},
-    {1195, 0, 7050, 7051, nullptr},
-    {1190, 0, 5050, 5051, nullptr},
+    {CMD_PAINTMODE, 0, 7050, 7051, nullptr},
+    {CMD_PANELMODE, 0, 5050, 5051, nullptr},
 };
 const PaletteButtonDef kPlotButtons[] = {
-    {700, 0, 4000, 4001, nullptr},  {1110, 0, 6010, 6011, nullptr}, {1130, 0, 6020, 6021, nullptr},
-    {1150, 0, 6030, 6031, nullptr}, {1155, 0, 6040, 6041, nullptr}, {1180, 0, 6070, 6071, nullptr},
+    {CMD_SKETCH, 0, 4000, 4001, nullptr},
+    {CMD_HORZPANEL, 0, 6010, 6011, nullptr},
+    {CMD_REGMARK, 0, 6020, 6021, nullptr},
+    {CMD_CUTPANEL, 0, 6030, 6031, nullptr},
+    {CMD_FILLPLOT, 0, 6040, 6041, nullptr},
+    {CMD_DRAWMODE, 0, 6070, 6071, nullptr},
 };
 const PaletteButtonDef kPaintButtons[] = {
-    {635, 0, 7000, 7001, nullptr},  {640, 0, 7010, 7011, nullptr},  {650, 0, 7040, 7041, nullptr},
-    {655, 0, 7020, 7021, nullptr},  {660, 0, 7030, 7031, nullptr},  {670, 0, 7060, 7061, nullptr},
-    {665, 0, 7070, 7071, nullptr},  {2500, 0, 7080, 7081, nullptr}, {2510, 0, 7090, 7091, nullptr},
-    {1180, 0, 6070, 6071, nullptr},
+    {CMD_IMAGEMARQUEE, 0, 7000, 7001, nullptr},
+    {CMD_IMAGELASSO, 0, 7010, 7011, nullptr},
+    {CMD_IMAGEERASER, 0, 7040, 7041, nullptr},
+    {CMD_IMAGEPENCIL, 0, 7020, 7021, nullptr},
+    {CMD_IMAGELINE, 0, 7030, 7031, nullptr},
+    {CMD_PAINTBOX, 0, 7060, 7061, nullptr},
+    {CMD_PAINTBUCKET, 0, 7070, 7071, nullptr},
+    {CMD_HOLEFILLING, 0, 7080, 7081, nullptr},
+    {CMD_NOISECLEANING, 0, 7090, 7091, nullptr},
+    {CMD_DRAWMODE, 0, 6070, 6071, nullptr},
 };
 const PaletteButtonDef kViewButtons[] = {
-    {900, 0, 8000, 8001, nullptr}, {960, 0, 8010, 8011, nullptr}, {950, 0, 8020, 8021, nullptr},
-    {930, 0, 8030, 8031, nullptr}, {940, 0, 8040, 8041, nullptr}, {980, 0, 8060, 8061, nullptr},
-    {1760, BF_TOGGLE, 8070, 8071, nullptr},  // show fills
+    {CMD_PAN, 0, 8000, 8001, nullptr},
+    {CMD_ZOOM, 0, 8010, 8011, nullptr},
+    {CMD_ZOOMOUT, 0, 8020, 8021, nullptr},
+    {CMD_ZOOMALL, 0, 8030, 8031, nullptr},
+    {CMD_ZOOMIN, 0, 8040, 8041, nullptr},
+    {CMD_PREVSCREEN, 0, 8060, 8061, nullptr},
+    {CMD_DOSHOWFILLS, BF_TOGGLE, 8070, 8071, nullptr}, // show fills
 };
 
 const PaletteDef kDraw = {PALETTE_DRAW, 5, kDrawButtons, N(kDrawButtons)};

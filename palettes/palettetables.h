@@ -1,6 +1,7 @@
 // The fixed button tables of the tool palettes: every palette with its buttons, command ids and
 // the resource bitmaps of their normal and pressed images.
 #pragma once
+#include "engine/resources/cmdids.h"
 
 enum : int {
     PALETTE_DRAW = 9000,

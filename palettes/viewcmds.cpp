@@ -16,7 +16,7 @@ enum : short {
     kClickDouble = 1,               // word 2: the click kind
     kClickDrag = 2,
 };
-enum : int { kPanCursor = 11, kPromptMeasureFrom = 29, kPromptMeasureTo = 30, kFillsButton = 1760 };
+enum : int { kPromptMeasureFrom = 29, kPromptMeasureTo = 30 };
 
 int gRememberedFills = 1;
 
@@ -44,7 +44,7 @@ void KeepSettings(ScreenInfo& to, const ScreenInfo& from) {
 }
 
 void SetFillsButton(bool down) {
-    if (viewToolPalette) viewToolPalette->AdjustToggleButtonHiliteStatusByID(kFillsButton, down ? 1 : 0);
+    if (viewToolPalette) viewToolPalette->AdjustToggleButtonHiliteStatusByID(CMD_DOSHOWFILLS, down ? 1 : 0);
 }
 
 double CentreX(const ScreenInfo& s) { return (s.x1 + s.x2) * 0.5; }
@@ -84,7 +84,7 @@ int NVRememberedFills() { return gRememberedFills; }
 void NVSetRememberedFills(int value) { gRememberedFills = value; }
 
 int HF_Pan(FuncStatus* status, void*) {
-    if (gCurAry) SetActiveCursor(gCurAry->cursor[kPanCursor]);
+    if (gCurAry) SetActiveCursor(gCurAry->cursor[CURS_PAN]);
     NVClearCoordInfo();
     gGInfo->live.firstPoint = 1;
     double grab[2] = {0.0, 0.0};

@@ -89,9 +89,9 @@ TNVAppWindow::TNVAppWindow() {
     if (gGlobalEnv) gGlobalEnv->exitRequested = 0;
     InitPalettes();
     // What runs through the framework when no document takes it.
-    BindCommand(NV_CMD_SYSTEM_INFO, [this] { SystemInfo(); });
-    BindCommand(NV_CMD_HELP, [this] { NorvaHelp(); });
-    BindCommand(NV_CMD_HELP_ON_HELP, [this] { HelpForHelp(); });
+    BindCommand(CMD_SYSTEMINFO, [this] { SystemInfo(); });
+    BindCommand(CMD_APP_NORVAHELP, [this] { NorvaHelp(); });
+    BindCommand(CMD_APP_HELPFORHELP, [this] { HelpForHelp(); });
 }
 
 TNVAppWindow::~TNVAppWindow() {
@@ -116,17 +116,17 @@ void TNVAppWindow::NewFile() {
     UntitledName(name, sizeof name, ++ChildCount, true);
     if (LocalEnv* env = CurrentEnv()) env->openFileType = 0;
     if (!SetupDoc(name, 1, 0)) return;
-    if (LocalEnv* env = CurrentEnv()) env->defaultCommand = env->currentCommand = env->pendingCommand = 700;
+    if (LocalEnv* env = CurrentEnv()) env->defaultCommand = env->currentCommand = env->pendingCommand = CMD_SKETCH;
 }
 
 void TNVAppWindow::AboutInfo() { NVTellUnavailable(); }
 
-void TNVAppWindow::NewScan() { QueueWithDocument(this, 1320, true); }
-void TNVAppWindow::NewScanAndTrace() { QueueWithDocument(this, 1322, false); }
-void TNVAppWindow::OpenBitmap() { QueueWithDocument(this, 170, false); }
-void TNVAppWindow::NorvaHelp() { RunOrQueue(2210, HF_NorvaHelp); }
-void TNVAppWindow::HelpForHelp() { RunOrQueue(2200, HF_HelpHelp); }
-void TNVAppWindow::SystemInfo() { RunOrQueue(2863, HF_SystemInfo); }
+void TNVAppWindow::NewScan() { QueueWithDocument(this, CMD_NEWSCAN, true); }
+void TNVAppWindow::NewScanAndTrace() { QueueWithDocument(this, CMD_NEWSCANANDTRACE, false); }
+void TNVAppWindow::OpenBitmap() { QueueWithDocument(this, CMD_OPENTEMPLATE, false); }
+void TNVAppWindow::NorvaHelp() { RunOrQueue(CMD_NORVAHELP, HF_NorvaHelp); }
+void TNVAppWindow::HelpForHelp() { RunOrQueue(CMD_HELPHELP, HF_HelpHelp); }
+void TNVAppWindow::SystemInfo() { RunOrQueue(CMD_SYSTEMINFO, HF_SystemInfo); }
 
 int TNVAppWindow::IsAnyDocOpened() {
     int found = 0;
@@ -194,7 +194,7 @@ void NVCloseAllContinue(HWND closed) {
     gCloseAllTarget = nullptr;
     // The next step comes as a command of its own, after the closed document's command has ended.
     HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
-    if (frame) ::PostMessageA(frame, WM_COMMAND, NV_CMD_CLOSE_ALL, 0);
+    if (frame) ::PostMessageA(frame, WM_COMMAND, CMD_CLOSEALL, 0);
 }
 
 void TNVAppWindow::CloseAllDocuments() {
@@ -206,7 +206,7 @@ void TNVAppWindow::CloseAllDocuments() {
     // A close refused leaves the document open and no further step comes: Close All stops there.
     env->lastActivity = ::GetTickCount();
     gCloseAllTarget = env->docWindow;
-    env->pendingCommand = 120;
+    env->pendingCommand = CMD_CLOSEDOC;
 }
 
 void TNVAppWindow::ActivateDoc(HWND doc) {
@@ -290,17 +290,17 @@ bool TNVAppWindow::SwitchResourceLibrary(int number) {
     GetResString(1119, text, sizeof text);
     NVMessageBox(text, MB_OK, Handle);
     if (HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr)
-        ::PostMessageA(frame, WM_COMMAND, NV_CMD_END_PROGRAM, 0);
+        ::PostMessageA(frame, WM_COMMAND, CMD_ENDPROGRAM, 0);
     return false;
 }
 
 void TNVAppWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
     id &= 0xFFFF;
-    if (id != NV_CMD_CLOSE_ALL) gCloseAllTarget = nullptr;  // any other command ends a Close All
+    if (id != CMD_CLOSEALL) gCloseAllTarget = nullptr;  // any other command ends a Close All
     switch (id) {
-    case NV_CMD_RECONNECT: break;  // the queue link is remade by the output code when it is built
-    case NV_CMD_PLOTTER_SETUP: PlotterSetup(Handle); break;
-    case NV_CMD_KEEP_OWNERSHIP: break;
+    case CMD_RECONNECT: break;  // the queue link is remade by the output code when it is built
+    case CMD_PLOTTERSETUP: PlotterSetup(Handle); break;
+    case CMD_KEEPOWNERSHIP: break;
     default: break;
     }
     LocalEnv* env = CurrentEnv();
@@ -314,36 +314,36 @@ void TNVAppWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
     switch (r.route) {
     case NVRoute::AppFile:
         switch (id) {
-        case NV_CMD_NEW:
-            if (haveDoc) env->pendingCommand = 100;  // the running command ends first
+        case CMD_APP_NEWFILE:
+            if (haveDoc) env->pendingCommand = CMD_NEWDOC;  // the running command ends first
             else NewFile();
             return;
-        case NV_CMD_OPEN_LAYOUT:
+        case CMD_APP_OPENLAYOUT:
             if (gGlobalEnv) gGlobalEnv->openKindInProgress = gGlobalEnv->pendingOpenKind = OPEN_KIND_LAYOUT_TEMPLATE;
             [[fallthrough]];
-        case NV_CMD_OPEN:
-            if (haveDoc) env->pendingCommand = 110;
+        case CMD_APP_OPENFILE:
+            if (haveDoc) env->pendingCommand = CMD_OPENDOC;
             else OpenFile();
             return;
-        case NV_CMD_NEW_SCAN: NewScan(); return;
-        case NV_CMD_OPEN_BITMAP: OpenBitmap(); return;
-        case NV_CMD_ABOUT: AboutInfo(); return;
-        case NV_CMD_SCANNER_SETUP: ScannerSetup(); return;
-        case NV_CMD_NEW_SCAN_TRACE: NewScanAndTrace(); return;
-        case NV_CMD_HELP: NorvaHelp(); return;
-        case NV_CMD_HELP_ON_HELP: HelpForHelp(); return;
-        case NV_CMD_CLOSE_ALL: CloseAllDocuments(); return;
-        case NV_CMD_EXIT:
+        case CMD_APP_NEWSCAN: NewScan(); return;
+        case CMD_APP_OPENBITMAP: OpenBitmap(); return;
+        case CMD_APP_ABOUTINFO: AboutInfo(); return;
+        case CMD_APP_SCANNERSETUP: ScannerSetup(); return;
+        case CMD_APP_NEWSCANANDTRACE: NewScanAndTrace(); return;
+        case CMD_APP_NORVAHELP: NorvaHelp(); return;
+        case CMD_APP_HELPFORHELP: HelpForHelp(); return;
+        case CMD_CLOSEALL: CloseAllDocuments(); return;
+        case CMD_EXIT:
             ForEachDocWindow(Handle, DoNVDrawCleanUp);
             if (gGlobalEnv) gGlobalEnv->exitRequested = 1;
             return;
         default: break;
         }
         StoreMainPalette();
-        if (id == NV_CMD_CASCADE || id == NV_CMD_TILE || id == NV_CMD_ARRANGE_ICONS) {
+        if (id == CMD_CASCADE || id == CMD_TILE || id == CMD_ARRANGEICONS) {
             TNVDocWindow* before = env ? env->docWindowObj : nullptr;
-            if (id == NV_CMD_CASCADE) CascadeChildren();
-            else if (id == NV_CMD_TILE) TileChildren();
+            if (id == CMD_CASCADE) CascadeChildren();
+            else if (id == CMD_TILE) TileChildren();
             else ArrangeIcons();
             // Arranging may activate another document; the one that was current stays current.
             LocalEnv* now = CurrentEnv();

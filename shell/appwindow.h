@@ -2,30 +2,9 @@
 // its EvCommand; it creates the document windows and starts what works with or without a document.
 #pragma once
 #include "framework/framework.h"
+#include "engine/resources/cmdids.h"
 
 class TNVDocWindow;
-
-enum : UINT {
-    NV_CMD_NEW = 20480,
-    NV_CMD_OPEN = 20481,
-    NV_CMD_NEW_SCAN = 20482,
-    NV_CMD_OPEN_BITMAP = 20483,
-    NV_CMD_ABOUT = 20485,
-    NV_CMD_SCANNER_SETUP = 20486,
-    NV_CMD_NEW_SCAN_TRACE = 20487,
-    NV_CMD_HELP = 20488,
-    NV_CMD_HELP_ON_HELP = 20489,
-    NV_CMD_OPEN_LAYOUT = 20490,
-    NV_CMD_SYSTEM_INFO = 2863,
-    NV_CMD_EXIT = 24340,
-    NV_CMD_CASCADE = 24361,
-    NV_CMD_TILE = 24362,
-    NV_CMD_ARRANGE_ICONS = 24363,
-    NV_CMD_CLOSE_ALL = 24365,
-    NV_CMD_PLOTTER_SETUP = 200,
-    NV_CMD_KEEP_OWNERSHIP = 2700,
-    NV_CMD_RECONNECT = 2710,
-};
 
 class TNVAppWindow : public TMDIClient {
 public:

@@ -1,6 +1,7 @@
 // Where a menu command goes, by its identifier alone: the pure part of the application window's
 // command routing, so that every range can be checked without windows.
 #pragma once
+#include "engine/resources/cmdids.h"
 
 enum class NVRoute {
     AppFile,        // 0x5000-0x5FFF: the application window's own file commands
@@ -17,19 +18,10 @@ enum class NVRoute {
 struct NVRouteResult {
     NVRoute route;
     short command = 0;  // Pending: the command; SwitchResource: the library number
-    short subId = 0;    // Pending: the font or size menu identifier of commands 1500 and 1510
+    short subId = 0;    // Pending: the Font or Size menu item of CMD_CHANGEFONT or CMD_CHANGESIZE
 };
 
 // `hasControl`: a control or notification came with the command. `toDocument`: the active MDI child
 // is a document (not the debug window). `debugWindow`: the engine's debug window exists.
 NVRouteResult NVClassifyCommand(unsigned id, bool hasControl, bool toDocument, bool debugWindow);
 
-enum : unsigned {
-    NV_ID_FONT_FIRST = 0x1000, NV_ID_FONT_LAST = 0x1FFF,
-    NV_ID_SIZE_FIRST = 0x2000, NV_ID_SIZE_LAST = 0x23EF,
-    NV_ID_RECENT_FIRST = 0x23F0, NV_ID_RECENT_LAST = 0x23FF,
-    NV_ID_RESLIB_FIRST = 0x2400, NV_ID_RESLIB_LAST = 0x27FF,
-    NV_ID_WINDOW_FIRST = 32001, NV_ID_WINDOW_LAST = 32032,
-    NV_ID_LAST_COMMAND = 3000,
-};
-enum : short { NV_CMD_FONT_MENU = 1500, NV_CMD_SIZE_MENU = 1510 };

@@ -186,7 +186,7 @@ void NVLoadRecentFiles(HMENU fileMenu, RecentList& list, const char* settingsFil
         first = false;
         // Each goes above the one before: the newest (the last key) ends at the top.
         ::InsertMenuA(fileMenu, static_cast<UINT>(FileMenuCount + 1), MF_BYPOSITION | MF_STRING,
-                      NV_RECENT_ID_FIRST + RecentCounter, path);
+                      CMD_RECENT_FIRST + RecentCounter, path);
         list.Add(path, type);
         ++RecentCounter;
     }
@@ -197,14 +197,14 @@ void NVAddRecentFile(HMENU fileMenu, RecentList& list, const char* path, int typ
     if (FileMenuCount == 0) FileMenuCount = ::GetMenuItemCount(fileMenu);
     if (::GetMenuItemCount(fileMenu) <= FileMenuCount) ::AppendMenuA(fileMenu, MF_SEPARATOR, 0, nullptr);
     int firstItem = FileMenuCount + 1;
-    if (RecentCounter >= NV_RECENT_ID_COUNT) {
+    if (RecentCounter >= (CMD_RECENT_LAST - CMD_RECENT_FIRST + 1)) {
         RecentCounter = 0;
         // The identifiers start again: the items still shown take new ones from the top.
         for (int pos = firstItem; pos < ::GetMenuItemCount(fileMenu); ++pos) {
             std::string text = ItemText(fileMenu, pos);
             ::DeleteMenu(fileMenu, static_cast<UINT>(pos), MF_BYPOSITION);
             ::InsertMenuA(fileMenu, static_cast<UINT>(pos), MF_BYPOSITION | MF_STRING,
-                          NV_RECENT_ID_FIRST + RecentCounter++, text.c_str());
+                          CMD_RECENT_FIRST + RecentCounter++, text.c_str());
         }
     }
     for (int pos = firstItem; pos < ::GetMenuItemCount(fileMenu); ++pos) {
@@ -220,7 +220,7 @@ void NVAddRecentFile(HMENU fileMenu, RecentList& list, const char* path, int typ
         list.Delete(oldest.c_str());
     }
     ::InsertMenuA(fileMenu, static_cast<UINT>(firstItem), MF_BYPOSITION | MF_STRING,
-                  NV_RECENT_ID_FIRST + RecentCounter, path);
+                  CMD_RECENT_FIRST + RecentCounter, path);
     list.Add(path, type);
     ++RecentCounter;
 }

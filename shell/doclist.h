@@ -3,10 +3,11 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include "engine/resources/cmdids.h"
 
 class TNVDocWindow;
 
-enum : int { NV_MAX_DOCUMENTS = 4, NV_MAX_RECENT = 4, NV_RECENT_ID_FIRST = 9200, NV_RECENT_ID_COUNT = 16 };
+enum : int { NV_MAX_DOCUMENTS = 4, NV_MAX_RECENT = 4 };
 
 // The open document windows; the last node is the one activated most recently.
 class ChildList {

@@ -67,7 +67,7 @@ TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileTyp
         }
         doc->DocEnvToLocalEnv();
         if (s && s->SetPalettesPos) s->SetPalettesPos();
-        if (doc->Env.showFills && s && s->SetViewToggle) s->SetViewToggle(1760, true);
+        if (doc->Env.showFills && s && s->SetViewToggle) s->SetViewToggle(CMD_DOSHOWFILLS, true);
     } catch (...) {
         // Whatever broke half-way, the half-made document goes and the user is told.
         DeleteLastDoc();

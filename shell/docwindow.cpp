@@ -98,7 +98,7 @@ void InitDocLocalEnv(LocalEnv& env) {
     env.guideMark = nullptr;
     env.readout = nullptr;
     env.drawWindow = nullptr;
-    env.defaultCommand = env.currentCommand = 700;
+    env.defaultCommand = env.currentCommand = CMD_SKETCH;
     env.engineDisplay = 1;
     env.printPreviewRegen = 0;
 }
@@ -280,7 +280,7 @@ LRESULT TNVDocWindow::DocCommand(UINT id, HWND control, int notifyCode) {
         RestoreDefaultPaletteSettings(static_cast<int>(reinterpret_cast<INT_PTR>(control)));
         return 0;
     case NV_DOC_PALETTE_CLOSED:
-        if (reinterpret_cast<INT_PTR>(control) == 9300) Env.pendingCommand = 1798;
+        if (reinterpret_cast<INT_PTR>(control) == PALETTE_VIEW) Env.pendingCommand = CMD_TOGGLEVIEWTOOL;
         return 0;
     case NV_DOC_PALETTE_BUTTON: {
         short code = static_cast<short>(notifyCode);
@@ -304,7 +304,7 @@ void TNVDocWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
 void TNVDocWindow::EvClose() {
     // The close command runs through this document's command loop and destroys the window; it is
     // queued on the document being closed, which need not be the current one.
-    Env.pendingCommand = 120;
+    Env.pendingCommand = CMD_CLOSEDOC;
 }
 
 void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
@@ -318,7 +318,7 @@ void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
     if (activated == Handle) {
         // A close already queued stays: the activation that follows a closed document must not
         // turn the next document's close (an exit closing every drawing) into a switch.
-        if (Env.drawWindow && _gLocalEnv->pendingCommand != 120) _gLocalEnv->pendingCommand = 165;
+        if (Env.drawWindow && _gLocalEnv->pendingCommand != CMD_CLOSEDOC) _gLocalEnv->pendingCommand = CMD_SWITCHDOC;
         if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = this;
         DocListMoveToTail(this);
     }

@@ -52,19 +52,19 @@ int NVMenuItemBitmap(UINT id, int fontKind) {
     static const int kFontKinds[] = {800, 801, 802, 804, 803};
     if (fontKind >= 1 && fontKind <= 5) return kFontKinds[fontKind - 1];
     switch (id) {
-    case 1211: return 1080;
-    case 1212: return 1081;
-    case 1213: return 1082;
-    case 1214: return 1083;
-    case 1216: return 1085;
-    case 1220: return 1090;
-    case 1230: return 1091;
-    case 1232: return 1092;
-    case 1234: return 1093;
-    case 1280: return 1100;
-    case 1281: return 1102;
-    case 1282: return 1101;
-    case 1283: return 1103;
+    case CMD_MERGEOBJECTS_WELD: return 1080;
+    case CMD_MERGEOBJECTS_TRIM: return 1081;
+    case CMD_MERGEOBJECTS_INTERSECT: return 1082;
+    case CMD_MERGEOBJECTS_EXCLUDE: return 1083;
+    case CMD_MERGEOBJECTS_FUSE: return 1085;
+    case CMD_DROPSHADOW: return 1090;
+    case CMD_BLOCKSHADOW: return 1091;
+    case CMD_CASTSHADOW: return 1092;
+    case CMD_PERSPECTIVESHADOW: return 1093;
+    case CMD_STRIPE: return 1100;
+    case CMD_RADIENTSTRIPE: return 1102;
+    case CMD_CIRCULARSTRIPE: return 1101;
+    case CMD_GRADIENTSTRIPE: return 1103;
     case 2585: return 1161;
     case 2586: return 1160;
     default: return 805;
@@ -149,9 +149,10 @@ void DrawWhiteTransparent(HDC dc, HDC source, int x, int y, int w, int h) {
 }
 }  // namespace
 
-void SetupCombineMenuItems() { SetupItems(NV_EFFECTSPOS_COMBINE, {1211, 1212, 1213, 1214, 1216}); }
-void SetupShadowMenuItems() { SetupItems(NV_EFFECTSPOS_SHADOW, {1220, 1230, 1232, 1234}); }
-void SetupStripeMenuItems() { SetupItems(NV_EFFECTSPOS_STRIPE, {1280, 1283, 1282, 1281}); }
+void SetupCombineMenuItems() { SetupItems(NV_EFFECTSPOS_COMBINE, {CMD_MERGEOBJECTS_WELD, CMD_MERGEOBJECTS_TRIM, CMD_MERGEOBJECTS_INTERSECT,
+                                                    CMD_MERGEOBJECTS_EXCLUDE, CMD_MERGEOBJECTS_FUSE}); }
+void SetupShadowMenuItems() { SetupItems(NV_EFFECTSPOS_SHADOW, {CMD_DROPSHADOW, CMD_BLOCKSHADOW, CMD_CASTSHADOW, CMD_PERSPECTIVESHADOW}); }
+void SetupStripeMenuItems() { SetupItems(NV_EFFECTSPOS_STRIPE, {CMD_STRIPE, CMD_GRADIENTSTRIPE, CMD_CIRCULARSTRIPE, CMD_RADIENTSTRIPE}); }
 
 // --- The frame ---------------------------------------------------------------------------------------
 
@@ -322,17 +323,17 @@ LRESULT TNVMDIFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SYSCOMMAND:
         // The close box ends the program only through the end command: documents close first.
         if ((wp & 0xFFF0) == SC_CLOSE) {
-            PostMessage(WM_COMMAND, NV_CMD_END_PROGRAM, 0);
+            PostMessage(WM_COMMAND, CMD_ENDPROGRAM, 0);
             return 0;
         }
         break;
     case WM_CLOSE:
-        PostMessage(WM_COMMAND, NV_CMD_END_PROGRAM, 0);
+        PostMessage(WM_COMMAND, CMD_ENDPROGRAM, 0);
         return 0;
     case WM_COMMAND:
         // The main loop takes the end command from the queue itself; this one came through the wait of
         // a running command, which dispatches it here.
-        if (LOWORD(wp) == NV_CMD_END_PROGRAM && ClientWnd) {
+        if (LOWORD(wp) == CMD_ENDPROGRAM && ClientWnd) {
             NVRequestExit(ClientWnd->GetHandle());
             return 0;
         }

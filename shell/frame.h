@@ -1,12 +1,12 @@
 // The main frame window: the MDI frame around the application window.
 #pragma once
 #include "framework/framework.h"
+#include "engine/resources/cmdids.h"
 
 class TNVAppWindow;
 
 enum : UINT {
     NV_MSG_ACTIVATE_OURSELF = 0x401,  // a second start asks the running instance to come forward
-    NV_CMD_END_PROGRAM = 24310,       // the one request that ends the program
 };
 
 // The frame's place as the settings file keeps it (section "NORVANE", keys "x", "y", "cx", "cy",

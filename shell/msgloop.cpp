@@ -12,7 +12,9 @@ namespace {
 LocalEnv* CurrentEnv() { return _gLocalEnv; }
 
 // Menu items that work without a document.
-const UINT kNoDocumentItems[] = {20480, 20481, 20485, 20488, 20489, 2863, 24340, 2710, 200, 206};
+const UINT kNoDocumentItems[] = {CMD_APP_NEWFILE, CMD_APP_OPENFILE, CMD_APP_ABOUTINFO, CMD_APP_NORVAHELP,
+                                 CMD_APP_HELPFORHELP, CMD_SYSTEMINFO, CMD_EXIT, CMD_RECONNECT,
+                                 CMD_PLOTTERSETUP, CMD_RESERVED206};
 }  // namespace
 
 std::string NVCommandLinePath(const char* cmdLine) {
@@ -51,7 +53,7 @@ void NVUpdateMenuBar(HWND frame) {
     if (docOpen) {
         ::EnableMenuItem(bar, 20480, MF_BYCOMMAND | MF_GRAYED);
         ::EnableMenuItem(bar, 20481, MF_BYCOMMAND | MF_GRAYED);
-        ::EnableMenuItem(bar, 120, MF_BYCOMMAND | MF_ENABLED);
+        ::EnableMenuItem(bar, CMD_CLOSEDOC, MF_BYCOMMAND | MF_ENABLED);
     } else {
         DisableAllMenus(bar);
         for (UINT id : kNoDocumentItems) ::EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
@@ -94,15 +96,15 @@ int TNorvaneApp::MessageLoop() {
 
         if (msg.message == NV_MSG_DOC_ACTIVATION) {
             // Not dispatched: it only tells the loop which document became current.
-            if (msg.wParam && FindDocByHandle(reinterpret_cast<HWND>(msg.lParam))) FuncMainLoop(700);
+            if (msg.wParam && FindDocByHandle(reinterpret_cast<HWND>(msg.lParam))) FuncMainLoop(CMD_SKETCH);
         } else if (msg.message == WM_SYSCOMMAND && msg.hwnd == frame && (msg.wParam & 0xFFF0) == SC_CLOSE) {
-            ::PostMessageA(frame, WM_COMMAND, NV_CMD_END_PROGRAM, 0);
+            ::PostMessageA(frame, WM_COMMAND, CMD_ENDPROGRAM, 0);
         } else if (msg.message == WM_QUIT) {
             // Ending is one command, so that every document is asked to close first.
-            ::PostMessageA(frame, WM_COMMAND, NV_CMD_END_PROGRAM, 0);
+            ::PostMessageA(frame, WM_COMMAND, CMD_ENDPROGRAM, 0);
         } else if (msg.message == WM_DESTROY) {
             ::PostQuitMessage(10);
-        } else if (msg.message == WM_COMMAND && msg.hwnd == frame && LOWORD(msg.wParam) == NV_CMD_END_PROGRAM) {
+        } else if (msg.message == WM_COMMAND && msg.hwnd == frame && LOWORD(msg.wParam) == CMD_ENDPROGRAM) {
             NVRequestExit(Client->GetHandle());
         } else {
             if (!ProcessAppMsg(msg)) {

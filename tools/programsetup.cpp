@@ -1,4 +1,4 @@
-// Command 90, program set-up: it has no settings of its own, so its dialog lets it run at once and
+// CMD_PROGRAMSETUP, program set-up: it has no settings of its own, so its dialog lets it run at once and
 // the command itself changes nothing.
 #include "commands/handlers.h"
 #include "engine/common/common.h"

@@ -16,15 +16,15 @@ TEST(CommandAfter, PicksTheNextCommandFromTheStatus) {
         short next;
         bool keepFlags;
     } cases[] = {
-        {-2, false, 700, false},  {-2, true, 1040, false},  // done: the default, or again
-        {-3, false, 700, false},  {-3, true, 700, false},   // cancelled
-        {-10, false, 0, false},   {-11, false, 0, false},   {3000, false, 0, false},  // leave
-        {2999, false, 2999, true}, {1045, true, 1045, true},  // chosen meanwhile: flags carry over
-        {0, false, 700, false},   {-1, false, 700, false},  {-4, false, 700, false},
-        {-6, false, 700, false},  {-9, false, 700, false},  {-12, false, 700, false},
+        {-2, false, CMD_SKETCH, false},  {-2, true, CMD_DRAWOVAL, false},  // done: the default, or again
+        {-3, false, CMD_SKETCH, false},  {-3, true, CMD_SKETCH, false},    // cancelled
+        {-10, false, 0, false},  {-11, false, 0, false},  {3000, false, 0, false},  // leave
+        {2999, false, 2999, true},  {CMD_DRAWCIRCLE, true, CMD_DRAWCIRCLE, true},  // chosen meanwhile: flags carry over
+        {0, false, CMD_SKETCH, false},  {-1, false, CMD_SKETCH, false},  {-4, false, CMD_SKETCH, false},
+        {-6, false, CMD_SKETCH, false},  {-9, false, CMD_SKETCH, false},  {-12, false, CMD_SKETCH, false},
     };
     for (const auto& c : cases) {
-        NVNextCommand n = NVCommandAfter(1040, c.status, c.repeats, 700);
+        NVNextCommand n = NVCommandAfter(CMD_DRAWOVAL, c.status, c.repeats, CMD_SKETCH);
         EXPECT_EQ(n.command, c.next) << "status " << c.status << " repeats " << c.repeats;
         EXPECT_EQ(n.keepFlags, c.keepFlags) << "status " << c.status;
     }
@@ -98,52 +98,53 @@ struct LoopFixture : ::testing::Test {
 LoopFixture* LoopFixture::self = nullptr;
 
 TEST_F(LoopFixture, StartsWithTheDefaultForNoOrAnUnknownCommand) {
-    Row(700);
+    Row(CMD_SKETCH);
     for (short first : {short(0), short(-5), short(31999)}) {
         ran.clear();
         FuncMainLoop(first);
-        EXPECT_EQ(ran, std::vector<short>{700}) << "first " << first;
-        EXPECT_EQ(env.defaultCommand, 700);
+        EXPECT_EQ(ran, std::vector<short>{CMD_SKETCH}) << "first " << first;
+        EXPECT_EQ(env.defaultCommand, CMD_SKETCH);
     }
 }
 
 TEST_F(LoopFixture, RunsEachNextCommandByTheStatusItLeft) {
-    Row(700);
-    Row(1040).repeats = 1;
-    Row(1045);
-    script = {{-2}, {-2}, {1045}, {-2}, {-3}, {3000}};
-    FuncMainLoop(1040);
+    Row(CMD_SKETCH);
+    Row(CMD_DRAWOVAL).repeats = 1;
+    Row(CMD_DRAWCIRCLE);
+    script = {{-2}, {-2}, {CMD_DRAWCIRCLE}, {-2}, {-3}, {3000}};
+    FuncMainLoop(CMD_DRAWOVAL);
     // 1040 repeats after done; 1045 (chosen meanwhile) goes back to the default when done.
-    EXPECT_EQ(ran, (std::vector<short>{1040, 1040, 1040, 1045, 700, 700}));
+    EXPECT_EQ(ran, (std::vector<short>{CMD_DRAWOVAL, CMD_DRAWOVAL, CMD_DRAWOVAL, CMD_DRAWCIRCLE, CMD_SKETCH,
+                                       CMD_SKETCH}));
     EXPECT_TRUE(script.empty());
 }
 
 TEST_F(LoopFixture, ADialogRequestCarriesIntoTheCommandChosenMeanwhileAndNoFurther) {
-    Row(700);
-    Row(1040);
-    Row(1045);
-    script = {{1045, FS_FLAG_DIALOG}, {-2}, {-10}};
-    FuncMainLoop(1040);
-    EXPECT_EQ(ran, (std::vector<short>{1040, 1045, 700}));
-    EXPECT_EQ(dialogs, std::vector<short>{1045});
+    Row(CMD_SKETCH);
+    Row(CMD_DRAWOVAL);
+    Row(CMD_DRAWCIRCLE);
+    script = {{CMD_DRAWCIRCLE, FS_FLAG_DIALOG}, {-2}, {-10}};
+    FuncMainLoop(CMD_DRAWOVAL);
+    EXPECT_EQ(ran, (std::vector<short>{CMD_DRAWOVAL, CMD_DRAWCIRCLE, CMD_SKETCH}));
+    EXPECT_EQ(dialogs, std::vector<short>{CMD_DRAWCIRCLE});
     EXPECT_EQ(flagsSeen, (std::vector<short>{0, FS_FLAG_DIALOG, 0}));
 }
 
 TEST_F(LoopFixture, ACancelledDialogSkipsTheCommand) {
-    Row(700);
-    Row(1040).hasDialog = 1;
+    Row(CMD_SKETCH);
+    Row(CMD_DRAWOVAL).hasDialog = 1;
     dialogAnswer = 0;
     script = {{-10}};
-    FuncMainLoop(1040);
-    EXPECT_EQ(dialogs, std::vector<short>{1040});
-    EXPECT_EQ(ran, std::vector<short>{700});
+    FuncMainLoop(CMD_DRAWOVAL);
+    EXPECT_EQ(dialogs, std::vector<short>{CMD_DRAWOVAL});
+    EXPECT_EQ(ran, std::vector<short>{CMD_SKETCH});
 }
 
 TEST_F(LoopFixture, EndsWhenTheDocumentGoes) {
-    Row(700);
+    Row(CMD_SKETCH);
     script = {{-2, 0, [this] { env.docWindow = nullptr; }}, {-2}};
-    FuncMainLoop(700);
-    EXPECT_EQ(ran, std::vector<short>{700});
+    FuncMainLoop(CMD_SKETCH);
+    EXPECT_EQ(ran, std::vector<short>{CMD_SKETCH});
     EXPECT_EQ(script.size(), 1u);
 }
 
@@ -155,13 +156,13 @@ TEST_F(LoopFixture, ModeSwitchesAreNotHighlightedOtherCommandsAre) {
         sink->push_back(id);
         return 1;
     });
-    Row(700);
-    Row(1180);
+    Row(CMD_SKETCH);
+    Row(CMD_DRAWMODE);
     script = {{-3}, {-10}};
-    FuncMainLoop(1180);
+    FuncMainLoop(CMD_DRAWMODE);
     NVLinkNewToolPalette(nullptr);
-    EXPECT_EQ(ran, (std::vector<short>{1180, 700}));
-    EXPECT_EQ(highlighted, std::vector<short>{700});
+    EXPECT_EQ(ran, (std::vector<short>{CMD_DRAWMODE, CMD_SKETCH}));
+    EXPECT_EQ(highlighted, std::vector<short>{CMD_SKETCH});
 }
 
 TEST_F(LoopFixture, TheSelectionStaysOnlyForCommandsThatWorkOnIt) {
@@ -170,22 +171,22 @@ TEST_F(LoopFixture, TheSelectionStaysOnlyForCommandsThatWorkOnIt) {
     ASSERT_NE(db.StoreColorLayer(RGBColor{0, 0, 0}, "Black"), 0);
     int32_t oval = 0;
     ASSERT_EQ(db.StoreOval(0, 0, 1, 1, 0, 1, 0, &oval), 0);
-    Row(700);
-    Row(1040).keepsSelection = 1;
-    Row(1045);
-    script = {{1045}, {-10}};
+    Row(CMD_SKETCH);
+    Row(CMD_DRAWOVAL).keepsSelection = 1;
+    Row(CMD_DRAWCIRCLE);
+    script = {{CMD_DRAWCIRCLE}, {-10}};
     db.InsertSelection(oval);
     env.selectionCount = 1;
     flagsSeen.clear();
-    FuncMainLoop(1040);
-    EXPECT_EQ(ran, (std::vector<short>{1040, 1045}));
+    FuncMainLoop(CMD_DRAWOVAL);
+    EXPECT_EQ(ran, (std::vector<short>{CMD_DRAWOVAL, CMD_DRAWCIRCLE}));
     EXPECT_EQ(db.SelectionCount(), 0u) << "1045 does not keep the selection";
     EXPECT_EQ(env.selectionCount, 0u) << "and the document's count follows";
 
     db.InsertSelection(oval);
     ran.clear();
     script = {{-10}};
-    FuncMainLoop(1040);
+    FuncMainLoop(CMD_DRAWOVAL);
     EXPECT_EQ(db.SelectionCount(), 1u) << "1040 keeps it";
     NVSetCurrentDrawing(nullptr);
 }
@@ -205,12 +206,12 @@ TEST_F(LoopFixture, ClearingManyObjectsRepaintsFromTheOffScreenImage) {
     env.viewWindow = view;
     env.viewDC = target;
     env.offscreenDC = image;
-    Row(700);
+    Row(CMD_SKETCH);
     for (uint32_t selected : {10u, 11u}) {
         ::FillRect(target, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
         env.selectionCount = selected;
         script = {{-10}};
-        FuncMainLoop(700);
+        FuncMainLoop(CMD_SKETCH);
         COLORREF seen = ::GetPixel(target, 5, 5);
         if (selected > 10) EXPECT_EQ(seen, RGB(255, 0, 0)) << selected << " selected";
         else EXPECT_EQ(seen, RGB(255, 255, 255)) << selected << " selected";

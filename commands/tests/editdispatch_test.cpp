@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         env.paramBlock = block.data();
         env.docWindow = reinterpret_cast<HWND>(1);
-        env.defaultCommand = 700;
+        env.defaultCommand = CMD_SKETCH;
         saved = _gLocalEnv;
         _gLocalEnv = &env;
         NVSetCurrentDrawing(&db);
@@ -47,14 +47,14 @@ protected:
 };
 
 TEST_F(EditDispatch, AlignSpacingAndRotateByAngleTakeTheirKindsFromTheDispatcher) {
-    EXPECT_EQ(Dispatch(761), FS_DONE);  // right edges
+    EXPECT_EQ(Dispatch(CMD_ALIGN_RIGHT), FS_DONE);  // right edges
     for (int32_t e : objects) EXPECT_DOUBLE_EQ(db.EntityExtent(e).xmax, 10.5);
 
-    EXPECT_EQ(Dispatch(776), FS_DONE);  // vertical spacing: gaps of 2 between the three
+    EXPECT_EQ(Dispatch(CMD_SPACING_VERT), FS_DONE);  // vertical spacing: gaps of 2 between the three
     EXPECT_DOUBLE_EQ(db.EntityExtent(objects[1]).ymin, 3.5);
 
-    NVWriteRotate(GetCurrentHDHPara(713), {std::acos(-1.0), false});
-    EXPECT_EQ(Dispatch(713), FS_DONE);  // half a turn about the selection's centre
+    NVWriteRotate(GetCurrentHDHPara(CMD_ROTATE_ANGLE), {std::acos(-1.0), false});
+    EXPECT_EQ(Dispatch(CMD_ROTATE_ANGLE), FS_DONE);  // half a turn about the selection's centre
     EXPECT_DOUBLE_EQ(db.EntityExtent(objects[0]).ymax, 7.5);
     EXPECT_EQ(db.UndoSteps(), 3u);
 }

@@ -16,10 +16,14 @@ struct ModePalettes : ::testing::Test {
 
     void SetUp() override {
         // Four buttons each, so every arrangement below fits every palette.
-        draw = std::make_unique<BitmapToolPalette>(NV_PALETTE_DRAW, std::vector<short>{700, 1040, 1045, 1020});
-        plot = std::make_unique<BitmapToolPalette>(NV_PALETTE_PLOT, std::vector<short>{700, 1150, 1155, 1140});
-        paint = std::make_unique<BitmapToolPalette>(NV_PALETTE_PAINT, std::vector<short>{635, 655, 650, 665});
-        view = std::make_unique<BitmapToolPalette>(NV_PALETTE_VIEW, std::vector<short>{1040, 1760, 920, 930});
+        draw = std::make_unique<BitmapToolPalette>(
+            NV_PALETTE_DRAW, std::vector<short>{CMD_SKETCH, CMD_DRAWOVAL, CMD_DRAWCIRCLE, CMD_DRAWRECT});
+        plot = std::make_unique<BitmapToolPalette>(
+            NV_PALETTE_PLOT, std::vector<short>{CMD_SKETCH, CMD_CUTPANEL, CMD_FILLPLOT, CMD_PANELSETUP});
+        paint = std::make_unique<BitmapToolPalette>(
+            NV_PALETTE_PAINT, std::vector<short>{CMD_IMAGEMARQUEE, CMD_IMAGEPENCIL, CMD_IMAGEERASER, CMD_PAINTBUCKET});
+        view = std::make_unique<BitmapToolPalette>(
+            NV_PALETTE_VIEW, std::vector<short>{CMD_DRAWOVAL, CMD_DOSHOWFILLS, CMD_REDRAW, CMD_ZOOMALL});
         drawToolPalette = draw.get();
         plotToolPalette = plot.get();
         paintToolPalette = paint.get();
@@ -50,46 +54,46 @@ struct ModePalettes : ::testing::Test {
 TEST_F(ModePalettes, EachModeSwitchPutsItsPaletteExactlyWhereTheOldOneStood) {
     Place(draw.get(), 10, 20, 4, 1);
     env.showFills = 1;
-    EXPECT_EQ(HiliteActiveNewToolPalette(NV_CMD_PLOT_MODE), 1);
+    EXPECT_EQ(HiliteActiveNewToolPalette(CMD_PANELMODE), 1);
     EXPECT_EQ(mainPalette, plot.get());
     EXPECT_FALSE(draw->IsShown());
     EXPECT_TRUE(plot->IsShown());
     ExpectAt(plot.get(), 10, 20, 4, 1);
-    EXPECT_EQ(plot->GetHilitedId(), 700);
-    EXPECT_TRUE(view->IsToggleDown(1760)) << "the show-fills toggle follows the document";
+    EXPECT_EQ(plot->GetHilitedId(), CMD_SKETCH);
+    EXPECT_TRUE(view->IsToggleDown(CMD_DOSHOWFILLS)) << "the show-fills toggle follows the document";
 
     // Moved while in plot mode: back in draw mode the draw palette stands where the plot one was.
     Place(plot.get(), 300, 40, 2, 2);
     env.showFills = 0;
-    HiliteActiveNewToolPalette(NV_CMD_DRAW_MODE);
+    HiliteActiveNewToolPalette(CMD_DRAWMODE);
     EXPECT_EQ(mainPalette, draw.get());
     EXPECT_FALSE(plot->IsShown());
     ExpectAt(draw.get(), 300, 40, 2, 2);
-    EXPECT_FALSE(view->IsToggleDown(1760));
+    EXPECT_FALSE(view->IsToggleDown(CMD_DOSHOWFILLS));
 
-    HiliteActiveNewToolPalette(NV_CMD_PAINT_MODE);
+    HiliteActiveNewToolPalette(CMD_PAINTMODE);
     EXPECT_EQ(mainPalette, paint.get());
     ExpectAt(paint.get(), 300, 40, 2, 2);
     Place(paint.get(), 50, 60, 1, 4);
-    HiliteActiveNewToolPalette(NV_CMD_DRAW_MODE);
+    HiliteActiveNewToolPalette(CMD_DRAWMODE);
     EXPECT_EQ(mainPalette, draw.get());
     EXPECT_FALSE(paint->IsShown());
     ExpectAt(draw.get(), 50, 60, 1, 4);
 }
 
 TEST_F(ModePalettes, OtherCommandsHighlightTheirButtonOnTheMainAndViewPalettes) {
-    HiliteActiveNewToolPalette(1040);
-    EXPECT_EQ(draw->GetHilitedId(), 1040);
-    EXPECT_EQ(view->GetHilitedId(), 1040);
-    HiliteActiveNewToolPalette(1045);
-    EXPECT_EQ(draw->GetHilitedId(), 1045);
+    HiliteActiveNewToolPalette(CMD_DRAWOVAL);
+    EXPECT_EQ(draw->GetHilitedId(), CMD_DRAWOVAL);
+    EXPECT_EQ(view->GetHilitedId(), CMD_DRAWOVAL);
+    HiliteActiveNewToolPalette(CMD_DRAWCIRCLE);
+    EXPECT_EQ(draw->GetHilitedId(), CMD_DRAWCIRCLE);
     EXPECT_EQ(view->GetHilitedId(), 0) << "a command without a button leaves none highlighted";
 }
 
 TEST_F(ModePalettes, AMissingPaletteMakesAModeSwitchDoNothing) {
     plotToolPalette = nullptr;
     Place(draw.get(), 1, 2, 2, 2);
-    EXPECT_EQ(HiliteActiveNewToolPalette(NV_CMD_PLOT_MODE), 1);
+    EXPECT_EQ(HiliteActiveNewToolPalette(CMD_PANELMODE), 1);
     EXPECT_EQ(mainPalette, draw.get());
     EXPECT_TRUE(draw->IsShown());
 }
@@ -106,7 +110,7 @@ TEST_F(ModePalettes, TheModeToolIsHighlightedOnlyWhenItsPaletteIsNotMainYet) {
     HiliteModeTool(DOC_MODE_PAINT);
     HiliteModeTool(7);
     NVLinkNewToolPalette(nullptr);
-    EXPECT_EQ(highlighted, (std::vector<short>{NV_CMD_PLOT_MODE, NV_CMD_PAINT_MODE}));
+    EXPECT_EQ(highlighted, (std::vector<short>{CMD_PANELMODE, CMD_PAINTMODE}));
 }
 
 TEST(ActiveCursor, GoesIntoTheActiveSlot) {
@@ -144,9 +148,10 @@ struct TextStyleFollowsSelection : ::testing::Test {
         fonts = ::CreatePopupMenu();
         sizes = ::CreatePopupMenu();
         style = ::CreatePopupMenu();
-        for (short f = 0; f < count; ++f) ::AppendMenuA(fonts, MF_STRING, NV_FONT_MENU_FIRST + f, families[f].Name);
-        for (int pt : {12, 36, 72}) ::AppendMenuA(sizes, MF_STRING, NV_SIZE_MENU_FIRST + pt, "size");
-        for (int id : {1560, 1561, 1562}) ::AppendMenuA(style, MF_STRING, id, "justify");
+        for (short f = 0; f < count; ++f) ::AppendMenuA(fonts, MF_STRING, CMD_FONT_FIRST + f, families[f].Name);
+        for (int pt : {12, 36, 72}) ::AppendMenuA(sizes, MF_STRING, CMD_SIZE_FIRST + pt, "size");
+        for (int id : {CMD_CHANGELEFTJUSTIFY, CMD_CHANGECENTERJUSTIFY, CMD_CHANGERIGHTJUSTIFY})
+            ::AppendMenuA(style, MF_STRING, id, "justify");
         ::AppendMenuA(textMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(fonts), "Fo&nt");
         ::AppendMenuA(textMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(sizes), "&Size");
         ::AppendMenuA(textMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(style), "St&yle");
@@ -203,10 +208,10 @@ TEST_F(TextStyleFollowsSelection, WhileSelectedTheTextsStyleShowsAndThenTheDocum
     EXPECT_NEAR(env.textAngle, 30.0, 1e-9);
     EXPECT_EQ(env.justification, -1);
     EXPECT_EQ(NVGetTextStyleSave().fromSelection, 1);
-    EXPECT_TRUE(Checked(fonts, NV_FONT_MENU_FIRST + textFamily));
-    EXPECT_FALSE(Checked(fonts, NV_FONT_MENU_FIRST));
-    EXPECT_TRUE(Checked(sizes, NV_SIZE_MENU_FIRST + 36));
-    EXPECT_TRUE(Checked(style, 1562));
+    EXPECT_TRUE(Checked(fonts, CMD_FONT_FIRST + textFamily));
+    EXPECT_FALSE(Checked(fonts, CMD_FONT_FIRST));
+    EXPECT_TRUE(Checked(sizes, CMD_SIZE_FIRST + 36));
+    EXPECT_TRUE(Checked(style, CMD_CHANGERIGHTJUSTIFY));
 
     DoTextMenuStatus(1);  // still selected: nothing changes
     EXPECT_EQ(env.fontFamily, textFamily);
@@ -218,9 +223,9 @@ TEST_F(TextStyleFollowsSelection, WhileSelectedTheTextsStyleShowsAndThenTheDocum
     EXPECT_DOUBLE_EQ(env.textSize, 1.0);
     EXPECT_EQ(env.justification, 1);
     EXPECT_EQ(env.kerningMode, 4);
-    EXPECT_TRUE(Checked(fonts, NV_FONT_MENU_FIRST));
-    EXPECT_TRUE(Checked(sizes, NV_SIZE_MENU_FIRST + 72));
-    EXPECT_TRUE(Checked(style, 1560));
+    EXPECT_TRUE(Checked(fonts, CMD_FONT_FIRST));
+    EXPECT_TRUE(Checked(sizes, CMD_SIZE_FIRST + 72));
+    EXPECT_TRUE(Checked(style, CMD_CHANGELEFTJUSTIFY));
 }
 
 TEST_F(TextStyleFollowsSelection, AnObjectThatIsNoTextLeavesTheStyleAlone) {

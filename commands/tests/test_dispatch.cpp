@@ -34,7 +34,7 @@ public:
         env = LocalEnv{};
         env.paramBlock = block.data();
         env.docWindow = reinterpret_cast<HWND>(1);
-        env.defaultCommand = 700;
+        env.defaultCommand = CMD_SKETCH;
         savedEnv = _gLocalEnv;
         _gLocalEnv = &env;
         savedCursors = *gCurAry;
@@ -121,17 +121,21 @@ TEST_F(DispatchTest, EveryDialogRowGetsItsRecordAndAnswers) {
         EXPECT_EQ(DispatchHDHFunction(row.id), row.id % 2) << row.id;
         ASSERT_EQ(calls.size(), 1u) << row.id;
         EXPECT_EQ(calls[0].handler, row.fn ? Fn(row.fn) : Fn(row.fn16)) << row.id;
-        void* expected = row.id == 1210 ? block.data() + NV_MERGE_OBJECTS_OFFSET : Record(row.id);
+        void* expected = row.id == CMD_MERGEOBJECTS ? block.data() + NV_MERGE_OBJECTS_OFFSET : Record(row.id);
         EXPECT_EQ(calls[0].record, expected) << row.id;
     }
 }
 
 TEST_F(DispatchTest, DialogRowsNameTheirOwnDialogs) {
     struct { short id; const void* fn; } cases[] = {
-        {90, Fn(HDH_ProgramSetup)}, {1020, Fn(HDH_DrawBox)}, {1210, Fn(HDH_MergeObjects)},
-        {1230, Fn(HDH_BlockShadow)}, {1234, Fn(HDH_PerspectiveShadow)}, {1280, Fn(HDH_Stripe)},
-        {1283, Fn(HDH_GradientStripe)}, {1310, Fn(HDH_Vectorize)}, {1601, Fn(HDH_CheckDocumentSpelling)},
-        {2854, Fn(HDH_RoundCorner)}, {2864, Fn(HDH_SmoothPath)}, {2915, Fn(HDH_SaveJobEstFooter)},
+        {CMD_PROGRAMSETUP, Fn(HDH_ProgramSetup)}, {CMD_DRAWRECT, Fn(HDH_DrawBox)},
+        {CMD_MERGEOBJECTS, Fn(HDH_MergeObjects)},
+        {CMD_BLOCKSHADOW, Fn(HDH_BlockShadow)}, {CMD_PERSPECTIVESHADOW, Fn(HDH_PerspectiveShadow)},
+        {CMD_STRIPE, Fn(HDH_Stripe)},
+        {CMD_GRADIENTSTRIPE, Fn(HDH_GradientStripe)}, {CMD_VECTORIZE, Fn(HDH_Vectorize)},
+        {CMD_CHECKDOCUMENTSPELLING, Fn(HDH_CheckDocumentSpelling)},
+        {CMD_ROUNDCORNER, Fn(HDH_RoundCorner)}, {CMD_SMOOTHPATH, Fn(HDH_SmoothPath)},
+        {CMD_SAVEJOBESTFOOTER, Fn(HDH_SaveJobEstFooter)},
     };
     for (auto& c : cases) {
         const HDHRow* row = FindHDHRow(c.id);
@@ -143,12 +147,12 @@ TEST_F(DispatchTest, DialogRowsNameTheirOwnDialogs) {
 
 TEST_F(DispatchTest, DialogFallbacksAndRefusals) {
     EXPECT_EQ(DispatchHDHFunction(9999), 0) << "unknown to the command table";
-    ASSERT_GE(GetFuncIndex(700), 0);
-    EXPECT_EQ(DispatchHDHFunction(700), 1) << "no dialog of its own";
+    ASSERT_GE(GetFuncIndex(CMD_SKETCH), 0);
+    EXPECT_EQ(DispatchHDHFunction(CMD_SKETCH), 1) << "no dialog of its own";
     env.templateShown = 0;
-    for (short id : {1310, 1315, 1317}) EXPECT_EQ(DispatchHDHFunction(id), 0) << id;
+    for (short id : {CMD_VECTORIZE, CMD_CENTERLINING, CMD_PHOTOCUT}) EXPECT_EQ(DispatchHDHFunction(id), 0) << id;
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(HDH_ProgramSetup(Record(90)), 1) << "program set-up runs without a dialog";
+    EXPECT_EQ(HDH_ProgramSetup(Record(CMD_PROGRAMSETUP)), 1) << "program set-up runs without a dialog";
 }
 
 // ---- the command dispatcher ----
@@ -167,7 +171,7 @@ TEST_F(DispatchTest, EveryCommandRowReachesItsHandler) {
             ASSERT_EQ(calls.size(), 1u) << id;
             EXPECT_EQ(calls[0].handler, Fn(row.fn)) << id;
             EXPECT_EQ(calls[0].status, &st) << id;
-            void* expected = id >= 1210 && id <= 1217 ? block.data() + NV_MERGE_OBJECTS_OFFSET : Record(short(id));
+            void* expected = id >= CMD_MERGEOBJECTS && id <= CMD_MERGEOBJECTS_SIMPLE ? block.data() + NV_MERGE_OBJECTS_OFFSET : Record(short(id));
             EXPECT_EQ(calls[0].record, expected) << id;
         }
     }
@@ -175,11 +179,16 @@ TEST_F(DispatchTest, EveryCommandRowReachesItsHandler) {
 
 TEST_F(DispatchTest, CommandRowsNameTheirOwnHandlers) {
     struct { short id; const void* fn; } cases[] = {
-        {90, Fn(HF_ProgramSetup)}, {700, Fn(HF_Sketch)}, {712, Fn(HF_Rotate)}, {725, Fn(HF_MoveRotateScale)},
-        {766, Fn(HF_Align)}, {1020, Fn(HF_DrawRect)}, {1217, Fn(HF_MergeObjects)}, {1230, Fn(HF_BlockShadow)},
-        {1234, Fn(HF_BlockShadow)}, {1280, Fn(HF_Stripe)}, {1281, Fn(HF_RadientStripe)}, {2705, Fn(HF_ReleaseJXOwner)},
-        {2815, Fn(HF_CurveSketch)}, {2864, Fn(HF_SmoothPath)}, {2871, Fn(HF_RmSfIntersect)}, {2976, Fn(HF_Nesting)},
-        {400, Fn(HF_Undo)}, {2320, Fn(HF_InstallNorvaFONT)}, {2915, Fn(HF_SaveJobEstFooter)}, {1325, Fn(HF_ScanSetup)},
+        {CMD_PROGRAMSETUP, Fn(HF_ProgramSetup)}, {CMD_SKETCH, Fn(HF_Sketch)},
+        {CMD_ROTATE_POINT, Fn(HF_Rotate)}, {CMD_MOVEROTATESCALE, Fn(HF_MoveRotateScale)},
+        {CMD_ALIGN_CENTRES, Fn(HF_Align)}, {CMD_DRAWRECT, Fn(HF_DrawRect)},
+        {CMD_MERGEOBJECTS_SIMPLE, Fn(HF_MergeObjects)}, {CMD_BLOCKSHADOW, Fn(HF_BlockShadow)},
+        {CMD_PERSPECTIVESHADOW, Fn(HF_BlockShadow)}, {CMD_STRIPE, Fn(HF_Stripe)},
+        {CMD_RADIENTSTRIPE, Fn(HF_RadientStripe)}, {CMD_RELEASEJXOWNER, Fn(HF_ReleaseJXOwner)},
+        {CMD_CURVESKETCH, Fn(HF_CurveSketch)}, {CMD_SMOOTHPATH, Fn(HF_SmoothPath)},
+        {CMD_RMSFINTERSECT, Fn(HF_RmSfIntersect)}, {CMD_NESTING, Fn(HF_Nesting)},
+        {CMD_UNDO, Fn(HF_Undo)}, {CMD_INSTALLNORVAFONT, Fn(HF_InstallNorvaFONT)},
+        {CMD_SAVEJOBESTFOOTER, Fn(HF_SaveJobEstFooter)}, {CMD_SCANSETUP, Fn(HF_ScanSetup)},
     };
     for (auto& c : cases) {
         const HFRow* row = FindHFRow(c.id);
@@ -189,22 +198,30 @@ TEST_F(DispatchTest, CommandRowsNameTheirOwnHandlers) {
 }
 
 TEST_F(DispatchTest, UnknownOrRowlessCommandsRunTheDefault) {
-    env.defaultCommand = 635;
-    ASSERT_GE(GetFuncIndex(10), 0);
-    for (short id : {short(10), short(9999)}) {
+    env.defaultCommand = CMD_IMAGEMARQUEE;
+    ASSERT_GE(GetFuncIndex(CMD_ENDCOMMAND), 0);
+    for (short id : {short(CMD_ENDCOMMAND), short(9999)}) {
         FuncStatus st{-3, 0, 0, 0};
         EXPECT_EQ(DispatchHFFunction(id, &st), 1);
-        EXPECT_EQ(st.status, 635) << id;
+        EXPECT_EQ(st.status, CMD_IMAGEMARQUEE) << id;
     }
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(DispatchTest, CursorsChosenBeforeTheHandler) {
+    const int D = CURS_DRAW, S = CURS_DRAW_SNAP;
     struct { short id; int slot; int snapSlot; } cases[] = {
-        {635, 7, 8}, {660, 7, 8}, {670, 7, 8}, {720, 7, 8}, {1020, 7, 8}, {1080, 7, 8}, {1110, 7, 8},
-        {1300, 7, 8}, {2170, 7, 8}, {2858, 7, 8}, {640, 16, 16}, {650, 14, 14}, {655, 13, 13}, {665, 19, 19},
-        {700, 4, 4}, {711, 26, 26}, {1270, 0, 0}, {2851, 2, 2}, {2852, 3, 3}, {2856, 0, 0}, {2857, 1, 1},
-        {2870, 25, 25}, {2990, 18, 18}, {2815, 18, 18},
+        {CMD_IMAGEMARQUEE, D, S},   {CMD_IMAGELINE, D, S},   {CMD_PAINTBOX, D, S},     {CMD_SCALE, D, S},
+        {CMD_DRAWRECT, D, S},       {CMD_STARBURST, D, S},   {CMD_HORZPANEL, D, S},    {CMD_DIGITIZE, D, S},
+        {CMD_OBLIQUEDIMENSION, D, S}, {CMD_SMOOTHEN, D, S},  {CMD_MEASURE, D, S},      {CMD_LINEARIZE, D, S},
+        {CMD_IMAGELASSO, CURS_LASSO, CURS_LASSO},            {CMD_IMAGEERASER, CURS_ERASER, CURS_ERASER},
+        {CMD_IMAGEPENCIL, CURS_PENCIL, CURS_PENCIL},         {CMD_PAINTBUCKET, CURS_BUCKET, CURS_BUCKET},
+        {CMD_SKETCH, CURS_ARROW, CURS_ARROW},                {CMD_ROTATE_CENTRE, CURS_ROTATE, CURS_ROTATE},
+        {CMD_GINSUCUT, CURS_SPLIT, CURS_SPLIT},              {CMD_ADDPOINT, CURS_ADD_POINT, CURS_ADD_POINT},
+        {CMD_DELETEPOINT, CURS_DELETE_POINT, CURS_DELETE_POINT}, {CMD_SPLITPATH, CURS_SPLIT, CURS_SPLIT},
+        {CMD_BREAKPATH, CURS_BREAK, CURS_BREAK},             {CMD_MAKEARC, CURS_MAKE_ARC, CURS_MAKE_ARC},
+        {CMD_MOVESTARTPOINT, CURS_CURVE_EDIT, CURS_CURVE_EDIT}, {CMD_CURVESKETCH, CURS_CURVE_EDIT, CURS_CURVE_EDIT},
+        {CMD_UNDO, -1, -1},         {CMD_STROKE, -1, -1},    {CMD_HOLEPATHS, -1, -1},
     };
     Set_gHasATM(1);
     for (auto& c : cases) {
@@ -220,10 +237,11 @@ TEST_F(DispatchTest, CursorsChosenBeforeTheHandler) {
 
 TEST_F(DispatchTest, PointCursorsFollowTheRecordsSubMode) {
     struct { short id; short mode; int slot; } cases[] = {
-        {2860, 2, 24}, {2867, 1, 21}, {2868, 1, 21}, {2872, 1, 22}, {2873, 1, 23},
+        {CMD_ALIGNPOINTS, 2, CURS_ALIGN_POINTS}, {CMD_APPLYLENGTH, 1, CURS_APPLY}, {CMD_APPLYANGLE, 1, CURS_APPLY},
+        {CMD_HORIZONTALALIGN, 1, CURS_ALIGN_HORZ}, {CMD_VERTICALALIGN, 1, CURS_ALIGN_VERT},
     };
     for (auto& c : cases) {
-        for (short mode : {short(0), c.mode}) {
+        for (short mode : {short(0), short(3 - c.mode), c.mode}) {
             std::memcpy(static_cast<char*>(Record(c.id)) + 4, &mode, sizeof mode);
             gCurAry->cursor[CURS_ACTIVE] = nullptr;
             FuncStatus st{-3, 0, 0, 0};
@@ -234,26 +252,26 @@ TEST_F(DispatchTest, PointCursorsFollowTheRecordsSubMode) {
 }
 
 TEST_F(DispatchTest, SubKindsWrittenIntoTheRecords) {
-    for (short id = 710; id <= 713; ++id) {
+    struct { short id; int at; short kind; } cases[] = {
+        {CMD_ROTATE, 24, 0},        {CMD_ROTATE_CENTRE, 24, 1},  {CMD_ROTATE_POINT, 24, 2},  {CMD_ROTATE_ANGLE, 24, 3},
+        {CMD_ALIGN_LEFT, 4, 1},     {CMD_ALIGN_RIGHT, 4, 2},     {CMD_ALIGN_TOP, 4, 3},      {CMD_ALIGN_BOTTOM, 4, 4},
+        {CMD_ALIGN_HCENTRES, 4, 5}, {CMD_ALIGN_VCENTRES, 4, 6},  {CMD_ALIGN_CENTRES, 4, 7},  {CMD_ALIGN_PAGE, 4, 8},
+        {CMD_SPACING_HORZ, 4, 1},   {CMD_SPACING_VERT, 4, 0},
+    };
+    for (auto& c : cases) {
+        short stale = 77;
+        std::memcpy(static_cast<char*>(Record(c.id)) + c.at, &stale, sizeof stale);
         FuncStatus st{};
-        DispatchHFFunction(id, &st);
-        EXPECT_EQ(*reinterpret_cast<short*>(static_cast<char*>(Record(id)) + 24), id - 710) << id;
-    }
-    for (short id = 760; id <= 767; ++id) {
-        FuncStatus st{};
-        DispatchHFFunction(id, &st);
-        EXPECT_EQ(*reinterpret_cast<short*>(static_cast<char*>(Record(id)) + 4), id - 759) << id;
-    }
-    for (short id : {short(775), short(776)}) {
-        FuncStatus st{};
-        DispatchHFFunction(id, &st);
-        EXPECT_EQ(*reinterpret_cast<short*>(static_cast<char*>(Record(id)) + 4), id == 775 ? 1 : 0) << id;
+        DispatchHFFunction(c.id, &st);
+        EXPECT_EQ(*reinterpret_cast<short*>(static_cast<char*>(Record(c.id)) + c.at), c.kind) << c.id;
     }
 }
 
 TEST_F(DispatchTest, CombineKindsAndTheStoredKind) {
     struct { short id; short kind; } cases[] = {
-        {1211, 0}, {1212, 1}, {1213, 2}, {1214, 3}, {1215, 4}, {1216, 4}, {1217, 5},
+        {CMD_MERGEOBJECTS_WELD, 0}, {CMD_MERGEOBJECTS_TRIM, 1}, {CMD_MERGEOBJECTS_INTERSECT, 2},
+        {CMD_MERGEOBJECTS_EXCLUDE, 3}, {CMD_MERGEOBJECTS_KIND4, 4}, {CMD_MERGEOBJECTS_FUSE, 4},
+        {CMD_MERGEOBJECTS_SIMPLE, 5},
     };
     const int kindAt = NV_MERGE_OBJECTS_OFFSET + 4;
     for (auto& c : cases) {
@@ -264,13 +282,13 @@ TEST_F(DispatchTest, CombineKindsAndTheStoredKind) {
     short stored = 3;
     std::memcpy(block.data() + kindAt, &stored, sizeof stored);
     FuncStatus st{};
-    DispatchHFFunction(1210, &st);
+    DispatchHFFunction(CMD_MERGEOBJECTS, &st);
     EXPECT_EQ(Word(kindAt), 3) << "1210 keeps the kind in the record";
 }
 
 TEST_F(DispatchTest, EffectsKeepTheActiveColourLayer) {
     effect = [](FuncStatus*) { current->env.activeLayer = 99; };
-    for (short id : {1090, 1095, 1210, 1213, 1217, 1220, 1230, 1232, 1234, 1245, 1280, 1281, 1282, 1283}) {
+    for (short id : {CMD_DRAWINLINE, CMD_DRAWOUTLINE, CMD_MERGEOBJECTS, CMD_MERGEOBJECTS_INTERSECT, CMD_MERGEOBJECTS_SIMPLE, CMD_DROPSHADOW, CMD_BLOCKSHADOW, CMD_CASTSHADOW, CMD_PERSPECTIVESHADOW, CMD_STROKE, CMD_STRIPE, CMD_RADIENTSTRIPE, CMD_CIRCULARSTRIPE, CMD_GRADIENTSTRIPE}) {
         env.activeLayer = 5;
         FuncStatus st{};
         DispatchHFFunction(id, &st);
@@ -278,28 +296,28 @@ TEST_F(DispatchTest, EffectsKeepTheActiveColourLayer) {
     }
     env.activeLayer = 5;
     FuncStatus st{};
-    DispatchHFFunction(1200, &st);
+    DispatchHFFunction(CMD_DISTORT, &st);
     EXPECT_EQ(env.activeLayer, 99) << "distort may leave another layer active";
 }
 
 TEST_F(DispatchTest, DefaultCommandRunsTheMarqueeOnlyWhilePainting) {
     FuncStatus st{};
     env.defaultCommand = 1;
-    DispatchHFFunction(700, &st);
+    DispatchHFFunction(CMD_SKETCH, &st);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].handler, Fn(HF_Sketch));
-    EXPECT_EQ(env.defaultCommand, 700);
+    EXPECT_EQ(env.defaultCommand, CMD_SKETCH);
 
     BitmapToolPalette* savedMain = mainPalette;
     mainPalette = paintToolPalette = reinterpret_cast<BitmapToolPalette*>(0x1000);
     env.currentImage = reinterpret_cast<tagNewImageRecord*>(0x2000);
     calls.clear();
-    DispatchHFFunction(700, &st);
+    DispatchHFFunction(CMD_SKETCH, &st);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].handler, Fn(HF_ImageMarquee));
     env.currentImage = nullptr;
     calls.clear();
-    DispatchHFFunction(700, &st);
+    DispatchHFFunction(CMD_SKETCH, &st);
     EXPECT_EQ(calls[0].handler, Fn(HF_Sketch)) << "no image being edited";
     mainPalette = savedMain;
     paintToolPalette = nullptr;
@@ -308,49 +326,49 @@ TEST_F(DispatchTest, DefaultCommandRunsTheMarqueeOnlyWhilePainting) {
 TEST_F(DispatchTest, ModeSwitchesSetTheDefaultCommand) {
     FuncStatus st{};
     effect = [](FuncStatus*) { current->env.mode = DOC_MODE_PAINT; };
-    DispatchHFFunction(1195, &st);
-    EXPECT_EQ(env.defaultCommand, 635);
+    DispatchHFFunction(CMD_PAINTMODE, &st);
+    EXPECT_EQ(env.defaultCommand, CMD_IMAGEMARQUEE);
     effect = [](FuncStatus*) { current->env.mode = DOC_MODE_DRAW; };
-    DispatchHFFunction(1180, &st);
-    EXPECT_EQ(env.defaultCommand, 700);
-    env.defaultCommand = 635;
+    DispatchHFFunction(CMD_DRAWMODE, &st);
+    EXPECT_EQ(env.defaultCommand, CMD_SKETCH);
+    env.defaultCommand = CMD_IMAGEMARQUEE;
     effect = nullptr;
     env.mode = DOC_MODE_DRAW;
-    DispatchHFFunction(1195, &st);
-    EXPECT_EQ(env.defaultCommand, 700) << "paint mode refused";
+    DispatchHFFunction(CMD_PAINTMODE, &st);
+    EXPECT_EQ(env.defaultCommand, CMD_SKETCH) << "paint mode refused";
     env.defaultCommand = 1;
-    DispatchHFFunction(600, &st);
-    EXPECT_EQ(env.defaultCommand, 700) << "select all";
+    DispatchHFFunction(CMD_SELECTALL, &st);
+    EXPECT_EQ(env.defaultCommand, CMD_SKETCH) << "select all";
     env.defaultCommand = 1;
-    DispatchHFFunction(1190, &st);
-    EXPECT_EQ(env.defaultCommand, 700);
+    DispatchHFFunction(CMD_PANELMODE, &st);
+    EXPECT_EQ(env.defaultCommand, CMD_SKETCH);
 }
 
 TEST_F(DispatchTest, MoveRotateScaleSwitchPicksTheTransform) {
     FuncStatus st{};
     env.moveRotateScale = 1;
-    DispatchHFFunction(725, &st);
+    DispatchHFFunction(CMD_MOVEROTATESCALE, &st);
     env.moveRotateScale = 0;
-    DispatchHFFunction(725, &st);
+    DispatchHFFunction(CMD_MOVEROTATESCALE, &st);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].handler, Fn(HF_MoveRotateScale));
     EXPECT_EQ(calls[1].handler, Fn(HF_Scale));
-    EXPECT_EQ(calls[1].record, Record(725)) << "with 725's own record";
+    EXPECT_EQ(calls[1].record, Record(CMD_MOVEROTATESCALE)) << "with CMD_MOVEROTATESCALE's own record";
 }
 
 TEST_F(DispatchTest, RefusalsLeaveTheStatus) {
     env.templateShown = 0;
-    for (short id : {1310, 1315, 1317}) {
+    for (short id : {CMD_VECTORIZE, CMD_CENTERLINING, CMD_PHOTOCUT}) {
         FuncStatus st{-3, 0, 0, 0};
         EXPECT_EQ(DispatchHFFunction(id, &st), 0);
         EXPECT_EQ(st.status, -3);
     }
     Set_gHasATM(0);
-    env.defaultCommand = 635;
-    for (short id : {1000, 1005}) {
+    env.defaultCommand = CMD_IMAGEMARQUEE;
+    for (short id : {CMD_DRAWTEXT, CMD_DRAWARCTEXT}) {
         FuncStatus st{-3, 0, 0, 0};
         EXPECT_EQ(DispatchHFFunction(id, &st), 1);
-        EXPECT_EQ(st.status, 635) << "no font list: back to the default command";
+        EXPECT_EQ(st.status, CMD_IMAGEMARQUEE) << "no font list: back to the default command";
     }
     EXPECT_TRUE(calls.empty());
     Set_gHasATM(1);
@@ -358,27 +376,27 @@ TEST_F(DispatchTest, RefusalsLeaveTheStatus) {
 
 TEST_F(DispatchTest, CurveSketchHandsOverToApplyLengthOrAngle) {
     struct { short mode; const void* fn; int offset; short status; } cases[] = {
-        {1, Fn(HF_ApplyLength), NV_APPLY_LENGTH_OFFSET, 2867},
-        {2, Fn(HF_ApplyAngle), NV_APPLY_ANGLE_OFFSET, 2868},
+        {1, Fn(HF_ApplyLength), NV_APPLY_LENGTH_OFFSET, CMD_APPLYLENGTH},
+        {2, Fn(HF_ApplyAngle), NV_APPLY_ANGLE_OFFSET, CMD_APPLYANGLE},
     };
     for (auto& c : cases) {
         CurveEditMode(c.mode, 1);
         calls.clear();
         gCurAry->cursor[CURS_ACTIVE] = nullptr;
         FuncStatus st{-3, 0, 0, 0};
-        DispatchHFFunction(2815, &st);
+        DispatchHFFunction(CMD_CURVESKETCH, &st);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].handler, c.fn);
         EXPECT_EQ(calls[0].record, block.data() + c.offset);
         EXPECT_EQ(calls[0].statusAtCall, c.status);
         EXPECT_EQ(ActiveSlot(), 21);
         EXPECT_EQ(CurveEditMode(0, 0), 0) << "the sub-mode is used once";
-        EXPECT_EQ(env.defaultCommand, 2815);
+        EXPECT_EQ(env.defaultCommand, CMD_CURVESKETCH);
     }
 }
 
 TEST_F(DispatchTest, EditedTextStyleBecomesTheNewTextStyleWithNothingSelected) {
-    struct { short id; bool transparent; } cases[] = {{1590, false}, {1500, true}, {1515, true}, {1562, true}};
+    struct { short id; bool transparent; } cases[] = {{CMD_TEXTSPECS, false}, {CMD_CHANGEFONT, true}, {CMD_MODIFYSIZE, true}, {CMD_CHANGERIGHTJUSTIFY, true}};
     for (auto& c : cases) {
         for (unsigned selected : {0u, 3u}) {
             env.selectionCount = selected;
@@ -426,7 +444,7 @@ NVDocumentServices LoggingServices() {
 
 TEST_F(DispatchTest, NewAndOpenResetTheDocumentAndEndForAPendingOpen) {
     FuncStatus st{-3, 4, 0, 0};
-    EXPECT_EQ(DispatchHFFunction(100, &st), 1);
+    EXPECT_EQ(DispatchHFFunction(CMD_NEWDOC, &st), 1);
     EXPECT_EQ(st.status, -3) << "no application object: nothing happens";
 
     ServiceLog log;
@@ -434,20 +452,21 @@ TEST_F(DispatchTest, NewAndOpenResetTheDocumentAndEndForAPendingOpen) {
     NVDocumentServices s = LoggingServices();
     NVSetDocumentServices(&s);
     struct { short id; short pendingOpen; short status; const char* step; } cases[] = {
-        {100, 0, 0, "NewFile"}, {100, OPEN_KIND_LAYOUT_TEMPLATE, -11, "NewFile"}, {110, 0, 0, "OpenFile"},
+        {CMD_NEWDOC, 0, 0, "NewFile"}, {CMD_NEWDOC, OPEN_KIND_LAYOUT_TEMPLATE, -11, "NewFile"},
+        {CMD_OPENDOC, 0, 0, "OpenFile"},
     };
     for (auto& c : cases) {
         log.steps.clear();
-        env.defaultCommand = env.savedDefaultCommand = env.currentCommand = 635;
+        env.defaultCommand = env.savedDefaultCommand = env.currentCommand = CMD_IMAGEMARQUEE;
         gGlobalEnv->pendingOpenKind = c.pendingOpen;
         st = FuncStatus{-3, 4, 0, 0};
         EXPECT_EQ(DispatchHFFunction(c.id, &st), 1);
         EXPECT_EQ(log.steps, std::vector<std::string>{c.step});
         EXPECT_EQ(st.status, c.status) << c.id;
         EXPECT_EQ(st.inputFlags, 0);
-        EXPECT_EQ(env.defaultCommand, 700);
-        EXPECT_EQ(env.savedDefaultCommand, 700);
-        EXPECT_EQ(env.currentCommand, 700);
+        EXPECT_EQ(env.defaultCommand, CMD_SKETCH);
+        EXPECT_EQ(env.savedDefaultCommand, CMD_SKETCH);
+        EXPECT_EQ(env.currentCommand, CMD_SKETCH);
     }
     gGlobalEnv->pendingOpenKind = 0;
     gLog = nullptr;
@@ -458,7 +477,7 @@ TEST_F(DispatchTest, SwitchMakesTheActivatedDocumentCurrent) {
     gLog = &log;
     LocalEnv other{};
     other.docWindow = reinterpret_cast<HWND>(2);
-    other.defaultCommand = 635;
+    other.defaultCommand = CMD_IMAGEMARQUEE;
     other.pendingCommand = 0;
     other.drawWindow = reinterpret_cast<TNVDrawWindow*>(0x10);
     other.viewDC = other.viewDC2 = other.viewDC3 = reinterpret_cast<HDC>(0x20);   // already cached
@@ -469,9 +488,9 @@ TEST_F(DispatchTest, SwitchMakesTheActivatedDocumentCurrent) {
     NVSetDocumentServices(&s);
 
     FuncStatus st{-3, 0, 0, 0};
-    EXPECT_EQ(DispatchHFFunction(165, &st), 1);
+    EXPECT_EQ(DispatchHFFunction(CMD_SWITCHDOC, &st), 1);
     EXPECT_EQ(_gLocalEnv, &other);
-    EXPECT_EQ(other.pendingCommand, 635);
+    EXPECT_EQ(other.pendingCommand, CMD_IMAGEMARQUEE);
     EXPECT_EQ(other.viewDC, reinterpret_cast<HDC>(0x20));
     std::vector<std::string> expected = {"GetPalettesPos", "StoreMainPalette", "DocEnvToLocalEnv", "Paint",
                                          "SetPalettesPos", "Show activated", "Hide previous"};
@@ -479,7 +498,7 @@ TEST_F(DispatchTest, SwitchMakesTheActivatedDocumentCurrent) {
 
     log.steps.clear();
     log.currentDoc = log.activated;
-    DispatchHFFunction(165, &st);
+    DispatchHFFunction(CMD_SWITCHDOC, &st);
     EXPECT_EQ(log.steps.back(), "Show activated") << "the same document keeps its palettes";
     gLog = nullptr;
 }
@@ -503,7 +522,9 @@ TEST_F(DispatchTest, EveryTransparentRowReachesItsHandler) {
 
 TEST_F(DispatchTest, TransparentSubKinds) {
     struct { short first, last; int offset; short base; } cases[] = {
-        {1580, 1585, 4, 0}, {1730, 1732, 6, 0}, {1900, 1905, 4, 1}, {1910, 1915, 4, 1},
+        {CMD_KERNTEXT_NONE, CMD_KERNTEXT_EVEN, 4, 0}, {CMD_TOGGLETEMPLATE, CMD_TOGGLETEMPLATE_HIDE, 6, 0},
+        {CMD_SETDRAWINGUNIT_INCHES, CMD_SETDRAWINGUNIT_FRACTIONS, 4, 1},
+        {CMD_SETFONTUNIT_POINTS, CMD_SETFONTUNIT_PICAS, 4, 1},
     };
     for (auto& c : cases) {
         for (short id = c.first; id <= c.last; ++id) {
@@ -546,14 +567,14 @@ TEST_F(DispatchTest, NestedTransparentCommandsGetTheirInputStateBack) {
         gGInfo->live.twoPoint = level;
         if (level < 7) {
             FuncStatus inner{-1, 0, 0, 0};
-            DispatchCallable(920, &inner);
+            DispatchCallable(CMD_REDRAW, &inner);
         }
         seenAfter.push_back(gGInfo->live.twoPoint);
         depthAfter.push_back(gGInfo->saveDepth);
         st->status = -2;
     };
     FuncStatus st{-1, 0, 0, 0};
-    DispatchCallable(920, &st);
+    DispatchCallable(CMD_REDRAW, &st);
 
     // Innermost first: levels 7 down to 1 each saw their own state after the deeper command.
     EXPECT_EQ(seenAfter, (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
@@ -566,13 +587,13 @@ TEST_F(DispatchTest, NestedTransparentCommandsGetTheirInputStateBack) {
 
 TEST_F(DispatchTest, DeepNestingLeavesTheFiveSavedStatesAlone) {
     gGInfo->saveDepth = GC_SAVED_STATES;
-    for (int i = 0; i < GC_SAVED_STATES; ++i) gGInfo->saved[i].twoPoint = 100 + i;
+    for (int i = 0; i < GC_SAVED_STATES; ++i) gGInfo->saved[i].twoPoint = CMD_NEWDOC + i;
     gGInfo->live.twoPoint = 6;
     effect = [](FuncStatus*) { gGInfo->live.twoPoint = 60; };
     FuncStatus st{};
-    DispatchCallable(920, &st);
+    DispatchCallable(CMD_REDRAW, &st);
     EXPECT_EQ(gGInfo->saveDepth, GC_SAVED_STATES);
-    for (int i = 0; i < GC_SAVED_STATES; ++i) EXPECT_EQ(gGInfo->saved[i].twoPoint, 100 + i);
+    for (int i = 0; i < GC_SAVED_STATES; ++i) EXPECT_EQ(gGInfo->saved[i].twoPoint, CMD_NEWDOC + i);
     EXPECT_EQ(gGInfo->live.twoPoint, 6) << "the fifth level waits on with its own state";
 }
 

@@ -22,17 +22,17 @@ TEST(HDHOffset, StartUpWritesTheRunningSum) {
     sum += funcInfo[row].recordSize;
   }
   EXPECT_EQ(total, sum);
-  EXPECT_EQ(GetHDHParaOffset(1140), 2832);
-  EXPECT_EQ(GetHDHParaOffset(1210), 1526);
-  EXPECT_EQ(GetHDHParaOffset(2867), 5108);
-  EXPECT_EQ(GetHDHParaOffset(2868), 5122);
+  EXPECT_EQ(GetHDHParaOffset(CMD_PANELSETUP), 2832);
+  EXPECT_EQ(GetHDHParaOffset(CMD_MERGEOBJECTS), 1526);
+  EXPECT_EQ(GetHDHParaOffset(CMD_APPLYLENGTH), 5108);
+  EXPECT_EQ(GetHDHParaOffset(CMD_APPLYANGLE), 5122);
 }
 
 TEST(HDHOffset, RecordLookup) {
   StuffHDHOffset();
   std::vector<unsigned char> block(NV_PARAM_BLOCK_SIZE);
   void* record = &block;
-  GetHDHPara(block.data(), 1325, &record);
+  GetHDHPara(block.data(), CMD_SCANSETUP, &record);
   EXPECT_EQ(record, block.data() + 2780);
   GetHDHPara(block.data(), 10, &record);
   EXPECT_EQ(record, block.data());  // the first row's record starts the block
@@ -45,20 +45,20 @@ TEST(HDHOffset, RecordLookup) {
     EXPECT_EQ(GetHDHParaOffset(id), -1) << id;
   }
   record = &block;
-  GetHDHPara(nullptr, 1140, &record);
+  GetHDHPara(nullptr, CMD_PANELSETUP, &record);
   EXPECT_EQ(record, nullptr);
 }
 
 TEST(HDHOffset, CurrentDocumentsBlock) {
   StuffHDHOffset();
-  EXPECT_EQ(GetCurrentHDHPara(1140), nullptr);  // no document: nullLocalEnv has no block
+  EXPECT_EQ(GetCurrentHDHPara(CMD_PANELSETUP), nullptr);  // no document: nullLocalEnv has no block
 
   std::vector<unsigned char> block(NV_PARAM_BLOCK_SIZE);
   LocalEnv document{};
   document.paramBlock = block.data();
   LocalEnv* saved = _gLocalEnv;
   _gLocalEnv = &document;
-  EXPECT_EQ(GetCurrentHDHPara(1140), block.data() + 2832);
+  EXPECT_EQ(GetCurrentHDHPara(CMD_PANELSETUP), block.data() + 2832);
   EXPECT_EQ(GetCurrentHDHPara(2999), nullptr);
   _gLocalEnv = saved;
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr short kRedraw = 920;  // a transparent row of the table
 
 void NoBand(POINT*, void*, short, short, short*) {}
 void OwnBand(POINT*, void*, short, short, short*) {}
@@ -53,7 +52,7 @@ TEST(TransparentWait, RunsInsideTheWaitAndGivesTheStateBack) {
     env.docWindow = doc;
     env.viewWindow = view;
     env.paramBlock = block.data();
-    env.defaultCommand = 700;
+    env.defaultCommand = CMD_SKETCH;
     LocalEnv* savedEnv = _gLocalEnv;
     _gLocalEnv = &env;
     ScreenInfo draw, prev;
@@ -70,7 +69,7 @@ TEST(TransparentWait, RunsInsideTheWaitAndGivesTheStateBack) {
     SetDispatchHooks(&hooks);
     NVLinkCallBack(&DispatchHDHFunction, &DispatchCallable, nullptr);
     NVInputScript script;
-    script.Move(1.0, 1.0).Command(kRedraw).Click(0.5, 0.5).Click(2.0, 1.0);
+    script.Move(1.0, 1.0).Command(CMD_REDRAW).Click(0.5, 0.5).Click(2.0, 1.0);
     NVInstallInputScript(&script);
 
     // The waiting command: the second point of a two-point input with its own band.
@@ -90,7 +89,7 @@ TEST(TransparentWait, RunsInsideTheWaitAndGivesTheStateBack) {
     ::DestroyWindow(doc);
 
     EXPECT_EQ(gSeen.calls, 1);
-    EXPECT_EQ(gSeen.handler, FindCallableRow(kRedraw)->fn) << "the row's own handler is called";
+    EXPECT_EQ(gSeen.handler, FindCallableRow(CMD_REDRAW)->fn) << "the row's own handler is called";
     EXPECT_EQ(gSeen.depthDuringCall, 1) << "the waiting state was saved on the stack";
     EXPECT_EQ(gSeen.ownPointStatus, FS_POINT);
     EXPECT_DOUBLE_EQ(gSeen.ownX, 0.5);

@@ -3,6 +3,7 @@
 #include "engine/common/envcells.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/calltrace.h"
+#include "engine/resources/cmdids.h"
 
 namespace {
 RGBColor gCurrentColor{0, 0, 0};
@@ -22,14 +23,14 @@ void ProcessMenuStatus() {
     LocalEnv* env = CurrentEnv();
     if (!bar || !env || !env->docWindow) return;
     auto enable = [&](UINT id, bool on) { ::EnableMenuItem(bar, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
-    enable(400, db && db->CanUndo());
-    enable(410, db && db->CanRedo());
+    enable(CMD_UNDO, db && db->CanUndo());
+    enable(CMD_REDO, db && db->CanRedo());
     uint32_t selected = db ? db->SelectionCount() : 0;
     bool groupSelected = false;
     if (db)
         for (int32_t e : db->Selection()) groupSelected = groupSelected || IsGroup(e);
-    enable(1800, groupSelected);
-    enable(1810, selected >= 2);
+    enable(CMD_UNGROUP, groupSelected);
+    enable(CMD_GROUP, selected >= 2);
 }
 
 void ProcessToolPaletteStatus(bool selection, const unsigned char*) { gPaletteSelection = selection; }

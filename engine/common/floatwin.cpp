@@ -2,6 +2,7 @@
 #include "engine/common/resmodule.h"
 #include "engine/common/screen.h"
 #include "engine/common/units.h"
+#include "engine/resources/cmdids.h"
 #include "framework/module.h"
 #include <windowsx.h>
 #include <cstdio>
@@ -157,7 +158,7 @@ NV_SizeableCmdInfo::NV_SizeableCmdInfo(TWindow* parent, const char* title, HWND 
     : NV_FloatFrame(parent, title, ownerHandle, id, x, y, frameStyle, 0, visible, 1, module) {
     Attr.W = width < 1 ? 1 : width;
     Attr.H = height < 1 ? 1 : height;
-    CloseCommand = 1794;  // the information box's toggle
+    CloseCommand = CMD_TOGGLEINFOBOX;  // the information box's toggle
     assignHeaderArea();
 }
 
@@ -231,7 +232,7 @@ TNVReadout::TNVReadout(TWindow* frame, int id, int x, int y, int status, int v1,
       Status(status) {
     Attr.W = 325;
     Attr.H = 24;
-    CloseCommand = 1790;  // the readout's toggle
+    CloseCommand = CMD_TOGGLEREADOUT;  // the readout's toggle
     assignHeaderArea();
 }
 

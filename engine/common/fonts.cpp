@@ -120,7 +120,7 @@ int CreateFontList(HWND window, int noTypeManager) {
     ::ReleaseDC(nullptr, dc);
     std::sort(gFamilies.begin(), gFamilies.end(),
               [](const NVFontFamily& a, const NVFontFamily& b) { return ::lstrcmpiA(a.Name, b.Name) < 0; });
-    const size_t maxFamilies = NV_FONT_MENU_LAST - NV_FONT_MENU_FIRST + 1;
+    const size_t maxFamilies = CMD_FONT_LAST - CMD_FONT_FIRST + 1;
     if (gFamilies.size() > maxFamilies) gFamilies.resize(maxFamilies);
     return static_cast<int>(gFamilies.size());
 }
@@ -138,7 +138,7 @@ void UpdateFontMenu(int check) {
         UINT flags = MF_STRING;
         if (i > 0 && i % static_cast<size_t>(perColumn) == 0) flags |= MF_MENUBARBREAK;
         if (check && i == 0) flags |= MF_CHECKED;
-        ::AppendMenuA(fontMenu, flags, NV_FONT_MENU_FIRST + i, gFamilies[i].Name);
+        ::AppendMenuA(fontMenu, flags, CMD_FONT_FIRST + i, gFamilies[i].Name);
     }
     ::DrawMenuBar(top);
 }

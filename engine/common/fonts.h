@@ -2,9 +2,10 @@
 // the Font menu built from it; font ids and names; the kerning table.
 //
 // A family id is the family's place in the list (sorted by name); a style id is the style's place in
-// its family. The Font menu item of family f has the identifier NV_FONT_MENU_FIRST + f.
+// its family. The Font menu item of family f has the identifier CMD_FONT_FIRST + f.
 #pragma once
 #include <windows.h>
+#include "engine/resources/cmdids.h"
 
 enum NVFontKind : short {
     NV_FONT_TYPEMANAGER = 1,  // Type 1 fonts, listed only while Type Manager support is loaded
@@ -12,8 +13,6 @@ enum NVFontKind : short {
     NV_FONT_NORVA = 3,        // the program's own font format
 };
 
-constexpr int NV_FONT_MENU_FIRST = 0x1000;
-constexpr int NV_FONT_MENU_LAST = 0x1FFF;
 constexpr int NV_MAX_FONT_STYLES = 8;
 
 struct NVFontStyle {

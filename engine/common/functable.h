@@ -1,7 +1,9 @@
 // The command table: one FuncInfo row per command, with its flags and the size and offset of its
-// record in the parameter block. The layout rules are at the top of functable.cpp.
+// record in the parameter block. The layout rules are at the top of functable.cpp; the commands'
+// names (CMD_...) are in engine/resources/cmdids.h.
 #pragma once
 #include "engine/common/records.h"
+#include "engine/resources/cmdids.h"
 
 enum : int { NV_FUNC_ROWS = 330 };
 

@@ -16,7 +16,8 @@
 //   id > 0            a command the user chose (menu, accelerator, palette): the document's pending
 //                     command. Word 1 is FS_FLAG_DIALOG when it was chosen with the dialog request;
 //                     word 3 carries the document's command sub-identifier (the font or size menu id
-//                     of 1500 and 1510); word 2 is 7 when Delete and 8 when Backspace chose it.
+//                     of CMD_CHANGEFONT and CMD_CHANGESIZE); word 2 is 7 when Delete and 8 when
+//                     Backspace chose it.
 //
 // A chosen command whose command-table row may run inside another command is not returned by GetCoord:
 // it is handed to the dispatcher registered with NVLinkCallBack, and the wait goes on. Around that call

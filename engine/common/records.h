@@ -72,7 +72,7 @@ struct FuncStatus {
   short status;      // word 0: status or the next command's identifier
   short inputFlags;  // word 1
   short keyOrClick;  // word 2: key code for FS_KEY, click kind otherwise
-  short argument;    // word 3: command argument (font or size code of 1500 and 1510)
+  short argument;    // word 3: command argument (font or size code of CMD_CHANGEFONT and CMD_CHANGESIZE)
 };
 NV_ASSERT_SIZE(FuncStatus, 8);
 
@@ -227,14 +227,35 @@ struct StringInstance {
 };
 
 // ---------------------------------------------------------------------------------------------
-// The cursor array, filled from the resource library when a drawing is set up.
+// The cursor array, filled from the resource library when a drawing is set up. The slots are named
+// for the commands and tools that show them.
 
 enum : int {
-  CURS_ARROW = 4,   // between commands
+  CURS_SPLIT = 0,         // split path, knife cut
+  CURS_BREAK = 1,         // break path
+  CURS_ADD_POINT = 2,
+  CURS_DELETE_POINT = 3,
+  CURS_ARROW = 4,         // between commands
   CURS_IBEAM = 5,
-  CURS_ACTIVE = 6,  // the active cursor
-  CURS_DRAW = 7,    // drawing cursor without snap
+  CURS_ACTIVE = 6,        // the active cursor
+  CURS_DRAW = 7,          // drawing cursor without snap
   CURS_DRAW_SNAP = 8,
+  CURS_ZOOM = 9,          // the paint and scan tools' zoom, and with Ctrl held
+  CURS_ZOOM_OUT = 10,
+  CURS_PAN = 11,
+  CURS_ARC_PICK = 12,     // picking the circle of arc text
+  CURS_PENCIL = 13,
+  CURS_ERASER = 14,
+  CURS_LASSO = 16,
+  CURS_HANDLE = 17,       // dragging a handle (perspective shadow)
+  CURS_CURVE_EDIT = 18,   // edit curves, move start point
+  CURS_BUCKET = 19,
+  CURS_APPLY = 21,        // apply length or angle by pointing
+  CURS_ALIGN_HORZ = 22,
+  CURS_ALIGN_VERT = 23,
+  CURS_ALIGN_POINTS = 24,
+  CURS_MAKE_ARC = 25,
+  CURS_ROTATE = 26,
   CURS_COUNT = 27,
 };
 struct CursArray {
@@ -378,7 +399,7 @@ struct LocalEnv {
   int32_t showPreview;           // 48
   int32_t printing;              // 52: 1 while printed pages are drawn
   int32_t printPreview;          // 56: 1 while the print preview draws
-  int32_t moveRotateScale;       // 60: non-zero makes 725 the combined transform
+  int32_t moveRotateScale;       // 60: non-zero makes CMD_MOVEROTATESCALE the combined transform
   int32_t templateShown;         // 64: 0 hidden, 1 and 2 shown (a placed scan sets 2)
   int32_t displayWord;           // 68: the display setting the preference dialog edits
   int32_t keepHighlights;        // 72
@@ -390,7 +411,8 @@ struct LocalEnv {
   int32_t scrolling;             // 96: scrolling in progress
   int32_t saveFileType;          // 100
   // 104: the display switches copied from the parameter block at set-up, in the order of the
-  // block words 4376, 5482, 5488, 4352 and 6930 (records of 220, 1740, 1770, 220 and 2040).
+  // block words 4376, 5482, 5488, 4352 and 6930 (records of CMD_PREFERENCE, CMD_DOSHOWPREVIEW,
+  // CMD_DOSHOWDIRECTION, CMD_PREFERENCE and CMD_HIDEGUIDES).
   int32_t blockDisplay[5];
   int32_t displaySwitch;         // 124: cleared while the fill-plot dialog runs
   int32_t engineDisplay;         // 128: set to 1 when the environment is initialised
@@ -401,7 +423,7 @@ struct LocalEnv {
   char reserved146[14];
   short mode;                    // 160: DOC_MODE_...
   short reserved162;
-  short defaultCommand;          // 164: 700, or 635 in paint mode
+  short defaultCommand;          // 164: CMD_SKETCH, or CMD_IMAGEMARQUEE in paint mode
   short savedDefaultCommand;     // 166
   short currentCommand;          // 168
   short pendingCommand;          // 170
@@ -443,7 +465,7 @@ struct LocalEnv {
   void* templateList2;               // 604: the list's second word
   tagNewImageRecord* currentImage;   // 608
   char reserved612[48];
-  short subId;                   // 660: font or size menu id of commands 1500 and 1510
+  short subId;                   // 660: font or size menu id of CMD_CHANGEFONT and CMD_CHANGESIZE
   char path[260];                // 662: also the window title
   NV_SizeableCmdInfo* cmdInfo;   // 922: command information box
   TNVRuler* vertRuler;           // 926
@@ -463,7 +485,7 @@ struct LocalEnv {
   double textAngle;              // 1000: degrees
   double textStyle1;             // 1008: the two further text-style doubles
   double textStyle2;
-  short copiedFamily;            // 1024: the style copied by command 1620
+  short copiedFamily;            // 1024: the style copied by CMD_COPYSTYLE
   short copiedStyle;
   double copiedSize;
   int32_t styleCopied;
@@ -479,16 +501,16 @@ struct LocalEnv {
   double stepValue;              // 1136: 0.001 at set-up; copied into cut/plot job headers
   HDC secondTargetDC;            // 1144: when set, finished images are copied there too
   HGLOBAL colorExtentHandle;     // 1148: 68-byte records per colour identifier
-  RGBColor* substrate;           // 1152: block + 4360 (record of 220)
+  RGBColor* substrate;           // 1152: block + 4360 (record of CMD_PREFERENCE)
   PanelSetupRecord* panelSetup;  // 1156: block + 2832
   void* panelLinks[5];           // 1160: block + 2906, 2944, 2952, 3048, 3056
-  // 1180: block + 3238, 3494, 4196, 4254: the records of commands 1780 (ruler origin), 1710 (grid),
-  // 1300 (digitizer) and 1720 (snap).
+  // 1180: block + 3238, 3494, 4196, 4254: the records of CMD_SETRULERORIGIN, CMD_TOGGLEGRID,
+  // CMD_DIGITIZE and CMD_TOGGLESNAP.
   void* blockLinks[4];
-  void* blockLink3754;           // 1196: block + 3754, the record of 1590 (its word at +56 is
+  void* blockLink3754;           // 1196: block + 3754, the record of CMD_TEXTSPECS (its word at +56 is
                                  // cleared at set-up)
-  void* blockLink938;            // 1200: block + 938, the text-size pair of command 1515
-  unsigned char* byteLinks[2];   // 1204: block + 3808, 3809 (record of 1590)
+  void* blockLink938;            // 1200: block + 938, the text-size pair of CMD_MODIFYSIZE
+  unsigned char* byteLinks[2];   // 1204: block + 3808, 3809 (record of CMD_TEXTSPECS)
   void* estimateSheet;           // 1212: locked estimate sheet, beside its handle at 300
   char reserved1216[4];
   unsigned char selectionInfo[94];  // 1220: the engine's selection information record

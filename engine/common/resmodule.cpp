@@ -96,8 +96,8 @@ void MarkResourceLibraryInMenu(HMENU menu) {
             continue;
         }
         UINT id = ::GetMenuItemID(menu, pos);
-        if (id < NV_CMD_RESLIB_FIRST || id > NV_CMD_RESLIB_FIRST + 0x3FF) continue;
-        bool current = gResInstance && static_cast<int>(id - NV_CMD_RESLIB_FIRST) == gResNumber;
+        if (id < CMD_RESLIB_FIRST || id > CMD_RESLIB_LAST) continue;
+        bool current = gResInstance && static_cast<int>(id - CMD_RESLIB_FIRST) == gResNumber;
         ::CheckMenuItem(menu, pos, MF_BYPOSITION | (current ? MF_CHECKED : MF_UNCHECKED));
     }
 }

@@ -91,14 +91,14 @@ int ConvertToMTEFormat(int32_t entity, StringInstance* chars, StringInfo* info, 
 }
 
 double DecodeFontSize(int menuId) {
-    if (menuId < NV_SIZE_MENU_FIRST || menuId > NV_SIZE_MENU_LAST) return 0.0;
-    return (menuId - NV_SIZE_MENU_FIRST) / kPointsPerInch;
+    if (menuId < CMD_SIZE_FIRST || menuId > CMD_SIZE_LAST) return 0.0;
+    return (menuId - CMD_SIZE_FIRST) / kPointsPerInch;
 }
 
 void UpdateFontSizeCheckMark() {
     LocalEnv* env = CurrentEnv();
     ForEachItem(MenuBar(), [&](HMENU menu, UINT pos, UINT id) {
-        if (id < NV_SIZE_MENU_FIRST || id > NV_SIZE_MENU_LAST) return;
+        if (id < CMD_SIZE_FIRST || id > CMD_SIZE_LAST) return;
         bool on = env && std::fabs(DecodeFontSize(static_cast<int>(id)) - env->textSize) < 0.5 / kPointsPerInch;
         ::CheckMenuItem(menu, pos, MF_BYPOSITION | (on ? MF_CHECKED : MF_UNCHECKED));
     });
@@ -107,8 +107,8 @@ void UpdateFontSizeCheckMark() {
 void UpdateFontCheckMark() {
     LocalEnv* env = CurrentEnv();
     ForEachItem(MenuBar(), [&](HMENU menu, UINT pos, UINT id) {
-        if (id < NV_FONT_MENU_FIRST || id > NV_FONT_MENU_LAST) return;
-        bool on = env && static_cast<int>(id) - NV_FONT_MENU_FIRST == env->fontFamily;
+        if (id < CMD_FONT_FIRST || id > CMD_FONT_LAST) return;
+        bool on = env && static_cast<int>(id) - CMD_FONT_FIRST == env->fontFamily;
         ::CheckMenuItem(menu, pos, MF_BYPOSITION | (on ? MF_CHECKED : MF_UNCHECKED));
     });
 }
@@ -118,7 +118,7 @@ void UpdateJustifyCheckMark() {
     HMENU bar = MenuBar();
     if (!bar) return;
     short j = env ? env->justification : 1;
-    ::CheckMenuItem(bar, 1560, MF_BYCOMMAND | (j == 1 ? MF_CHECKED : MF_UNCHECKED));
-    ::CheckMenuItem(bar, 1561, MF_BYCOMMAND | (j == 0 ? MF_CHECKED : MF_UNCHECKED));
-    ::CheckMenuItem(bar, 1562, MF_BYCOMMAND | (j == -1 ? MF_CHECKED : MF_UNCHECKED));
+    ::CheckMenuItem(bar, CMD_CHANGELEFTJUSTIFY, MF_BYCOMMAND | (j == 1 ? MF_CHECKED : MF_UNCHECKED));
+    ::CheckMenuItem(bar, CMD_CHANGECENTERJUSTIFY, MF_BYCOMMAND | (j == 0 ? MF_CHECKED : MF_UNCHECKED));
+    ::CheckMenuItem(bar, CMD_CHANGERIGHTJUSTIFY, MF_BYCOMMAND | (j == -1 ? MF_CHECKED : MF_UNCHECKED));
 }

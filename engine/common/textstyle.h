@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "engine/resources/cmdids.h"
 
 struct StringInstance;
 struct StringInfo;
@@ -16,14 +17,13 @@ void DisposeCharInfoHandle(StringInstance* chars);
 int ConvertToMTEFormat(int32_t entity, StringInstance* chars, StringInfo* info, short* count,
                        short* justification);
 
-// Size menu items: identifier NV_SIZE_MENU_FIRST + the size in points.
-constexpr int NV_SIZE_MENU_FIRST = 0x2000;
-constexpr int NV_SIZE_MENU_LAST = 0x23EF;
+// Size menu items: identifier CMD_SIZE_FIRST + the size in points.
 // The text size (drawing units: inches) of a Size menu item; 0 for another identifier.
 double DecodeFontSize(int menuId);
 
 // Check marks of the current document's text style: the Size item of its size, the Font item of its
-// family, the justification command (1560 left, 1561 centre, 1562 right).
+// family, the justification command (CMD_CHANGELEFTJUSTIFY, CMD_CHANGECENTERJUSTIFY,
+// CMD_CHANGERIGHTJUSTIFY).
 void UpdateFontSizeCheckMark();
 void UpdateFontCheckMark();
 void UpdateJustifyCheckMark();

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kSizeMenuFirst = 0x2000;
-constexpr int kSizeMenuLast = 0x23EF;
 constexpr double kPointsPerInch = 72.0;
 
 // Runs a dialog of the generic kind over the owner; its result.
@@ -24,7 +22,7 @@ int RunGeneric(HWND owner, int resource, ItemDataInfo* items, short count) {
     return dialog.Execute();
 }
 
-bool IsSizeItem(UINT id) { return id >= kSizeMenuFirst && id <= kSizeMenuLast; }
+bool IsSizeItem(UINT id) { return id >= CMD_SIZE_FIRST && id <= CMD_SIZE_LAST; }
 
 void RelabelSizeItems(HMENU menu, short unit, int depth) {
     if (!menu || depth > 4) return;
@@ -37,7 +35,7 @@ void RelabelSizeItems(HMENU menu, short unit, int depth) {
         UINT id = ::GetMenuItemID(menu, i);
         if (!IsSizeItem(id)) continue;
         char label[32];
-        FormatFontSizeLabel(static_cast<int>(id) - kSizeMenuFirst, unit, label, sizeof label);
+        FormatFontSizeLabel(static_cast<int>(id) - CMD_SIZE_FIRST, unit, label, sizeof label);
         MENUITEMINFOA info{};
         info.cbSize = sizeof info;
         info.fMask = MIIM_STRING;

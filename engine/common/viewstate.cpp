@@ -26,27 +26,27 @@ void UpdateLayoutCheckMark() {
     if (!menu) return;
     LocalEnv* env = Current();
     bool doc = env && env->docWindow;
-    Check(menu, 1700, doc && env->rulersShown);
-    Check(menu, 1710, doc && env->gridShown);
-    Check(menu, 1720, doc && env->snapOn);
-    Check(menu, 1740, doc && env->showPreview);
-    Check(menu, 1750, doc && env->showColors);
-    Check(menu, 1760, doc && env->showFills);
-    Check(menu, 1770, doc && env->showDirection);
-    Check(menu, 1790, gGlobalEnv->readoutShown != 0);
-    Check(menu, 1794, gGlobalEnv->infoBoxShown != 0);
-    Check(menu, 1796, gGlobalEnv->colorBarShown != 0);
-    Check(menu, 1798, gGlobalEnv->viewPaletteShown != 0);
+    Check(menu, CMD_TOGGLERULER, doc && env->rulersShown);
+    Check(menu, CMD_TOGGLEGRID, doc && env->gridShown);
+    Check(menu, CMD_TOGGLESNAP, doc && env->snapOn);
+    Check(menu, CMD_DOSHOWPREVIEW, doc && env->showPreview);
+    Check(menu, CMD_DOSHOWCOLOR, doc && env->showColors);
+    Check(menu, CMD_DOSHOWFILLS, doc && env->showFills);
+    Check(menu, CMD_DOSHOWDIRECTION, doc && env->showDirection);
+    Check(menu, CMD_TOGGLEREADOUT, gGlobalEnv->readoutShown != 0);
+    Check(menu, CMD_TOGGLEINFOBOX, gGlobalEnv->infoBoxShown != 0);
+    Check(menu, CMD_TOGGLECOLORBAR, gGlobalEnv->colorBarShown != 0);
+    Check(menu, CMD_TOGGLEVIEWTOOL, gGlobalEnv->viewPaletteShown != 0);
 }
 
 void UpdateDrawingUnitCheckMark() {
     LocalEnv* env = Current();
-    CheckUnits(1900, (*_gDrawScreen)->drawingUnit, env && env->docWindow);
+    CheckUnits(CMD_SETDRAWINGUNIT_INCHES, (*_gDrawScreen)->drawingUnit, env && env->docWindow);
 }
 
 void UpdateFontUnitCheckMark() {
     LocalEnv* env = Current();
-    CheckUnits(1910, (*_gDrawScreen)->fontUnit, env && env->docWindow);
+    CheckUnits(CMD_SETFONTUNIT_POINTS, (*_gDrawScreen)->fontUnit, env && env->docWindow);
 }
 
 void TextStyleCurToNew(LocalEnv* env) {
@@ -62,8 +62,8 @@ void FlushMenuIcon(int flush) {
     HMENU menu = MainMenu();
     if (!menu) return;
     for (UINT id : {1700u, 1710u, 1720u, 1740u, 1750u, 1760u, 1770u}) Check(menu, id, false);
-    CheckUnits(1900, 0, false);
-    CheckUnits(1910, 0, false);
+    CheckUnits(CMD_SETDRAWINGUNIT_INCHES, 0, false);
+    CheckUnits(CMD_SETFONTUNIT_POINTS, 0, false);
 }
 
 void ReadMenuIcon() {

@@ -4,10 +4,12 @@
 
 struct LocalEnv;
 
-// Display and palette switches (rulers 1700, grid 1710, snap 1720, preview 1740, colours 1750,
-// fills 1760, direction 1770, readout 1790, information box 1794, colour bar 1796, view palette 1798).
+// Display and palette switches (CMD_TOGGLERULER, CMD_TOGGLEGRID, CMD_TOGGLESNAP, CMD_DOSHOWPREVIEW,
+// CMD_DOSHOWCOLOR, CMD_DOSHOWFILLS, CMD_DOSHOWDIRECTION, CMD_TOGGLEREADOUT, CMD_TOGGLEINFOBOX,
+// CMD_TOGGLECOLORBAR, CMD_TOGGLEVIEWTOOL).
 void UpdateLayoutCheckMark();
-// The drawing unit (1900 to 1905) and the font unit (1910 to 1915) of the current drawing screen.
+// The drawing unit (CMD_SETDRAWINGUNIT_...) and the font unit (CMD_SETFONTUNIT_...) of the current
+// drawing screen.
 void UpdateDrawingUnitCheckMark();
 void UpdateFontUnitCheckMark();
 

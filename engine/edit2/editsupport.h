@@ -12,37 +12,38 @@
 // Every record starts its fields after its first four bytes. `set` is 1 once a dialog has filled the
 // record; a record never filled (a fresh parameter block is all zeros) stands for the defaults.
 #pragma pack(push, 1)
-struct NVDuplicateRecord {     // 540
+struct NVDuplicateRecord {     // CMD_DUPLICATE
     uint8_t engine[4];
     int16_t set;               // 4
     double dx, dy;             // 6, 14: offset of the copy (inches)
 };
-struct NVStepRepeatRecord {    // 550
+struct NVStepRepeatRecord {    // CMD_STEPREPEAT
     uint8_t engine[4];
     int16_t set;               // 4
     int16_t count;             // 6: copies, 1 to 999
     double dx, dy;             // 8, 16: offset from one copy to the next (inches)
 };
-struct NVRotateRecord {        // 710 to 713
+struct NVRotateRecord {        // CMD_ROTATE to CMD_ROTATE_ANGLE
     uint8_t engine[4];
     int16_t set;               // 4
-    double angle;              // 6: radians, counter-clockwise (713)
-    int16_t eachOwnCentre;     // 14: 1 turns every object about its own centre (713)
+    double angle;              // 6: radians, counter-clockwise (CMD_ROTATE_ANGLE)
+    int16_t eachOwnCentre;     // 14: 1 turns every object about its own centre (CMD_ROTATE_ANGLE)
     uint8_t free16[8];
-    int16_t kind;              // 24: the command's kind (id - 710), written by the dispatcher
+    int16_t kind;              // 24: the command's kind (id - CMD_ROTATE), written by the dispatcher
 };
-struct NVMoveRecord {          // 715
+struct NVMoveRecord {          // CMD_MOVE
     uint8_t engine[4];
     int16_t set;               // 4
     double dx, dy;             // 6, 14 (inches)
 };
-struct NVMirrorRecord {        // 740 and 745
+struct NVMirrorRecord {        // CMD_MIRRORHORIZ and CMD_MIRRORVERT
     uint8_t engine[4];
     int16_t set;               // 4
     int16_t about;             // 6: NV_MIRROR_...
     int16_t copy;              // 8: 1 mirrors a copy and keeps the original
 };
-struct NVKindRecord {          // 760 to 767 (align kind 1 to 8), 775 and 776 (1 horizontal, 0 vertical)
+// CMD_ALIGN_LEFT to CMD_ALIGN_PAGE (align kind 1 to 8), CMD_SPACING_HORZ (1) and CMD_SPACING_VERT (0).
+struct NVKindRecord {
     uint8_t engine[4];
     int16_t kind;              // 4, written by the dispatcher
 };

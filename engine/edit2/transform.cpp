@@ -1,6 +1,6 @@
 // Transforms of the selection: rotate, move, scale and mirror.
 //
-// Rotate kinds (the dispatcher writes id - 710 into the record): 0 turns the selection about its
+// Rotate kinds (the dispatcher writes id - CMD_ROTATE into the record): 0 turns the selection about its
 // centre, 1 turns every object about its own centre (both by a drag around the selection's centre),
 // 2 asks for the point to turn about first, 3 turns by the record's angle at once.
 // Scale: the press picks the side or corner that follows the pointer and the opposite one stays (Ctrl

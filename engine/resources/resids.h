@@ -1,7 +1,8 @@
 /* Names of the resource library's menus, accelerator tables and string ranges that the C++ code needs.
-   Shared by the .rc files and the C++ code, so it holds #defines only. Command identifiers are the
-   program's own numbers and are written as numbers in the .rc files. */
+   Shared by the .rc files and the C++ code, so it holds #defines only. The command identifiers of
+   the menu items and accelerators are named in cmdids.h. */
 #pragma once
+#include "cmdids.h"
 
 /* ---- Menus ------------------------------------------------------------------------------------- */
 
@@ -14,7 +15,7 @@
 #define NV_MENUPOS_FILE 0    /* recent files are appended after its last item, Exit */
 #define NV_MENUPOS_EDIT 1
 #define NV_MENUPOS_ARRANGE 2
-#define NV_MENUPOS_VIEW 3    /* holds the template display item 1730 directly, relabelled per mode */
+#define NV_MENUPOS_VIEW 3    /* holds the template display item CMD_TOGGLETEMPLATE directly, relabelled per mode */
 #define NV_MENUPOS_TEXT 4
 #define NV_MENUPOS_EFFECTS 5 /* owner-drawn combine, shadow and stripe items */
 #define NV_MENUPOS_WINDOW 6
@@ -24,26 +25,26 @@
 /* Inside the Text popup: the Font, Size and Style popups (captions "Fo&nt", "&Size", "St&yle";
    removed together when there is no font list). Font and Size are filled at run time: each holds
    one greyed placeholder item with identifier 0 that the filling code deletes first. */
-#define NV_TEXTPOS_FONT 3  /* entries 0x1000-0x1FFF */
-#define NV_TEXTPOS_SIZE 4  /* entries 0x2000-0x23EF */
+#define NV_TEXTPOS_FONT 3  /* entries CMD_FONT_FIRST to CMD_FONT_LAST */
+#define NV_TEXTPOS_SIZE 4  /* entries CMD_SIZE_FIRST to CMD_SIZE_LAST */
 #define NV_TEXTPOS_STYLE 5 /* justification, vertical text */
 
 /* Inside the Effects popup: the popups whose items are drawn with pictures. Positions 1 and 3 are
    popups too, so counting positions or counting popups finds the same ones. */
-#define NV_EFFECTSPOS_COMBINE 0 /* 1211, 1212, 1213, 1214, 1216 */
-#define NV_EFFECTSPOS_SHADOW 2  /* 1220, 1230, 1232, 1234 */
-#define NV_EFFECTSPOS_STRIPE 4  /* 1280, 1283, 1282, 1281 */
+#define NV_EFFECTSPOS_COMBINE 0 /* CMD_MERGEOBJECTS_WELD to CMD_MERGEOBJECTS_FUSE */
+#define NV_EFFECTSPOS_SHADOW 2  /* CMD_DROPSHADOW, CMD_BLOCKSHADOW, CMD_CASTSHADOW, CMD_PERSPECTIVESHADOW */
+#define NV_EFFECTSPOS_STRIPE 4  /* CMD_STRIPE, CMD_GRADIENTSTRIPE, CMD_CIRCULARSTRIPE, CMD_RADIENTSTRIPE */
 
 /* The Window popup's own items (Cascade, Tile, Arrange Icons, a separator, Close All). Windows
-   appends a separator and then one entry per document, 32001 and up, from position
+   appends a separator and then one entry per document, CMD_WINDOW_FIRST and up, from position
    NV_WINDOWMENU_OWNITEMS + 1 on. */
 #define NV_WINDOWMENU_OWNITEMS 5
 
-/* The resource-library switch: item 0x2400 + n loads "res<n>.dll". The items stand in the
-   Edit popup's "Lan&guage" popup; the current library's item carries the check mark. */
-#define NV_CMD_RESLIB_FIRST 0x2400
+/* The resource-library switch (items CMD_RESLIB_FIRST + n) stands in the Edit popup's "Lan&guage"
+   popup; the current library's item carries the check mark. */
 
 /* Menus loaded by name; each shows its first popup. */
+/* Their item identifiers are the owner's own, not commands. */
 #define NV_MENU_COLORCMDS "ColorCMDs"         /* floating colour bar: 1001-1004 */
 #define NV_MENU_PLOTCOLOR "PlotColorMenu"     /* cut/plot dialog: 1001 all colours, 1002 show all */
 

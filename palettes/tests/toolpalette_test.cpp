@@ -98,7 +98,7 @@ struct Palettes : ::testing::Test {
 };
 
 TEST_F(Palettes, AClickReachesTheButtonUnderItInEveryArrangement) {
-    const int ids[] = {700, 1110, 1130, 1150, 1155, 1180};
+    const int ids[] = {CMD_SKETCH, CMD_HORZPANEL, CMD_REGMARK, CMD_CUTPANEL, CMD_FILLPLOT, CMD_DRAWMODE};
     PaletteButtonSet set;
     for (int id : ids) set.AddForCommand(id);
     struct Layout {
@@ -132,7 +132,7 @@ TEST_F(Palettes, DoubleClickAndCtrlClickAskForTheDialogOnce) {
     Click(p, mode, MK_LBUTTON | MK_CONTROL);
     auto got = Take();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].notify, -1190);
+    EXPECT_EQ(got[0].notify, -CMD_PANELMODE);
 
     // The second press waits in the queue when the first one is handled.
     ::PostMessageA(p.GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, At(mode));
@@ -142,7 +142,7 @@ TEST_F(Palettes, DoubleClickAndCtrlClickAskForTheDialogOnce) {
     got = Take();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, PN_TOOL);
-    EXPECT_EQ(got[0].notify, -1190);
+    EXPECT_EQ(got[0].notify, -CMD_PANELMODE);
     EXPECT_EQ(got[0].lParam, PALETTE_DRAW);
 
     // A button with child tools sends its active child at the release; Ctrl counts only alone.
@@ -154,8 +154,8 @@ TEST_F(Palettes, DoubleClickAndCtrlClickAskForTheDialogOnce) {
     Pump();
     got = Take();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].notify, 1000);
-    EXPECT_EQ(got[1].notify, -1000);
+    EXPECT_EQ(got[0].notify, CMD_DRAWTEXT);
+    EXPECT_EQ(got[1].notify, -CMD_DRAWTEXT);
     EXPECT_EQ(p.GetActiveIndex(), 1);
 }
 
@@ -165,13 +165,13 @@ TEST_F(Palettes, ToggleButtonFlipsAndSendsOnEveryPress) {
     p.HilightActiveButton(0);
     POINT fills = Centre(p, 6);
     Click(p, fills);
-    EXPECT_TRUE(p.IsToggleDown(1760));
+    EXPECT_TRUE(p.IsToggleDown(CMD_DOSHOWFILLS));
     Click(p, fills);
-    EXPECT_FALSE(p.IsToggleDown(1760));
+    EXPECT_FALSE(p.IsToggleDown(CMD_DOSHOWFILLS));
     auto got = Take();
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(got[0].notify, 1760);
-    EXPECT_EQ(got[1].notify, 1760);
+    EXPECT_EQ(got[0].notify, CMD_DOSHOWFILLS);
+    EXPECT_EQ(got[1].notify, CMD_DOSHOWFILLS);
     EXPECT_EQ(p.GetActiveIndex(), 0) << "a toggle leaves the highlighted tool alone";
 
     // The close box asks the document to close the palette.
@@ -187,26 +187,26 @@ TEST_F(Palettes, HighlightFollowsTheRunningCommand) {
     auto draw = Make(CreateDrawToolPalette(&owner, owner.GetHandle()));
     auto view = Make(CreateViewToolPalette(&owner, owner.GetHandle()));
     draw->SetActiveIndex(0);
-    draw->AdjustHiliteStatusByID(1040);  // the oval, inside the geometry tools
+    draw->AdjustHiliteStatusByID(CMD_DRAWOVAL);  // the oval, inside the geometry tools
     EXPECT_EQ(draw->GetActiveIndex(), 4);
     EXPECT_EQ(draw->GetButton(4)->GetNormalImage(), 5120);
     EXPECT_EQ(draw->GetButton(4)->GetState(), 1);
     EXPECT_EQ(draw->GetButton(0)->GetState(), 0);
-    EXPECT_EQ(draw->GetActiveButtonID(), 1040);
+    EXPECT_EQ(draw->GetActiveButtonID(), CMD_DRAWOVAL);
     EXPECT_EQ(draw->GetChildPaletteByID(PALETTE_GEOMETRY)->GetActiveIndex(), 2) << "the tear-off shows the same tool";
     // A command on no button draws the highlighted one up but keeps it active.
-    draw->AdjustHiliteStatusByID(960);
+    draw->AdjustHiliteStatusByID(CMD_ZOOM);
     EXPECT_EQ(draw->GetActiveIndex(), 4);
     EXPECT_EQ(draw->GetButton(4)->GetState(), 0);
     EXPECT_EQ(draw->GetHilitedId(), 0);
 
     view->HilightActiveButton(1);
-    view->AdjustToggleButtonHiliteStatusByID(1760, 1);
-    view->AdjustHiliteStatusByID(1760);  // a toggle button is never the highlighted tool
+    view->AdjustToggleButtonHiliteStatusByID(CMD_DOSHOWFILLS, 1);
+    view->AdjustHiliteStatusByID(CMD_DOSHOWFILLS);  // a toggle button is never the highlighted tool
     EXPECT_EQ(view->GetActiveIndex(), 1);
     EXPECT_EQ(view->GetButton(1)->GetState(), 1);
-    EXPECT_TRUE(view->IsToggleDown(1760));
-    view->AdjustToggleButtonHiliteStatusByID(960, 0);  // not a toggle: nothing
+    EXPECT_TRUE(view->IsToggleDown(CMD_DOSHOWFILLS));
+    view->AdjustToggleButtonHiliteStatusByID(CMD_ZOOM, 0);  // not a toggle: nothing
     EXPECT_EQ(view->GetButton(1)->GetState(), 1);
 }
 
@@ -250,7 +250,7 @@ TEST_F(FlyOuts, ChoosingAToolOnTheFlyOut) {
     auto got = Take();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, PN_TOOL);
-    EXPECT_EQ(got[0].notify, 1040);
+    EXPECT_EQ(got[0].notify, CMD_DRAWOVAL);
     EXPECT_EQ(got[0].lParam, PALETTE_DRAW);
     EXPECT_EQ(geometry->GetActiveChildIndex(), 2);
     EXPECT_EQ(geometry->GetNormalImage(), 5120);
@@ -263,7 +263,7 @@ TEST_F(FlyOuts, ChoosingAToolOnTheFlyOut) {
     Release(f, Entry(0), MK_CONTROL);
     got = Take();
     ASSERT_EQ(got.size(), 1u);
-    EXPECT_EQ(got[0].notify, -1020);
+    EXPECT_EQ(got[0].notify, -CMD_DRAWRECT);
 }
 
 TEST_F(FlyOuts, AReleaseOnTheGridsEdgeOrOutsideChoosesNothing) {
@@ -322,10 +322,10 @@ TEST_F(FlyOuts, TearingOffShowsTheTearOffPaletteWhereTheFrameWas) {
     auto got = Take();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].id, PN_TOOL);
-    EXPECT_EQ(got[0].notify, 1070);
+    EXPECT_EQ(got[0].notify, CMD_IRREGPOLY);
     EXPECT_EQ(got[0].lParam, PALETTE_DRAW);
     EXPECT_EQ(draw->GetActiveIndex(), 4);
-    EXPECT_EQ(geometry->GetActiveChildID(), 1070);
+    EXPECT_EQ(geometry->GetActiveChildID(), CMD_IRREGPOLY);
     EXPECT_EQ(geometry->GetNormalImage(), 5150);
 
     // Its close box hides it and the button remembers it hidden.
@@ -388,7 +388,7 @@ TEST_F(Palettes, APaletteStaysOnTheScreen) {
 }
 
 TEST_F(Palettes, NoPaletteGlobalOutlivesItsPalette) {
-    auto* p = new BitmapToolPalette(PALETTE_DRAW, std::vector<short>{700, 1190});
+    auto* p = new BitmapToolPalette(PALETTE_DRAW, std::vector<short>{CMD_SKETCH, CMD_PANELMODE});
     drawToolPalette = plotToolPalette = paintToolPalette = mainPalette = viewToolPalette = p;
     delete p;
     EXPECT_EQ(drawToolPalette, nullptr);

@@ -10,7 +10,6 @@
 namespace {
 
 using viewtest::gRedraws;
-constexpr short kOval = 1040;
 
 class UnitCommands : public viewtest::ViewDocument {
 protected:
@@ -50,7 +49,7 @@ protected:
 };
 
 TEST_F(UnitCommands, TheDrawingUnitSwitchesTheRulersAndTheReadout) {
-    ASSERT_EQ(Dispatch(1700), FS_DONE);
+    ASSERT_EQ(Dispatch(CMD_TOGGLERULER), FS_DONE);
     ASSERT_NE(env.horzRuler, nullptr);
     TNVReadout readout(doc.get(), 9500, 0, 0, 0, 0, 2);
     ASSERT_TRUE(readout.CreateReadouts());
@@ -60,13 +59,13 @@ TEST_F(UnitCommands, TheDrawingUnitSwitchesTheRulersAndTheReadout) {
     env.horzRuler->DrawRuler();
     EXPECT_EQ(Labels(env.horzRuler), (std::vector<std::string>{"0", "0.5", "1", "1.5", "2", "2.5", "3", "3.5", "4"}));
 
-    ASSERT_EQ(Dispatch(1902), FS_DONE);
+    ASSERT_EQ(Dispatch(CMD_SETDRAWINGUNIT_MM), FS_DONE);
     EXPECT_EQ(draw.drawingUnit, NV_UNIT_MILLIMETRE);
     EXPECT_DOUBLE_EQ(draw.unitFactor, 25.4);
     EXPECT_EQ(Labels(env.horzRuler), (std::vector<std::string>{"0", "20", "40", "60", "80", "100"}));
     EXPECT_EQ(readout.GetReadoutText(), "X: 25.40 mm   Y: 50.80 mm");
 
-    Dispatch(1903);
+    Dispatch(CMD_SETDRAWINGUNIT_CM);
     EXPECT_EQ(draw.drawingUnit, NV_UNIT_CENTIMETRE);
     env.readout = nullptr;
 }
@@ -99,15 +98,15 @@ struct SizeMenu {
 TEST_F(UnitCommands, TheFontUnitRelabelsTheSizeMenuOnlyWhenItChanges) {
     SizeMenu menu(doc->GetHandle());
     gGlobalEnv->mainFrame = doc->GetHandle();
-    ASSERT_EQ(Dispatch(1912), FS_DONE);
+    ASSERT_EQ(Dispatch(CMD_SETFONTUNIT_MM), FS_DONE);
     EXPECT_EQ(draw.fontUnit, NV_UNIT_MILLIMETRE);
     EXPECT_EQ(menu.Item(12), "4.23 mm");
     EXPECT_EQ(menu.Item(24), "8.47 mm");
 
     ::ModifyMenuA(menu.size, 0x2000 + 12, MF_BYCOMMAND | MF_STRING, 0x2000 + 12, "kept");
-    Dispatch(1912);
+    Dispatch(CMD_SETFONTUNIT_MM);
     EXPECT_EQ(menu.Item(12), "kept") << "the unit in use: the menu is not rebuilt";
-    Dispatch(1915);
+    Dispatch(CMD_SETFONTUNIT_PICAS);
     EXPECT_EQ(draw.fontUnit, NV_UNIT_POINT);
     EXPECT_EQ(menu.Item(12), "12 pt");
 }
@@ -126,7 +125,7 @@ TEST_F(UnitCommands, RulersMakeRoomBesideTheDrawingWindow) {
         SCOPED_TRACE(c.name);
         gGlobalEnv->docked = c.docked;
         gGlobalEnv->colorBarShown = c.colorBar;
-        ASSERT_EQ(Dispatch(1700), FS_DONE);
+        ASSERT_EQ(Dispatch(CMD_TOGGLERULER), FS_DONE);
         EXPECT_EQ(env.rulersShown, 1);
         ASSERT_NE(env.horzRuler, nullptr);
         ASSERT_NE(env.vertRuler, nullptr);
@@ -144,7 +143,7 @@ TEST_F(UnitCommands, RulersMakeRoomBesideTheDrawingWindow) {
         EXPECT_EQ(draw.Width(), c.view.right - c.view.left) << "the screen knows the new size";
         EXPECT_EQ(draw.Height(), c.view.bottom - c.view.top);
 
-        ASSERT_EQ(Dispatch(1700), FS_DONE);
+        ASSERT_EQ(Dispatch(CMD_TOGGLERULER), FS_DONE);
         EXPECT_EQ(env.rulersShown, 0);
         EXPECT_EQ(env.horzRuler, nullptr);
         EXPECT_EQ(env.guideMark, nullptr);
@@ -155,19 +154,19 @@ TEST_F(UnitCommands, RulersMakeRoomBesideTheDrawingWindow) {
 }
 
 TEST_F(UnitCommands, TheRulerOriginComesFromTheDialogOrAClick) {
-    Dispatch(1700);
-    void* record = Record(1780);
+    Dispatch(CMD_TOGGLERULER);
+    void* record = Record(CMD_SETRULERORIGIN);
     ASSERT_NE(record, nullptr);
     double x = 0.5, y = 0.25;
     std::memcpy(static_cast<char*>(record) + 4, &x, 8);
     std::memcpy(static_cast<char*>(record) + 12, &y, 8);
 
     // Accepted in the dialog: the typed values, no point asked for (the script has none).
-    ASSERT_EQ(Dispatch(1780, {}, FS_FLAG_DIALOG), FS_DONE);
+    ASSERT_EQ(Dispatch(CMD_SETRULERORIGIN, {}, FS_FLAG_DIALOG), FS_DONE);
     EXPECT_DOUBLE_EQ(draw.rulerOriginX, 0.5);
     EXPECT_DOUBLE_EQ(draw.rulerOriginY, 0.25);
 
-    ASSERT_EQ(Dispatch(1780, NVInputScript().Click(2.0, 1.0)), FS_DONE);
+    ASSERT_EQ(Dispatch(CMD_SETRULERORIGIN, NVInputScript().Click(2.0, 1.0)), FS_DONE);
     EXPECT_DOUBLE_EQ(draw.rulerOriginX, 2.0);
     EXPECT_DOUBLE_EQ(draw.rulerOriginY, 1.0);
     EXPECT_EQ(PixelOfLabel(env.horzRuler, "0"), 200) << "the rulers count from the new origin";
@@ -175,17 +174,17 @@ TEST_F(UnitCommands, TheRulerOriginComesFromTheDialogOrAClick) {
 
     // Another command instead of the point: nothing changes and the command comes back as the status.
     NVInputScript script;
-    script.Command(kOval);
+    script.Command(CMD_DRAWOVAL);
     NVInstallInputScript(&script);
     fs = FuncStatus{-3, 0, 0, 0};
     EXPECT_EQ(HF_SetRulerOrigin(&fs, record), 0);
     NVInstallInputScript(nullptr);
     EXPECT_DOUBLE_EQ(draw.rulerOriginX, 2.0);
-    EXPECT_EQ(fs.status, kOval);
+    EXPECT_EQ(fs.status, CMD_DRAWOVAL);
 }
 
 TEST_F(UnitCommands, TheRulerOriginDialogEditsTheRecordOnlyOnOk) {
-    void* record = Record(1780);
+    void* record = Record(CMD_SETRULERORIGIN);
     double x = 1.0, y = 2.0;
     std::memcpy(static_cast<char*>(record) + 4, &x, 8);
     std::memcpy(static_cast<char*>(record) + 12, &y, 8);
@@ -213,15 +212,15 @@ TEST_F(UnitCommands, TheRulerOriginDialogEditsTheRecordOnlyOnOk) {
 
 TEST_F(UnitCommands, GridAndSnapSwitches) {
     gRedraws = 0;
-    ASSERT_EQ(Dispatch(1710), FS_DONE);
+    ASSERT_EQ(Dispatch(CMD_TOGGLEGRID), FS_DONE);
     EXPECT_EQ(env.gridShown, 1);
     EXPECT_EQ(gRedraws, 1);
 
-    ASSERT_EQ(Dispatch(1720), FS_DONE);
+    ASSERT_EQ(Dispatch(CMD_TOGGLESNAP), FS_DONE);
     EXPECT_EQ(env.snapOn, 1);
     // While a command holds snapping off (as zooming does) only that temporary state changes.
     SetGridSnapTempFlag(1, 0);
-    Dispatch(1720);
+    Dispatch(CMD_TOGGLESNAP);
     int override = 0, value = 0;
     GetGridSnapTempFlag(&override, &value);
     EXPECT_EQ(override, 1);

@@ -11,7 +11,6 @@
 namespace {
 
 using viewtest::gRedraws;
-constexpr short kOval = 1040;
 
 class ViewCommands : public viewtest::ViewDocument {
 protected:
@@ -42,7 +41,7 @@ TEST_F(ViewCommands, PanGivesUpWithoutAChangeWhenAnotherCommandIsChosen) {
     RECT r{0, 0, kClientW, kClientH};
     draw.UpdateDrawingInfo(r);
     const ScreenInfo before = draw, previous = prev;
-    EXPECT_EQ(Run(HF_Pan, NVInputScript().Click(1.0, 1.0).Command(kOval)), kOval);
+    EXPECT_EQ(Run(HF_Pan, NVInputScript().Click(1.0, 1.0).Command(CMD_DRAWOVAL)), CMD_DRAWOVAL);
     EXPECT_TRUE(IsSameScreen(draw, before));
     EXPECT_TRUE(IsSameScreen(prev, previous));
     EXPECT_EQ(Run(HF_Pan, NVInputScript().Cancel()), FS_CANCELLED);
@@ -91,7 +90,7 @@ TEST_F(ViewCommands, AFlatZoomBoxKeepsTheViewButStillSavesIt) {
     EXPECT_TRUE(IsSameScreen(draw, before));
     EXPECT_TRUE(IsSameScreen(prev, before));
     const ScreenInfo previous = prev;
-    EXPECT_EQ(Run(HF_Zoom, NVInputScript().Drag(1.0, 1.0).Command(kOval)), kOval) << "gave up at the corner";
+    EXPECT_EQ(Run(HF_Zoom, NVInputScript().Drag(1.0, 1.0).Command(CMD_DRAWOVAL)), CMD_DRAWOVAL) << "gave up at the corner";
     EXPECT_TRUE(IsSameScreen(prev, previous));
 }
 
@@ -189,12 +188,12 @@ TEST_F(ViewCommands, MeasureShowsTheDistanceOrTheLocationFromTheRulerOrigin) {
     EXPECT_EQ(user.Left(), 0u);
     EXPECT_EQ(GetCommandTextNumber(), 30);
 
-    EXPECT_EQ(Run(HF_Measure, NVInputScript().Click(1.0, 1.0).Command(kOval)), kOval);
+    EXPECT_EQ(Run(HF_Measure, NVInputScript().Click(1.0, 1.0).Command(CMD_DRAWOVAL)), CMD_DRAWOVAL);
     EXPECT_EQ(user.Cancelled, 0) << "no dialog when the second point never came";
 }
 
 TEST_F(ViewCommands, FillsStayOffWhileDirectionsShow) {
-    BitmapToolPalette palette(NV_PALETTE_VIEW, {1760});
+    BitmapToolPalette palette(NV_PALETTE_VIEW, {CMD_DOSHOWFILLS});
     BitmapToolPalette* savedView = viewToolPalette;
     viewToolPalette = &palette;
     auto run = [&](int (*command)(FuncStatus*, void*)) {
@@ -209,11 +208,11 @@ TEST_F(ViewCommands, FillsStayOffWhileDirectionsShow) {
     EXPECT_EQ(env.showFills, 0);
     run(HF_DoShowFills);
     EXPECT_EQ(env.showFills, 0) << "fills cannot come on while directions show";
-    EXPECT_FALSE(palette.IsToggleDown(1760));
+    EXPECT_FALSE(palette.IsToggleDown(CMD_DOSHOWFILLS));
     run(HF_DoShowDirection);
     EXPECT_EQ(env.showDirection, 0);
     EXPECT_EQ(env.showFills, 1) << "the fills come back as they were";
-    EXPECT_TRUE(palette.IsToggleDown(1760));
+    EXPECT_TRUE(palette.IsToggleDown(CMD_DOSHOWFILLS));
     run(HF_DoShowFills);
     EXPECT_EQ(env.showFills, 0);
     run(HF_DoShowFills);

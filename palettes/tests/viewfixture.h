@@ -48,7 +48,7 @@ protected:
         env.paramBlock = block.data();
         env.substrate = reinterpret_cast<RGBColor*>(block.data() + kSubstrate);
         *env.substrate = RGBColor{255, 255, 255};
-        env.defaultCommand = 700;
+        env.defaultCommand = CMD_SKETCH;
         env.showFills = 1;
         env.showColors = 1;
         _gLocalEnv = &env;

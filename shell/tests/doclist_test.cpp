@@ -56,7 +56,7 @@ struct RecentFiles : ::testing::Test {
     void SetUp() override {
         ini = nvtest::ScratchFolder("recent") + "\\norvane.ini";
         file = ::CreatePopupMenu();
-        for (UINT id : {20480u, 20481u, 24340u}) ::AppendMenuA(file, MF_STRING, id, "own");
+        for (UINT id : {CMD_APP_NEWFILE, CMD_APP_OPENFILE, CMD_EXIT}) ::AppendMenuA(file, MF_STRING, id, "own");
         savedCount = FileMenuCount;
         FileMenuCount = 3;
         NVResetRecentCounter();
@@ -138,7 +138,7 @@ TEST_F(RecentFiles, SurviveARestartThroughTheSettingsFile) {
     EXPECT_EQ(Get("RecentFile4"), "c:\\signs\\job5.nv");
 
     HMENU fresh = ::CreatePopupMenu();
-    for (UINT id : {20480u, 20481u, 24340u}) ::AppendMenuA(fresh, MF_STRING, id, "own");
+    for (UINT id : {CMD_APP_NEWFILE, CMD_APP_OPENFILE, CMD_EXIT}) ::AppendMenuA(fresh, MF_STRING, id, "own");
     std::swap(file, fresh);
     std::vector<std::string> before;
     for (int i = 5; i >= 2; --i) before.push_back(JobPath(i));
@@ -160,7 +160,7 @@ TEST_F(RecentFiles, SurviveARestartThroughTheSettingsFile) {
 TEST_F(RecentFiles, IdentifiersStartAgainAfterSixteenAndTheVisibleItemsAreRenumbered) {
     RecentList list("");
     for (int i = 0; i < 16; ++i) NVAddRecentFile(file, list, ("c:\\f" + std::to_string(i) + ".nv").c_str(), 0);
-    EXPECT_EQ(::GetMenuItemID(file, FileMenuCount + 1), static_cast<UINT>(NV_RECENT_ID_FIRST + 15));
+    EXPECT_EQ(::GetMenuItemID(file, FileMenuCount + 1), static_cast<UINT>(CMD_RECENT_FIRST + 15));
     NVAddRecentFile(file, list, "c:\\new.nv", 0);
     std::vector<UINT> ids;
     for (int pos = FileMenuCount + 1; pos < ::GetMenuItemCount(file); ++pos)

@@ -52,8 +52,8 @@ int HookDialog(short id) {
 }
 int HookCommand(short id, FuncStatus* status) {
     gLog->commands.push_back(id);
-    if (id == 165) return DispatchHFFunction(id, status);
-    if (id == 700 && gLog->whileWaiting) {
+    if (id == CMD_SWITCHDOC) return DispatchHFFunction(id, status);
+    if (id == CMD_SKETCH && gLog->whileWaiting) {
         auto wait = std::move(gLog->whileWaiting);
         gLog->whileWaiting = nullptr;
         wait(status);
@@ -268,8 +268,8 @@ TEST_F(PaletteDocs, ToolButtonsRunTheirCommandsThroughTheCommandLoop) {
         log.dialogs.clear();
         Press(doc->ViewPalette, 4, c.keys, c.twice);
         RunPending();
-        ASSERT_EQ(log.commands, std::vector<short>{940}) << c.keys << c.twice;
-        EXPECT_EQ(log.dialogs == std::vector<short>{940}, c.dialog) << c.keys << c.twice;
+        ASSERT_EQ(log.commands, std::vector<short>{CMD_ZOOMIN}) << c.keys << c.twice;
+        EXPECT_EQ(log.dialogs == std::vector<short>{CMD_ZOOMIN}, c.dialog) << c.keys << c.twice;
     }
 }
 
@@ -301,11 +301,11 @@ TEST_F(PaletteDocs, ToolButtonsPressedDuringAWait) {
         // Any other tool ends the wait: it runs next.
         Press(doc->DrawPalette, 0);
         NVClearCoordInfo();
-        EXPECT_EQ(GetCoord(&x, &y, status), 700);
+        EXPECT_EQ(GetCoord(&x, &y, status), CMD_SKETCH);
         NVInstallInputScript(nullptr);
     };
-    FuncMainLoop(700);
-    EXPECT_EQ(log.commands, (std::vector<short>{700, 700}));
+    FuncMainLoop(CMD_SKETCH);
+    EXPECT_EQ(log.commands, (std::vector<short>{CMD_SKETCH, CMD_SKETCH}));
     EXPECT_TRUE(log.dialogs.empty());
 }
 
@@ -336,7 +336,7 @@ TEST_F(PaletteDocs, EachDocumentShowsItsOwnPalettesWhereTheLastOneLeftThem) {
     textB->GetOwnerButton()->EvCommand(PN_TEAR_OFF, 300, 60);
     Activate(a);
     BitmapToolPalette* textA = a->DrawPalette->GetChildPaletteByID(PALETTE_TEXT);
-    EXPECT_EQ(log.commands.front(), 165);
+    EXPECT_EQ(log.commands.front(), CMD_SWITCHDOC);
     EXPECT_TRUE(Shown(a->DrawPalette));
     EXPECT_TRUE(Shown(a->ViewPalette));
     EXPECT_TRUE(Shown(editA));
@@ -354,7 +354,7 @@ TEST_F(PaletteDocs, EachDocumentShowsItsOwnPalettesWhereTheLastOneLeftThem) {
     EXPECT_TRUE(Shown(editB));
 
     // After a cascade only the active document's floating windows show.
-    client->EvCommand(NV_CMD_CASCADE, nullptr, 0);
+    client->EvCommand(CMD_CASCADE, nullptr, 0);
     Pump();
     EXPECT_EQ(_gLocalEnv, &b->Env);
     EXPECT_TRUE(Shown(b->DrawPalette));

@@ -133,11 +133,12 @@ TEST_F(DocWindows, NewDrawingHoldsThePreferenceCopyWithItsLinks) {
     EXPECT_EQ(env.modified, 0);
     EXPECT_NE(env.workBlock, nullptr);
     EXPECT_NE(env.textBlock, nullptr);
-    EXPECT_EQ(gCurAry->cursor[4], ::LoadCursorA(nullptr, IDC_ARROW));
-    EXPECT_EQ(gCurAry->cursor[6], gCurAry->cursor[4]);
+    EXPECT_EQ(gCurAry->cursor[CURS_ARROW], ::LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(gCurAry->cursor[CURS_ACTIVE], gCurAry->cursor[CURS_ARROW]);
     // The drawing cursors come from the resource library.
     struct Slot { int slot, id; };
-    for (const Slot& c : {Slot{0, 122}, Slot{2, 120}, Slot{7, 112}, Slot{9, 109}, Slot{21, 125}, Slot{26, 139}}) {
+    for (const Slot& c : {Slot{CURS_SPLIT, 122}, Slot{CURS_ADD_POINT, 120}, Slot{CURS_DRAW, 112}, Slot{CURS_ZOOM, 109},
+                          Slot{CURS_APPLY, 125}, Slot{CURS_ROTATE, 139}}) {
         ASSERT_NE(::LoadCursorA(GetResHInstance(), MAKEINTRESOURCEA(c.id)), nullptr) << c.id;
         HCURSOR cur = gCurAry->cursor[c.slot];
         ASSERT_NE(cur, nullptr) << c.slot;
@@ -244,14 +245,14 @@ TEST_F(DocWindows, PaletteNotificationsAndCloseReachTheirOwnDocument) {
     auto b = NewDoc("Untitle2.NV");
     HWND ah = a->GetHandle();
     struct Case { short code; short command; int dialog; };
-    const Case cases[] = {{1040, 1040, 0}, {-1040, 1040, 1}, {-700, 700, 1}};
+    const Case cases[] = {{CMD_DRAWOVAL, CMD_DRAWOVAL, 0}, {-CMD_DRAWOVAL, CMD_DRAWOVAL, 1}, {-CMD_SKETCH, CMD_SKETCH, 1}};
     for (const Case& c : cases) {
         ::SendMessageA(ah, WM_COMMAND, MAKEWPARAM(NV_DOC_PALETTE_BUTTON, static_cast<WORD>(c.code)), 0);
         EXPECT_EQ(a->Env.pendingCommand, c.command) << c.code;
         EXPECT_EQ(a->Env.dialogRequest, c.dialog) << c.code;
     }
     ::SendMessageA(ah, WM_COMMAND, NV_DOC_PALETTE_CLOSED, 9300);
-    EXPECT_EQ(a->Env.pendingCommand, 1798);
+    EXPECT_EQ(a->Env.pendingCommand, CMD_TOGGLEVIEWTOOL);
     a->Env.pendingCommand = 0;
     ::SendMessageA(ah, WM_COMMAND, NV_DOC_PALETTE_CLOSED, 9301);
     EXPECT_EQ(a->Env.pendingCommand, 0) << "only the view palette's close box toggles it";
@@ -261,7 +262,7 @@ TEST_F(DocWindows, PaletteNotificationsAndCloseReachTheirOwnDocument) {
     ASSERT_EQ(_gLocalEnv, &b->Env);
     b->Env.pendingCommand = 0;
     ::SendMessageA(ah, WM_CLOSE, 0, 0);
-    EXPECT_EQ(a->Env.pendingCommand, 120);
+    EXPECT_EQ(a->Env.pendingCommand, CMD_CLOSEDOC);
     EXPECT_EQ(b->Env.pendingCommand, 0);
     EXPECT_TRUE(::IsWindow(ah)) << "the close command destroys the window, not the close request";
 }

@@ -65,12 +65,12 @@ TEST_F(Placement, SurvivesARestartAlsoWhenMaximised) {
 }
 
 TEST(OwnerDrawnItems, PicturesSizesAndTexts) {
-    EXPECT_EQ(NVMenuItemBitmap(1211, 0), 1080);
-    EXPECT_EQ(NVMenuItemBitmap(1216, 0), 1085);
-    EXPECT_EQ(NVMenuItemBitmap(1281, 0), 1102);
-    EXPECT_EQ(NVMenuItemBitmap(1282, 0), 1101);
+    EXPECT_EQ(NVMenuItemBitmap(CMD_MERGEOBJECTS_WELD, 0), 1080);
+    EXPECT_EQ(NVMenuItemBitmap(CMD_MERGEOBJECTS_FUSE, 0), 1085);
+    EXPECT_EQ(NVMenuItemBitmap(CMD_RADIENTSTRIPE, 0), 1102);
+    EXPECT_EQ(NVMenuItemBitmap(CMD_CIRCULARSTRIPE, 0), 1101);
     EXPECT_EQ(NVMenuItemBitmap(2585, 0), 1161);
-    EXPECT_EQ(NVMenuItemBitmap(1215, 0), 805);
+    EXPECT_EQ(NVMenuItemBitmap(CMD_MERGEOBJECTS_KIND4, 0), 805);
     EXPECT_EQ(NVMenuItemBitmap(0x1001, 4), 804);
 
     SIZE s = NVMenuItemSize(false, 50, 14, 13, 13);

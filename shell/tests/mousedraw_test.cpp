@@ -95,7 +95,7 @@ protected:
     }
     // Waits until the drawing is there and its default command waits for the mouse.
     void WaitForDrawing() {
-        user.Until([] { return Running(700); }, "the drawing waiting for input");
+        user.Until([] { return Running(CMD_SKETCH); }, "the drawing waiting for input");
     }
     void WaitForCommand(short id) {
         user.Until([id] { return Running(id); }, "command " + std::to_string(id) + " waiting");
@@ -167,12 +167,12 @@ TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
     POINT a{}, b{};
     user.Do([&] {
         Env().modified = 0;  // as if just saved
-        ChooseTool(1040);
+        ChooseTool(CMD_DRAWOVAL);
     });
-    WaitForCommand(1040);
+    WaitForCommand(CMD_DRAWOVAL);
     user.Do([&] {
         // The tool's cursor is the drawing cursor, also when the mouse comes back from elsewhere.
-        EXPECT_EQ(gCurAry->cursor[CURS_ACTIVE], gCurAry->cursor[Env().snapOn ? 8 : 7]);
+        EXPECT_EQ(gCurAry->cursor[CURS_ACTIVE], gCurAry->cursor[Env().snapOn ? CURS_DRAW_SNAP : CURS_DRAW]);
         ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
         ::SendMessageA(ViewWindow(), WM_SETCURSOR, reinterpret_cast<WPARAM>(ViewWindow()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         EXPECT_EQ(::GetCursor(), gCurAry->cursor[CURS_ACTIVE]);
@@ -180,7 +180,7 @@ TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
         b = Px(3, 3);
         PostDrag(ViewWindow(), a, b);
     });
-    user.Until([] { return Objects().size() == 1 && Running(1040); }, "the first oval, and the tool again");
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWOVAL); }, "the first oval, and the tool again");
     user.Do([&] {
         double x1, y1, x2, y2;
         At(a, &x1, &y1);
@@ -200,7 +200,7 @@ TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
         b = Px(6, 2);
         PostDrag(ViewWindow(), a, b, MK_CONTROL);
     });
-    user.Until([] { return Objects().size() == 2 && Running(1040); }, "the oval from its centre");
+    user.Until([] { return Objects().size() == 2 && Running(CMD_DRAWOVAL); }, "the oval from its centre");
     user.Do([&] {
         double x1, y1, x2, y2;
         At(a, &x1, &y1);
@@ -216,7 +216,7 @@ TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
         b = Px(9, 3.5);
         PostDrag(ViewWindow(), a, b, MK_SHIFT);
     });
-    user.Until([] { return Objects().size() == 3 && Running(1040); }, "the oval with Shift");
+    user.Until([] { return Objects().size() == 3 && Running(CMD_DRAWOVAL); }, "the oval with Shift");
     user.Do([&] {
         const OvalData* o = DataOf<OvalData>(Objects()[2]);
         ASSERT_NE(o, nullptr);
@@ -231,7 +231,7 @@ TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
         nvtest::SetText(d, 101, "1");
         nvtest::Press(d, IDOK);
     });
-    user.Until([] { return Objects().size() == 4 && Running(1040); }, "the oval of the size asked");
+    user.Until([] { return Objects().size() == 4 && Running(CMD_DRAWOVAL); }, "the oval of the size asked");
     user.Do([&] {
         double x1, y1;
         At(a, &x1, &y1);
@@ -248,7 +248,7 @@ TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
         PostKey(ViewWindow(), VK_ESCAPE);
         PostMouse(ViewWindow(), WM_LBUTTONUP, a.x + 30, a.y + 20, 0);
     });
-    user.Until([] { return Running(700); }, "the default command after Escape");
+    user.Until([] { return Running(CMD_SKETCH); }, "the default command after Escape");
     user.Do([] {
         EXPECT_EQ(Objects().size(), 4u);
         EXPECT_EQ(::GetCapture(), nullptr) << "the mouse is free again";
@@ -265,8 +265,8 @@ TEST_F(MouseDrawing, BoxesAndCirclesFromTheMenuWithTheReleaseOutsideAndAutoScrol
     WaitForDrawing();
     POINT a{}, b{};
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    user.Do([] { ChooseMenu(1020); });
-    WaitForCommand(1020);
+    user.Do([] { ChooseMenu(CMD_DRAWRECT); });
+    WaitForCommand(CMD_DRAWRECT);
     user.Do([&] {
         // Released above and left of the window: the mouse was captured, the point is still taken.
         a = Px(2, 2);
@@ -274,7 +274,7 @@ TEST_F(MouseDrawing, BoxesAndCirclesFromTheMenuWithTheReleaseOutsideAndAutoScrol
         At(a, &x1, &y1);
         PostDrag(ViewWindow(), a, b);
     });
-    user.Until([] { return Objects().size() == 1 && Running(1020); }, "the box");
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWRECT); }, "the box");
     user.Do([&] {
         At(b, &x2, &y2);  // the view has scrolled meanwhile: the corner is where the button came up
         const BoxData* box = DataOf<BoxData>(Objects()[0]);
@@ -299,7 +299,7 @@ TEST_F(MouseDrawing, BoxesAndCirclesFromTheMenuWithTheReleaseOutsideAndAutoScrol
         b = POINT{r.right + 20, a.y + 40};
         PostMouse(ViewWindow(), WM_LBUTTONUP, b.x, b.y, 0);
     });
-    user.Until([] { return Objects().size() == 2 && Running(1020); }, "the box dragged out of the view");
+    user.Until([] { return Objects().size() == 2 && Running(CMD_DRAWRECT); }, "the box dragged out of the view");
     user.Do([&] {
         const BoxData* box = DataOf<BoxData>(Objects()[1]);
         ASSERT_NE(box, nullptr);
@@ -309,11 +309,11 @@ TEST_F(MouseDrawing, BoxesAndCirclesFromTheMenuWithTheReleaseOutsideAndAutoScrol
         EXPECT_NEAR(box->cx - box->hw, 8.0, 2 * Pixel());
         // The image is whole again once the scrolling has ended.
         EXPECT_EQ(Env().scrolling, 0);
-        ChooseMenu(930);  // zoom all: back to the page
+        ChooseMenu(CMD_ZOOMALL);  // zoom all: back to the page
     });
-    user.Until([] { return Running(1020); }, "the view on the page again");
-    user.Do([] { ChooseMenu(1045); });
-    WaitForCommand(1045);
+    user.Until([] { return Running(CMD_DRAWRECT); }, "the view on the page again");
+    user.Do([] { ChooseMenu(CMD_DRAWCIRCLE); });
+    WaitForCommand(CMD_DRAWCIRCLE);
     user.Do([&] {
         // One pixel of movement is a click for the circle: it asks for the diameter.
         a = Px(5, 2.5);
@@ -324,7 +324,7 @@ TEST_F(MouseDrawing, BoxesAndCirclesFromTheMenuWithTheReleaseOutsideAndAutoScrol
         nvtest::SetText(d, 100, "2");
         nvtest::Press(d, IDOK);
     });
-    user.Until([] { return Objects().size() == 3 && Running(1045); }, "the circle of the diameter asked");
+    user.Until([] { return Objects().size() == 3 && Running(CMD_DRAWCIRCLE); }, "the circle of the diameter asked");
     user.Do([&] {
         const OvalData* c = DataOf<OvalData>(Objects()[2]);
         ASSERT_NE(c, nullptr);
@@ -339,7 +339,7 @@ TEST_F(MouseDrawing, BoxesAndCirclesFromTheMenuWithTheReleaseOutsideAndAutoScrol
         At(b, &x2, &y2);
         PostDrag(ViewWindow(), a, b);
     });
-    user.Until([] { return Objects().size() == 4 && Running(1045); }, "the dragged circle");
+    user.Until([] { return Objects().size() == 4 && Running(CMD_DRAWCIRCLE); }, "the dragged circle");
     user.Do([&] {
         const OvalData* c = DataOf<OvalData>(Objects()[3]);
         ASSERT_NE(c, nullptr);
@@ -368,16 +368,16 @@ TEST_F(MouseDrawing, AnIrregularPolygonClosesOnItsStartAndUndoesSegmentBySegment
     size_t undoBefore = 0;
     user.Do([&] {
         corners = {Px(1, 1), Px(4, 1), Px(4, 4), Px(1, 4)};
-        ChooseTool(1070);
+        ChooseTool(CMD_IRREGPOLY);
     });
-    WaitForCommand(1070);
+    WaitForCommand(CMD_IRREGPOLY);
     user.Do([&] {
         undoBefore = Db().UndoSteps();
         for (POINT p : corners) PostClick(ViewWindow(), p);
         // Near the start point: the polygon closes exactly there.
         PostClick(ViewWindow(), POINT{corners[0].x + 1, corners[0].y + 1});
     });
-    user.Until([] { return Objects().size() == 1 && Running(1070) && Db().MarkDepth() == 0; }, "the closed polygon");
+    user.Until([] { return Objects().size() == 1 && Running(CMD_IRREGPOLY) && Db().MarkDepth() == 0; }, "the closed polygon");
     user.Do([&] {
         std::vector<NVPoint> pts = PathPoints(Objects()[0]);
         ASSERT_EQ(pts.size(), 5u);
@@ -391,35 +391,35 @@ TEST_F(MouseDrawing, AnIrregularPolygonClosesOnItsStartAndUndoesSegmentBySegment
         EXPECT_EQ(pts[4].y, pts[0].y);
         EXPECT_EQ(Db().UndoSteps() - undoBefore, 4u) << "each segment is one undo step";
         EXPECT_TRUE(InkNear(ScreenPixel, Px(2.5, 1), Paper()));
-        ChooseMenu(400);  // undo: the closing segment goes
+        ChooseMenu(CMD_UNDO);  // undo: the closing segment goes
     });
-    user.Until([] { return Running(1070) || Running(700); }, "undo done");
+    user.Until([] { return Running(CMD_IRREGPOLY) || Running(CMD_SKETCH); }, "undo done");
     user.Do([&] {
         ASSERT_EQ(Objects().size(), 1u);
         EXPECT_EQ(PathPoints(Objects()[0]).size(), 4u);
-        ChooseTool(1070);
+        ChooseTool(CMD_IRREGPOLY);
     });
-    WaitForCommand(1070);
+    WaitForCommand(CMD_IRREGPOLY);
     user.Do([&] {
         // Start, one more point, Escape: the one segment stays.
         PostClick(ViewWindow(), Px(6, 1));
         PostClick(ViewWindow(), Px(8, 1));
         PostKey(ViewWindow(), VK_ESCAPE);
     });
-    user.Until([] { return Running(700); }, "the default command after Escape");
+    user.Until([] { return Running(CMD_SKETCH); }, "the default command after Escape");
     user.Do([] {
         ASSERT_EQ(Objects().size(), 2u);
         EXPECT_EQ(PathPoints(Objects()[1]).size(), 2u);
         EXPECT_EQ(Db().MarkDepth(), 0);
-        ChooseTool(1070);
+        ChooseTool(CMD_IRREGPOLY);
     });
-    WaitForCommand(1070);
+    WaitForCommand(CMD_IRREGPOLY);
     user.Do([] {
         // Start and at once Escape: nothing stays.
         PostClick(ViewWindow(), Px(6, 3));
         PostKey(ViewWindow(), VK_ESCAPE);
     });
-    user.Until([] { return Running(700); }, "the default command after the second Escape");
+    user.Until([] { return Running(CMD_SKETCH); }, "the default command after the second Escape");
     user.Do([] {
         EXPECT_EQ(Objects().size(), 2u);
         EXPECT_EQ(Db().MarkDepth(), 0);
@@ -434,16 +434,16 @@ TEST_F(MouseDrawing, ViewCommandsChangeTheScreenAndTheViewRepaints) {
         *x = (View().x1 + View().x2) / 2;
         *y = (View().y1 + View().y2) / 2;
     };
-    user.Do([] { ChooseMenu(1020); });
-    WaitForCommand(1020);
+    user.Do([] { ChooseMenu(CMD_DRAWRECT); });
+    WaitForCommand(CMD_DRAWRECT);
     user.Do([] { PostDrag(ViewWindow(), Px(4, 2), Px(6, 3)); });
-    user.Until([] { return Objects().size() == 1 && Running(1020); }, "a box to look at");
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWRECT); }, "a box to look at");
     user.Do([&] {
         scale = View().scale;
         centre(&cx, &cy);
-        ChooseMenu(940);  // zoom in, while the box tool waits
+        ChooseMenu(CMD_ZOOMIN);  // zoom in, while the box tool waits
     });
-    user.Until([&] { return std::fabs(View().scale - 2 * scale) < 1e-9 && Running(1020); }, "zoomed in");
+    user.Until([&] { return std::fabs(View().scale - 2 * scale) < 1e-9 && Running(CMD_DRAWRECT); }, "zoomed in");
     user.Do([&] {
         double x, y;
         centre(&x, &y);
@@ -452,16 +452,16 @@ TEST_F(MouseDrawing, ViewCommandsChangeTheScreenAndTheViewRepaints) {
         // The box at its new place on the screen.
         EXPECT_TRUE(InkNear(ScreenPixel, Px(5, 2), Paper()));
         EXPECT_TRUE(InkNear(ImagePixel, Px(4, 2.5), Paper()));
-        ChooseMenu(980);  // previous view
+        ChooseMenu(CMD_PREVSCREEN);  // previous view
     });
     user.Until([&] { return std::fabs(View().scale - scale) < 1e-9; }, "the previous view");
     user.Do([&] {
         EXPECT_TRUE(InkNear(ScreenPixel, Px(5, 2), Paper()));
-        ChooseMenu(980);  // and back
+        ChooseMenu(CMD_PREVSCREEN);  // and back
     });
     user.Until([&] { return std::fabs(View().scale - 2 * scale) < 1e-9; }, "the view before it again");
-    user.Do([] { ChooseMenu(900); });
-    WaitForCommand(1020);  // pan runs inside the waiting box tool
+    user.Do([] { ChooseMenu(CMD_PAN); });
+    WaitForCommand(CMD_DRAWRECT);  // pan runs inside the waiting box tool
     user.Do([&] {
         centre(&cx, &cy);
         // Grabbed at one point and dropped 50 pixels to the right: the drawing moves with the hand.
@@ -473,7 +473,7 @@ TEST_F(MouseDrawing, ViewCommandsChangeTheScreenAndTheViewRepaints) {
     user.Do([&] {
         EXPECT_TRUE(InkNear(ScreenPixel, Px(5, 2), Paper()));
         EXPECT_EQ(Objects().size(), 1u) << "the pan's drag drew nothing";
-        ChooseMenu(930);  // zoom all: the page
+        ChooseMenu(CMD_ZOOMALL);  // zoom all: the page
     });
     user.Until([&] { return std::fabs(View().scale - scale) < 1e-6; }, "the whole page");
     user.Do([] {
@@ -483,11 +483,11 @@ TEST_F(MouseDrawing, ViewCommandsChangeTheScreenAndTheViewRepaints) {
         EXPECT_GE(tl.x, 0);
         EXPECT_GE(tl.y, 0);
         // Centimetres: the readout and the rulers follow.
-        if (!Env().rulersShown) ChooseMenu(1700);
+        if (!Env().rulersShown) ChooseMenu(CMD_TOGGLERULER);
     });
-    user.Until([] { return Env().rulersShown && Running(1020); }, "rulers shown");
-    user.Do([] { ChooseMenu(1903); });
-    user.Until([] { return GetUnitType() == 4 && Running(1020); }, "centimetres");
+    user.Until([] { return Env().rulersShown && Running(CMD_DRAWRECT); }, "rulers shown");
+    user.Do([] { ChooseMenu(CMD_SETDRAWINGUNIT_CM); });
+    user.Until([] { return GetUnitType() == 4 && Running(CMD_DRAWRECT); }, "centimetres");
     user.Do([&] {
         ASSERT_NE(Env().readout, nullptr);
         EXPECT_NE(Env().readout->GetReadoutText().find("cm"), std::string::npos) << Env().readout->GetReadoutText();

@@ -128,9 +128,12 @@ TEST(MainLoop, WithoutADocumentOnlyTheApplicationsOwnItemsAndRecentFilesStayEnab
     std::vector<UINT> enabled;
     EnabledItems(bar, enabled);
     std::sort(enabled.begin(), enabled.end());
-    std::vector<UINT> allowed = {200, 206, 2710, 2863, 9200, 9201, 20480, 20481, 20485, 20488, 20489, 24340};
+    // In number order, for the search below.
+    std::vector<UINT> allowed = {CMD_PLOTTERSETUP,    CMD_RESERVED206,      CMD_RECONNECT,     CMD_SYSTEMINFO,
+                                 CMD_RECENT_FIRST, CMD_RECENT_FIRST + 1, CMD_APP_NEWFILE, CMD_APP_OPENFILE,
+                                 CMD_APP_ABOUTINFO,   CMD_APP_NORVAHELP,    CMD_APP_HELPFORHELP, CMD_EXIT};
     for (UINT id : enabled) EXPECT_TRUE(std::binary_search(allowed.begin(), allowed.end(), id)) << id << " is enabled";
-    for (UINT id : {20480u, 20481u, 24340u, 9200u, 9201u})
+    for (UINT id : {CMD_APP_NEWFILE, CMD_APP_OPENFILE, CMD_EXIT, CMD_RECENT_FIRST, CMD_RECENT_FIRST + 1})
         EXPECT_TRUE(std::binary_search(enabled.begin(), enabled.end(), id)) << id << " is greyed";
     FileMenuCount = savedCount;
     ::DestroyWindow(frame);

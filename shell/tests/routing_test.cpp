@@ -19,15 +19,15 @@ TEST(CommandRoute, EveryRangeAndItsBoundaries) {
         NVRoute route;
         short command, subId;
     } table[] = {
-        {100, false, true, false, NVRoute::Pending, 100, 0},
+        {CMD_NEWDOC, false, true, false, NVRoute::Pending, CMD_NEWDOC, 0},
         {3000, false, true, false, NVRoute::Pending, 3000, 0},
         {3001, false, true, false, NVRoute::DocSysCommand, 0, 0},
         {3001, true, true, false, NVRoute::Framework, 0, 0},
         {0x0FFF, false, true, false, NVRoute::DocSysCommand, 0, 0},
-        {0x1000, false, true, false, NVRoute::Pending, 1500, 0x1000},
-        {0x1FFF, false, true, false, NVRoute::Pending, 1500, 0x1FFF},
-        {0x2000, false, true, false, NVRoute::Pending, 1510, 0x2000},
-        {0x23EF, false, true, false, NVRoute::Pending, 1510, 0x23EF},
+        {0x1000, false, true, false, NVRoute::Pending, CMD_CHANGEFONT, 0x1000},
+        {0x1FFF, false, true, false, NVRoute::Pending, CMD_CHANGEFONT, 0x1FFF},
+        {0x2000, false, true, false, NVRoute::Pending, CMD_CHANGESIZE, 0x2000},
+        {0x23EF, false, true, false, NVRoute::Pending, CMD_CHANGESIZE, 0x23EF},
         {0x23F0, false, true, false, NVRoute::RecentFile, 0, 0},
         {0x23FF, false, false, false, NVRoute::RecentFile, 0, 0},
         {0x2400, false, true, false, NVRoute::SwitchResource, 0, 0},
@@ -41,8 +41,8 @@ TEST(CommandRoute, EveryRangeAndItsBoundaries) {
         {32033, false, true, false, NVRoute::DocSysCommand, 0, 0},
         {SC_RESTORE, false, true, false, NVRoute::DocSysCommand, 0, 0},
         // No document (or the debug window active): commands go to the framework's own handlers.
-        {2863, false, false, false, NVRoute::Framework, 0, 0},
-        {100, false, false, true, NVRoute::Framework, 0, 0},
+        {CMD_SYSTEMINFO, false, false, false, NVRoute::Framework, 0, 0},
+        {CMD_NEWDOC, false, false, true, NVRoute::Framework, 0, 0},
         {0x1000, false, false, false, NVRoute::Nothing, 0, 0},
         {0x1000, false, false, true, NVRoute::DebugWindow, 0, 0},
         {0x2400, false, false, false, NVRoute::Nothing, 0, 0},
@@ -73,8 +73,8 @@ struct FakeDocument : ::testing::Test {
         doc = ::CreateWindowExA(0, "STATIC", "c:\\work\\sign.nv", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         bar = ::CreateMenu();
         file = ::CreatePopupMenu();
-        ::AppendMenuA(file, MF_STRING, 20480, "&New");
-        ::AppendMenuA(file, MF_STRING, 24340, "E&xit");
+        ::AppendMenuA(file, MF_STRING, CMD_APP_NEWFILE, "&New");
+        ::AppendMenuA(file, MF_STRING, CMD_EXIT, "E&xit");
         ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
         frame = ::CreateWindowExA(0, "STATIC", "frame", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, bar, nullptr, nullptr);
         gGlobalEnv->mainFrame = frame;
@@ -110,13 +110,13 @@ TEST_F(FakeDocument, MenuCommandsLandInTheCurrentDocument) {
         UINT id;
         short pending, subId;
     } table[] = {
-        {100, 100, 0},        {2999, 2999, 0},      {3000, 3000, 0},
-        {0x1000, 1500, 0x1000}, {0x1ABC, 1500, 0x1ABC}, {0x1FFF, 1500, 0x1FFF},
-        {0x2000, 1510, 0x2000}, {0x23EF, 1510, 0x23EF},
+        {CMD_NEWDOC, CMD_NEWDOC, 0}, {2999, 2999, 0},      {3000, 3000, 0},
+        {0x1000, CMD_CHANGEFONT, 0x1000}, {0x1ABC, CMD_CHANGEFONT, 0x1ABC}, {0x1FFF, CMD_CHANGEFONT, 0x1FFF},
+        {0x2000, CMD_CHANGESIZE, 0x2000}, {0x23EF, CMD_CHANGESIZE, 0x23EF},
         // New and Open while a drawing is open wait until the running command has ended.
-        {NV_CMD_NEW, 100, 0},   {NV_CMD_OPEN, 110, 0},  {NV_CMD_CLOSE_ALL, 120, 0},
+        {CMD_APP_NEWFILE, CMD_NEWDOC, 0}, {CMD_APP_OPENFILE, CMD_OPENDOC, 0}, {CMD_CLOSEALL, CMD_CLOSEDOC, 0},
         // System information and help with a drawing open are its commands too.
-        {NV_CMD_SYSTEM_INFO, 2863, 0},
+        {CMD_SYSTEMINFO, CMD_SYSTEMINFO, 0},
     };
     for (const Case& c : table) {
         env.pendingCommand = 0;
@@ -126,37 +126,37 @@ TEST_F(FakeDocument, MenuCommandsLandInTheCurrentDocument) {
         EXPECT_EQ(env.subId, c.subId) << "id " << c.id;
     }
     env.pendingCommand = 0;
-    client->EvCommand(NV_CMD_OPEN_LAYOUT, nullptr, 0);
-    EXPECT_EQ(env.pendingCommand, 110);
+    client->EvCommand(CMD_APP_OPENLAYOUT, nullptr, 0);
+    EXPECT_EQ(env.pendingCommand, CMD_OPENDOC);
     EXPECT_EQ(gGlobalEnv->pendingOpenKind, OPEN_KIND_LAYOUT_TEMPLATE);
     EXPECT_EQ(gGlobalEnv->openKindInProgress, OPEN_KIND_LAYOUT_TEMPLATE);
 }
 
 TEST_F(FakeDocument, CloseAllClosesOneDocumentAtATimeThroughItsOwnCommand) {
-    client->EvCommand(NV_CMD_CLOSE_ALL, nullptr, 0);
+    client->EvCommand(CMD_CLOSEALL, nullptr, 0);
     // Nothing is destroyed inside the menu command: the document closes through its close command.
     EXPECT_TRUE(::IsWindow(doc));
-    EXPECT_EQ(env.pendingCommand, 120);
+    EXPECT_EQ(env.pendingCommand, CMD_CLOSEDOC);
     EXPECT_EQ(gCloseAllTarget, doc);
     EXPECT_EQ(PostedToFrame(), 0u);
 
     // Once that document has gone, the next step comes as a command of its own.
     NVCloseAllContinue(doc);
-    EXPECT_EQ(PostedToFrame(), NV_CMD_CLOSE_ALL);
+    EXPECT_EQ(PostedToFrame(), CMD_CLOSEALL);
     EXPECT_EQ(gCloseAllTarget, nullptr);
 
     // A refused close leaves the document open: no step follows, and a later close of it by hand
     // does not take the others with it.
     env.pendingCommand = 0;
-    client->EvCommand(NV_CMD_CLOSE_ALL, nullptr, 0);
-    client->EvCommand(500, nullptr, 0);
+    client->EvCommand(CMD_CLOSEALL, nullptr, 0);
+    client->EvCommand(CMD_CUTTOCLIPBOARD, nullptr, 0);
     NVCloseAllContinue(doc);
     EXPECT_EQ(PostedToFrame(), 0u);
 }
 
 TEST_F(FakeDocument, WithoutADocumentNothingIsQueued) {
     _gLocalEnv = nullptr;
-    for (UINT id : {100u, 0x1000u, 0x2000u, 3000u}) client->EvCommand(id, nullptr, 0);
+    for (UINT id : {UINT(CMD_NEWDOC), 0x1000u, 0x2000u, 3000u}) client->EvCommand(id, nullptr, 0);
     EXPECT_EQ(env.pendingCommand, 0);
     _gLocalEnv = &env;
 }
@@ -165,7 +165,7 @@ TEST_F(FakeDocument, ACancelledLayoutTemplateOpenIsNotShownAgain) {
     _gLocalEnv = nullptr;
     nvtest::DialogUser user;  // the open dialog, cancelled
     user.Then("Open Drawing", [](HWND d) { nvtest::Press(d, IDCANCEL); });
-    client->EvCommand(NV_CMD_OPEN_LAYOUT, nullptr, 0);
+    client->EvCommand(CMD_APP_OPENLAYOUT, nullptr, 0);
     // The main loop opens while the pending open kind is set: it must be clear after one dialog.
     EXPECT_EQ(gGlobalEnv->pendingOpenKind, 0);
     EXPECT_EQ(gGlobalEnv->openKindInProgress, 0);
@@ -182,7 +182,7 @@ TEST_F(FakeDocument, ARecentFileThatIsGoneIsReportedAndRemoved) {
     ASSERT_EQ(::GetMenuItemCount(file), 4);  // own items, separator, the recent file
 
     NVMessageRecorder rec;
-    client->EvCommand(NV_RECENT_ID_FIRST, nullptr, 0);
+    client->EvCommand(CMD_RECENT_FIRST, nullptr, 0);
     ASSERT_EQ(rec.Seen.size(), 1u);
     EXPECT_NE(rec.Seen[0].text.find(gone), std::string::npos) << rec.Seen[0].text;
     EXPECT_EQ(::GetMenuItemCount(file), 2) << "the entry and its separator stay";
@@ -192,9 +192,9 @@ TEST_F(FakeDocument, ARecentFileThatIsGoneIsReportedAndRemoved) {
 
 TEST_F(FakeDocument, AFailedLibrarySwitchSaysSoAndEndsTheProgram) {
     NVMessageRecorder rec;
-    client->EvCommand(NV_CMD_RESLIB_FIRST + 0x3FE, nullptr, 0);  // no such library
+    client->EvCommand(CMD_RESLIB_FIRST + 0x3FE, nullptr, 0);  // no such library
     ASSERT_EQ(rec.Seen.size(), 1u);
-    EXPECT_EQ(PostedToFrame(), NV_CMD_END_PROGRAM);
+    EXPECT_EQ(PostedToFrame(), CMD_ENDPROGRAM);
 }
 
 }  // namespace

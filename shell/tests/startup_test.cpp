@@ -66,7 +66,7 @@ TEST(Startup, WithoutAFontListTheFontSizeAndStyleMenusGoWhereverTheyStand) {
     HMENU text = ::CreatePopupMenu();
     for (const char* t : {"Fo&nt", "&Size", "St&yle"})
         ::AppendMenuA(text, MF_POPUP, reinterpret_cast<UINT_PTR>(::CreatePopupMenu()), t);
-    ::AppendMenuA(text, MF_STRING, 1590, "&Size");  // an item, not one of the menus
+    ::AppendMenuA(text, MF_STRING, CMD_TEXTSPECS, "&Size");  // an item, not one of the menus
     ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(::CreatePopupMenu()), "&File");
     ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(text), "&Text");
     for (const char* t : {"Fo&nt", "&Size", "St&yle", "&Window"})
@@ -80,9 +80,9 @@ TEST(Startup, WithoutAFontListTheFontSizeAndStyleMenusGoWhereverTheyStand) {
 TEST(Startup, TheFrameKeepsItsOwnCopyOfTheMenu) {
     HMENU bar = ::CreateMenu();
     HMENU file = ::CreatePopupMenu();
-    ::AppendMenuA(file, MF_STRING, 20480, "&New");
+    ::AppendMenuA(file, MF_STRING, CMD_APP_NEWFILE, "&New");
     ::AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuA(file, MF_STRING | MF_GRAYED, 24340, "E&xit");
+    ::AppendMenuA(file, MF_STRING | MF_GRAYED, CMD_EXIT, "E&xit");
     ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
     HMENU copy = NVCopyMenu(bar);
     ::DestroyMenu(bar);
@@ -91,7 +91,7 @@ TEST(Startup, TheFrameKeepsItsOwnCopyOfTheMenu) {
     HMENU copiedFile = ::GetSubMenu(copy, 0);
     ASSERT_NE(copiedFile, nullptr);
     EXPECT_EQ(Captions(copiedFile), (std::vector<std::string>{"&New", "", "E&xit"}));
-    EXPECT_EQ(::GetMenuItemID(copiedFile, 2), 24340u);
+    EXPECT_EQ(::GetMenuItemID(copiedFile, 2), CMD_EXIT);
     EXPECT_TRUE(::GetMenuState(copiedFile, 2, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_TRUE(::GetMenuState(copiedFile, 1, MF_BYPOSITION) & MF_SEPARATOR);
     ::DestroyMenu(copy);

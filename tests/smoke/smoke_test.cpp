@@ -2,6 +2,7 @@
 // so that its settings and preference files start empty and nothing of the build folder changes.
 #include "engine/common/drawdb.h"
 #include "engine/edit2/formats.h"
+#include "engine/resources/cmdids.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
@@ -143,11 +144,11 @@ TEST(Smoke, FourDrawingsAtMostAndEveryOneClosesOnExit) {
     program.Start();
     program.AcceptPageSize(1);
     for (size_t n = 2; n <= 4; ++n) {
-        ::PostMessageA(program.Frame, WM_COMMAND, 20480, 0);  // File New
+        ::PostMessageA(program.Frame, WM_COMMAND, CMD_APP_NEWFILE, 0);  // File New
         program.AcceptPageSize(n);
     }
     // A fifth is refused with a message, and no page size is asked.
-    ::PostMessageA(program.Frame, WM_COMMAND, 20480, 0);
+    ::PostMessageA(program.Frame, WM_COMMAND, CMD_APP_NEWFILE, 0);
     HWND refusal = nvtest::WaitForDialogOf(program.Info.dwProcessId, 0, "Norvane-Studio", 10000);
     ASSERT_NE(refusal, nullptr) << "no message for a fifth drawing";
     ::PostMessageA(refusal, WM_COMMAND, IDOK, 0);

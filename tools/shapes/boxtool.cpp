@@ -1,4 +1,4 @@
-// The box tool (1020) and its dialogs.
+// The box tool (CMD_DRAWRECT) and its dialogs.
 #include "commands/handlers.h"
 #include "engine/common/common.h"
 #include "engine/common/shapeinput.h"

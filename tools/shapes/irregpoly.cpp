@@ -1,4 +1,4 @@
-// The irregular polygon tool (1070): a polyline clicked point by point into one compound path. Each
+// The irregular polygon tool (CMD_IRREGPOLY): a polyline clicked point by point into one compound path. Each
 // segment is its own undo step, so undo takes the polygon back a segment at a time.
 #include "commands/handlers.h"
 #include "engine/common/common.h"

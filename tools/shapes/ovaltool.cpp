@@ -1,4 +1,4 @@
-// The oval (1040) and circle (1045) tools and their dialogs.
+// The oval (CMD_DRAWOVAL) and circle (CMD_DRAWCIRCLE) tools and their dialogs.
 #include "commands/handlers.h"
 #include "engine/common/common.h"
 #include "engine/common/shapeinput.h"

@@ -297,5 +297,5 @@ int HDH_MakeArc(void* record) {
 int HDH_HorizontalAlign(void* record) { return ModeAndSwitch(record, IDD_HORIZONTAL_ALIGN); }
 int HDH_VerticalAlign(void* record) { return ModeAndSwitch(record, IDD_VERTICAL_ALIGN); }
 
-// The command of 2871 does nothing: the command loop goes back to the default command.
+// CMD_RMSFINTERSECT does nothing: the command loop goes back to the default command.
 int HF_RmSfIntersect(FuncStatus*, void*) { return 1; }

@@ -7,78 +7,78 @@
 
 #pragma pack(push, 2)
 
-struct DrawOvalRecord {  // 1040
+struct DrawOvalRecord {  // CMD_DRAWOVAL
     unsigned char engine[4];
     int16_t mode;   // 0 drag the oval's box, 1 place an oval of fixed size
     double height;  // vertical diameter
     double width;   // horizontal diameter
 };
 
-struct DrawCircleRecord {  // 1045
+struct DrawCircleRecord {  // CMD_DRAWCIRCLE
     unsigned char engine[4];
     int16_t mode;   // 0 drag, 1 three points, 2 centre and rim (repeating), 3 fixed radius
     double radius;  // of the last circle drawn
 };
 
-struct DrawBoxRecord {  // 1020
+struct DrawBoxRecord {  // CMD_DRAWRECT
     unsigned char engine[4];
     int16_t mode;  // 0 drag, 1 place a box of the stored size
     double height;
     double width;
 };
 
-struct IrregPolyRecord {  // 1070: not used by the command
+struct IrregPolyRecord {  // CMD_IRREGPOLY: not used by the command
     unsigned char engine[4];
 };
 
-struct RoundCornerRecord {  // 2854
+struct RoundCornerRecord {  // CMD_ROUNDCORNER
     unsigned char engine[4];
     int16_t mode;
     double radius;  // the dialog shows twice this value
 };
 
-struct SmoothenRecord {  // 2858
+struct SmoothenRecord {  // CMD_SMOOTHEN
     unsigned char engine[4];
     int16_t mode;
 };
 
-struct AlignPointsRecord {  // 2860
+struct AlignPointsRecord {  // CMD_ALIGNPOINTS
     unsigned char engine[4];
     int16_t mode;
     int16_t sw;    // check box
     double value;  // used in mode 2
 };
 
-struct SmoothPathRecord {  // 2864
+struct SmoothPathRecord {  // CMD_SMOOTHPATH
     unsigned char engine[4];
     int16_t smoothness;  // 0 to 100
 };
 
-struct ApplyLengthRecord {  // 2867
+struct ApplyLengthRecord {  // CMD_APPLYLENGTH
     unsigned char engine[4];
     int16_t mode;
     double length;
 };
 
-struct ApplyAngleRecord {  // 2868
+struct ApplyAngleRecord {  // CMD_APPLYANGLE
     unsigned char engine[4];
     int16_t mode;
     double angle;
 };
 
-struct JoinPointsRecord {  // 2869
+struct JoinPointsRecord {  // CMD_JOINPOINTS
     unsigned char engine[4];
     int16_t mode;
     double length;  // used in mode 2
 };
 
-struct MakeArcRecord {  // 2870
+struct MakeArcRecord {  // CMD_MAKEARC
     unsigned char engine[4];
     int16_t mode;
     double length;  // used in mode 1
 };
 
-struct AlignRecord {  // 2872 horizontal, 2873 vertical
+struct AlignRecord {  // CMD_HORIZONTALALIGN, CMD_VERTICALALIGN
     unsigned char engine[4];
     int16_t mode;
     int16_t sw;  // check box

@@ -116,8 +116,8 @@ TEST_F(OvalTool, FixedSizeClickIsTheCentreOrWithCtrlTheLowerCorner) {
 TEST_F(OvalTool, AnInputOtherThanAPointEndsWithThatStatus) {
     input.Click(1.0, 1.0).Cancel();
     EXPECT_EQ(Run(), FS_CANCELLED);
-    input.Click(1.0, 1.0).Command(1020);
-    EXPECT_EQ(Run(), 1020) << "a command chosen meanwhile runs next";
+    input.Click(1.0, 1.0).Command(CMD_DRAWRECT);
+    EXPECT_EQ(Run(), CMD_DRAWRECT) << "a command chosen meanwhile runs next";
     EXPECT_TRUE(Objects().empty());
 }
 

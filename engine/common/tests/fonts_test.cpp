@@ -50,7 +50,7 @@ TEST_F(FontListFixture, ListsTheSystemsOutlineFontsSortedWithIdsThatRoundTrip) {
 TEST_F(FontListFixture, FillsTheFontMenuOfTheWindowsMenuBar) {
     HMENU bar = ::CreateMenu();
     HMENU fonts = ::CreatePopupMenu();
-    ::AppendMenuA(fonts, MF_STRING, NV_FONT_MENU_FIRST, "placeholder");
+    ::AppendMenuA(fonts, MF_STRING, CMD_FONT_FIRST, "placeholder");
     ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(::CreatePopupMenu()), "&File");
     ::AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(fonts), "Fo&nt");
     HWND w = ::CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, bar, nullptr, nullptr);
@@ -64,9 +64,9 @@ TEST_F(FontListFixture, FillsTheFontMenuOfTheWindowsMenuBar) {
     short count = 0;
     GetFontFamilyInfo(&families, &count);
     char text[LF_FACESIZE] = "";
-    ::GetMenuStringA(fonts, NV_FONT_MENU_FIRST + count - 1, text, sizeof text, MF_BYCOMMAND);
+    ::GetMenuStringA(fonts, CMD_FONT_FIRST + count - 1, text, sizeof text, MF_BYCOMMAND);
     EXPECT_STREQ(text, families[count - 1].Name);
-    EXPECT_TRUE(::GetMenuState(fonts, NV_FONT_MENU_FIRST, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(::GetMenuState(fonts, CMD_FONT_FIRST, MF_BYCOMMAND) & MF_CHECKED);
     ::DestroyWindow(w);
 }
 

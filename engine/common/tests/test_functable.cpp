@@ -55,7 +55,7 @@ TEST(FuncTable, HasAllRowsAndUniqueIds) {
 }
 
 TEST(FuncTable, UnknownIdsAreNegative) {
-  for (short id : {0, -1, -700, 1, 5, 701, 2999, 3000, 9999, 20480, 24310})
+  for (short id : {0, -1, -CMD_SKETCH, 1, 5, 701, 2999, 3000, 9999, CMD_APP_NEWFILE, CMD_ENDPROGRAM})
     EXPECT_LT(GetFuncIndex(id), 0) << id;
 }
 
@@ -71,18 +71,24 @@ TEST(FuncTable, BlockFitsAndOffsetsStartAsTheRunningSum) {
 TEST(FuncTable, FixedRecordStarts) {
   struct Start { short id; int offset; };
   const Start starts[] = {
-      {210, 98},    // page rectangle at 110
-      {1515, 934},  // text-size pair at 938
-      {1210, 1526}, // combine
-      {1310, 2678}, // vectorising settings at 2682
-      {1325, 2780}, // scanner set-up
-      {1140, 2832}, // panel set-up
-      {1780, 3238}, {1710, 3494}, {1590, 3754}, {1300, 4196}, {1720, 4254},  // linked records
-      {1650, 4292}, // layer-status words at 4296, 4298
-      {220, 4324},  // display switches from 4328
-      {2867, 5108}, // apply length
-      {2868, 5122}, // apply angle
-      {1740, 5478}, {1770, 5484}, {2040, 6926},
+      {CMD_SETPAGESIZE, 98},          // page rectangle at 110
+      {CMD_MODIFYSIZE, 934},          // text-size pair at 938
+      {CMD_MERGEOBJECTS, 1526},       // combine
+      {CMD_VECTORIZE, 2678},          // vectorising settings at 2682
+      {CMD_SCANSETUP, 2780},          // scanner set-up
+      {CMD_PANELSETUP, 2832},         // panel set-up
+      {CMD_SETRULERORIGIN, 3238},     // linked records
+      {CMD_TOGGLEGRID, 3494},
+      {CMD_TEXTSPECS, 3754},
+      {CMD_DIGITIZE, 4196},
+      {CMD_TOGGLESNAP, 4254},
+      {CMD_CHANGELAYERSTATUS, 4292},  // layer-status words at 4296, 4298
+      {CMD_PREFERENCE, 4324},         // display switches from 4328
+      {CMD_APPLYLENGTH, 5108},        // apply length
+      {CMD_APPLYANGLE, 5122},         // apply angle
+      {CMD_DOSHOWPREVIEW, 5478},      // display switches at 5482, 5488, 6930
+      {CMD_DOSHOWDIRECTION, 5484},
+      {CMD_HIDEGUIDES, 6926},
   };
   std::map<short, int> offsets = RunningOffsets();
   for (const Start& s : starts) {
@@ -95,12 +101,15 @@ TEST(FuncTable, FixedRecordStarts) {
 TEST(FuncTable, FixedFieldsLieInsideTheirRecords) {
   struct Field { int offset; int width; short id; };
   const Field fields[] = {
-      {110, 32, 210},   {938, 16, 1515},  {1530, 2, 1210},  {2682, 20, 1310}, {2784, 2, 1325},
-      {2906, 2, 1140},  {2912, 32, 1140}, {2944, 8, 1140},  {2952, 8, 1140},  {3048, 4, 1140},
-      {3056, 4, 1140},  {3072, 4, 1140},  {3808, 1, 1590},  {3809, 1, 1590},  {3810, 4, 1590},
-      {4296, 2, 1650},  {4298, 2, 1650},  {4328, 2, 220},   {4352, 2, 220},   {4358, 2, 220},
-      {4360, 6, 220},   {4370, 2, 220},   {4376, 2, 220},   {5482, 2, 1740},  {5488, 2, 1770},
-      {6930, 4, 2040},
+      {110, 32, CMD_SETPAGESIZE}, {938, 16, CMD_MODIFYSIZE}, {1530, 2, CMD_MERGEOBJECTS},
+      {2682, 20, CMD_VECTORIZE}, {2784, 2, CMD_SCANSETUP}, {2906, 2, CMD_PANELSETUP},
+      {2912, 32, CMD_PANELSETUP}, {2944, 8, CMD_PANELSETUP}, {2952, 8, CMD_PANELSETUP},
+      {3048, 4, CMD_PANELSETUP}, {3056, 4, CMD_PANELSETUP}, {3072, 4, CMD_PANELSETUP},
+      {3808, 1, CMD_TEXTSPECS}, {3809, 1, CMD_TEXTSPECS}, {3810, 4, CMD_TEXTSPECS},
+      {4296, 2, CMD_CHANGELAYERSTATUS}, {4298, 2, CMD_CHANGELAYERSTATUS}, {4328, 2, CMD_PREFERENCE},
+      {4352, 2, CMD_PREFERENCE}, {4358, 2, CMD_PREFERENCE}, {4360, 6, CMD_PREFERENCE},
+      {4370, 2, CMD_PREFERENCE}, {4376, 2, CMD_PREFERENCE}, {5482, 2, CMD_DOSHOWPREVIEW},
+      {5488, 2, CMD_DOSHOWDIRECTION}, {6930, 4, CMD_HIDEGUIDES},
   };
   std::map<short, int> offsets = RunningOffsets();
   for (const Field& f : fields) {
@@ -113,31 +122,44 @@ TEST(FuncTable, FixedFieldsLieInsideTheirRecords) {
 // Every record whose fields a command describes holds them (the end of its last field).
 TEST(FuncTable, DescribedRecordsFitTheirFields) {
   const std::pair<short, int> needs[] = {
-      {130, 8},    {140, 38},   {210, 44},   {220, 54},   {310, 156},  {655, 6},    {660, 6},
-      {710, 26},   {711, 26},   {712, 26},   {713, 26},   {760, 6},    {767, 6},    {775, 6},
-      {776, 6},    {1020, 22},  {1030, 67},  {1040, 22},  {1045, 14},  {1065, 24},  {1080, 32},
-      {1140, 364}, {1200, 18},  {1210, 21},  {1220, 60},  {1230, 60},  {1232, 36},  {1234, 60},
-      {1280, 52},  {1281, 30},  {1282, 50},  {1283, 58},  {1310, 24},  {1325, 6},   {1515, 20},
-      {1580, 6},   {1585, 6},   {1590, 60},  {1600, 5},   {1601, 5},   {1610, 268}, {1650, 8},
-      {1730, 8},   {1732, 8},   {1740, 6},   {1770, 6},   {1780, 20},  {1900, 6},   {1905, 6},
-      {1910, 6},   {1915, 6},   {2040, 8},   {2610, 68},  {2854, 14},  {2858, 6},   {2860, 16},
-      {2864, 6},   {2867, 14},  {2868, 14},  {2869, 14},  {2870, 14},  {2872, 8},   {2873, 8},
-      {2910, 6},   {2915, 6},   {2976, 40},
+      {CMD_SAVEDOC, 8}, {CMD_SAVEASDOC, 38}, {CMD_SETPAGESIZE, 44}, {CMD_PREFERENCE, 54}, {CMD_PRINT, 156},
+      {CMD_IMAGEPENCIL, 6}, {CMD_IMAGELINE, 6}, {CMD_ROTATE, 26}, {CMD_ROTATE_CENTRE, 26},
+      {CMD_ROTATE_POINT, 26}, {CMD_ROTATE_ANGLE, 26}, {CMD_ALIGN_LEFT, 6}, {CMD_ALIGN_PAGE, 6},
+      {CMD_SPACING_HORZ, 6}, {CMD_SPACING_VERT, 6}, {CMD_DRAWRECT, 22}, {CMD_DRAWROUNDRECT, 67},
+      {CMD_DRAWOVAL, 22}, {CMD_DRAWCIRCLE, 14}, {CMD_REGPOLYGON, 24}, {CMD_STARBURST, 32},
+      {CMD_PANELSETUP, 364}, {CMD_DISTORT, 18}, {CMD_MERGEOBJECTS, 21}, {CMD_DROPSHADOW, 60},
+      {CMD_BLOCKSHADOW, 60}, {CMD_CASTSHADOW, 36}, {CMD_PERSPECTIVESHADOW, 60}, {CMD_STRIPE, 52},
+      {CMD_RADIENTSTRIPE, 30}, {CMD_CIRCULARSTRIPE, 50}, {CMD_GRADIENTSTRIPE, 58}, {CMD_VECTORIZE, 24},
+      {CMD_SCANSETUP, 6}, {CMD_MODIFYSIZE, 20}, {CMD_KERNTEXT_NONE, 6}, {CMD_KERNTEXT_EVEN, 6},
+      {CMD_TEXTSPECS, 60}, {CMD_CHECKSELECTEDSPELLING, 5}, {CMD_CHECKDOCUMENTSPELLING, 5},
+      {CMD_FINDREPLACE, 268}, {CMD_CHANGELAYERSTATUS, 8}, {CMD_TOGGLETEMPLATE, 8},
+      {CMD_TOGGLETEMPLATE_HIDE, 8}, {CMD_DOSHOWPREVIEW, 6}, {CMD_DOSHOWDIRECTION, 6},
+      {CMD_SETRULERORIGIN, 20}, {CMD_SETDRAWINGUNIT_INCHES, 6}, {CMD_SETDRAWINGUNIT_FRACTIONS, 6},
+      {CMD_SETFONTUNIT_POINTS, 6}, {CMD_SETFONTUNIT_PICAS, 6}, {CMD_HIDEGUIDES, 8}, {CMD_ACCOUNTINFO, 68},
+      {CMD_ROUNDCORNER, 14}, {CMD_SMOOTHEN, 6}, {CMD_ALIGNPOINTS, 16}, {CMD_SMOOTHPATH, 6},
+      {CMD_APPLYLENGTH, 14}, {CMD_APPLYANGLE, 14}, {CMD_JOINPOINTS, 14}, {CMD_MAKEARC, 14},
+      {CMD_HORIZONTALALIGN, 8}, {CMD_VERTICALALIGN, 8}, {CMD_SAVEJOBESTHEADER, 6},
+      {CMD_SAVEJOBESTFOOTER, 6}, {CMD_NESTING, 40},
   };
   for (auto [id, bytes] : needs) EXPECT_GE(SizeOf(id), bytes) << "id " << id;
 }
 
 // Exactly the commands the transparent dispatcher runs may run inside another command.
 TEST(FuncTable, CallableRowsAreTheTransparentCommands) {
-  std::set<short> transparent = {205, 220, 900, 920, 930, 940, 950, 960, 970, 980, 1500, 1510, 1515,
-                                 1560, 1561, 1562, 1563, 1570, 1600, 1601, 1620, 1625, 1700, 1710,
-                                 1720, 1740, 1750, 1760, 1770, 1780, 1790, 1792, 1794, 1796, 1797,
-                                 1798, 2200, 2210, 2220, 2926};
-  for (short id = 1580; id <= 1585; ++id) transparent.insert(id);
-  for (short id = 1630; id <= 1634; ++id) transparent.insert(id);
-  for (short id = 1730; id <= 1732; ++id) transparent.insert(id);
-  for (short id = 1900; id <= 1905; ++id) transparent.insert(id);
-  for (short id = 1910; id <= 1915; ++id) transparent.insert(id);
+  std::set<short> transparent = {
+       CMD_PRINTSETUP, CMD_PREFERENCE, CMD_PAN, CMD_REDRAW, CMD_ZOOMALL, CMD_ZOOMIN, CMD_ZOOMOUT, CMD_ZOOM,
+       CMD_ZOOMACTUAL, CMD_PREVSCREEN, CMD_CHANGEFONT, CMD_CHANGESIZE, CMD_MODIFYSIZE,
+       CMD_CHANGELEFTJUSTIFY, CMD_CHANGECENTERJUSTIFY, CMD_CHANGERIGHTJUSTIFY, CMD_CHANGEFULLJUSTIFY,
+       CMD_CHANGEVERTALIGN, CMD_CHECKSELECTEDSPELLING, CMD_CHECKDOCUMENTSPELLING, CMD_COPYSTYLE,
+       CMD_APPLYSTYLE, CMD_TOGGLERULER, CMD_TOGGLEGRID, CMD_TOGGLESNAP, CMD_DOSHOWPREVIEW, CMD_DOSHOWCOLOR,
+       CMD_DOSHOWFILLS, CMD_DOSHOWDIRECTION, CMD_SETRULERORIGIN, CMD_TOGGLEREADOUT, CMD_TOGGLEEDITTOOL,
+       CMD_TOGGLEINFOBOX, CMD_TOGGLECOLORBAR, CMD_TOGGLECOLORCOMMAND, CMD_TOGGLEVIEWTOOL, CMD_HELPHELP,
+       CMD_NORVAHELP, CMD_CMDHELP, CMD_TOGGLENEWTEXT};
+  for (short id = CMD_KERNTEXT_NONE; id <= CMD_KERNTEXT_EVEN; ++id) transparent.insert(id);
+  for (short id = CMD_UPPERCASE; id <= CMD_SWITCHCASE; ++id) transparent.insert(id);
+  for (short id = CMD_TOGGLETEMPLATE; id <= CMD_TOGGLETEMPLATE_HIDE; ++id) transparent.insert(id);
+  for (short id = CMD_SETDRAWINGUNIT_INCHES; id <= CMD_SETDRAWINGUNIT_FRACTIONS; ++id) transparent.insert(id);
+  for (short id = CMD_SETFONTUNIT_POINTS; id <= CMD_SETFONTUNIT_PICAS; ++id) transparent.insert(id);
   for (int row = 0; row < NV_FUNC_ROWS; ++row) {
     const FuncInfo& r = Table()[row];
     if (r.id == 0) continue;

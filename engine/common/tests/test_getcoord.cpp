@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr short kZoomIn = 940;   // may run inside another command
-constexpr short kOval = 1040;    // may not
 
 // Makes sure the command table has the row with the expected flag (a table without the row gets one).
 void EnsureRow(short id, bool callable) {
@@ -89,8 +87,8 @@ protected:
         draw.UpdateDrawingInfo(r);
         NVSetCurrentScreens(&draw, &prev);
 
-        EnsureRow(kZoomIn, true);
-        EnsureRow(kOval, false);
+        EnsureRow(CMD_ZOOMIN, true);    // may run inside another command
+        EnsureRow(CMD_DRAWOVAL, false);  // may not
         std::memset(gGInfo, 0, sizeof *gGInfo);
         gBand.clear();
         SetGridSnapTempFlag(0, 0);
@@ -202,7 +200,8 @@ TEST_F(Input, PointsSnapWhileTheDocumentSnaps) {
 
 TEST_F(Input, KeysCancelAcceptAndStepAndADrainedScriptCancels) {
     struct Case { int vk; short status, key; } cases[] = {
-        {VK_ESCAPE, FS_CANCELLED, 0}, {VK_RETURN, FS_ACCEPTED, 0}, {VK_LEFT, FS_KEY, VK_LEFT}, {VK_DOWN, FS_KEY, VK_DOWN},
+        {VK_ESCAPE, FS_CANCELLED, 0}, {VK_RETURN, FS_ACCEPTED, 0}, {VK_LEFT, FS_KEY, VK_LEFT},
+        {VK_DOWN, FS_KEY, VK_DOWN},
     };
     for (const Case& c : cases) script.Key(c.vk);
     script.Key('Q').Accept();  // a key GetCoord does not take is passed on: the wait goes on
@@ -231,10 +230,10 @@ TEST_F(Input, TheTypingWaitReportsCharactersAndKeysAsKeys) {
 }
 
 TEST_F(Input, AChosenCommandThatCannotRunInsideComesBackAsTheStatus) {
-    script.Command(kOval, true, 0x1005);
+    script.Command(CMD_DRAWOVAL, true, 0x1005);
     NVInstallInputScript(&script);
     double x = 0, y = 0;
-    EXPECT_EQ(Wait(&x, &y), kOval);
+    EXPECT_EQ(Wait(&x, &y), CMD_DRAWOVAL);
     EXPECT_EQ(fs.inputFlags, FS_FLAG_DIALOG);
     EXPECT_EQ(fs.argument, 0x1005);
 
@@ -245,7 +244,7 @@ TEST_F(Input, AChosenCommandThatCannotRunInsideComesBackAsTheStatus) {
     struct Setter {
         static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
             if (m == WM_USER + 9) {
-                target->pendingCommand = kOval;
+                target->pendingCommand = CMD_DRAWOVAL;
                 target->dialogRequest = 1;
                 target->subId = 0x2003;
                 return 0;
@@ -256,7 +255,7 @@ TEST_F(Input, AChosenCommandThatCannotRunInsideComesBackAsTheStatus) {
     ::SetWindowLongPtrA(doc, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Setter::Proc));
     ::PostMessageA(doc, WM_USER + 9, 0, 0);
     fs = FuncStatus{};
-    EXPECT_EQ(Wait(&x, &y), kOval);
+    EXPECT_EQ(Wait(&x, &y), CMD_DRAWOVAL);
     EXPECT_EQ(fs.inputFlags, FS_FLAG_DIALOG);
     EXPECT_EQ(fs.argument, 0x2003);
     EXPECT_EQ(env.pendingCommand, 0) << "taken";
@@ -265,9 +264,9 @@ TEST_F(Input, AChosenCommandThatCannotRunInsideComesBackAsTheStatus) {
 
     // GetCoordOnly hands even a transparent command back.
     script = NVInputScript{};
-    script.Command(kZoomIn);
+    script.Command(CMD_ZOOMIN);
     NVInstallInputScript(&script);
-    EXPECT_EQ(Wait(&x, &y, true), kZoomIn);
+    EXPECT_EQ(Wait(&x, &y, true), CMD_ZOOMIN);
 }
 
 // A transparent-command dispatcher as the program's: saves the live state on the record's stack, runs the
@@ -305,7 +304,7 @@ TEST_F(Input, ATransparentCommandRunsWhileTheCommandWaitsAndItsStateComesBack) {
     Dispatcher::Pushed.clear();
     NVLinkCallBack(nullptr, &Dispatcher::Proc, nullptr);
     double anchor[2] = {0.5, 0.5};
-    script.Move(1.0, 1.0).Command(kZoomIn).Click(0.2, 0.2).Move(2.0, 2.0).Click(2.0, 1.0);
+    script.Move(1.0, 1.0).Command(CMD_ZOOMIN).Click(0.2, 0.2).Move(2.0, 2.0).Click(2.0, 1.0);
     NVInstallInputScript(&script);
 
     NVClearCoordInfo();
@@ -338,7 +337,7 @@ TEST_F(Input, TransparentCommandsNestFiveLevelsDeepAndASixthIsNotSaved) {
     Dispatcher::Deepest = 0;
     Dispatcher::Pushed.clear();
     NVLinkCallBack(nullptr, &Dispatcher::Proc, nullptr);
-    for (int i = 0; i < 6; ++i) script.Command(kZoomIn);
+    for (int i = 0; i < 6; ++i) script.Command(CMD_ZOOMIN);
     for (int i = 0; i < 7; ++i) script.Click(0.1 * i, 0.1 * i);
     NVInstallInputScript(&script);
     double anchor[2] = {0, 0};
@@ -407,7 +406,7 @@ TEST_F(Input, TheWaitEndsWhenAnotherDocumentBecomesCurrent) {
                 return 0;
             }
             if (m == WM_USER + 12) {  // activation of another document
-                other.pendingCommand = kOval;
+                other.pendingCommand = CMD_DRAWOVAL;
                 _gLocalEnv = &other;
                 return 0;
             }
@@ -422,7 +421,7 @@ TEST_F(Input, TheWaitEndsWhenAnotherDocumentBecomesCurrent) {
     double x, y;
     EXPECT_EQ(Wait(&x, &y), FS_POINT) << "a passing switch does not end the wait";
     EXPECT_EQ(Wait(&x, &y), FS_CANCELLED);
-    EXPECT_EQ(other.pendingCommand, kOval) << "the other document's command is not taken by this wait";
+    EXPECT_EQ(other.pendingCommand, CMD_DRAWOVAL) << "the other document's command is not taken by this wait";
     _gLocalEnv = &env;
     ::SetWindowLongPtrA(doc, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PlainProc));
 }
@@ -570,7 +569,8 @@ TEST_F(Input, ALineBandIsDrawnInvertingAndIsTakenOffWhenTheWaitEnds) {
 TEST(Constraints, ShiftLineKeepsTheNearestEighthOfATurn) {
     double a[2] = {1.0, 1.0};
     struct Case { double x, y, wx, wy; } cases[] = {
-        {3.0, 1.4, 3.0, 1.0}, {1.2, -2.0, 1.0, -2.0}, {2.0, 1.9, 1.95, 1.95}, {-1.0, 3.2, -1.1, 3.1}, {1.0, 1.0, 1.0, 1.0},
+        {3.0, 1.4, 3.0, 1.0}, {1.2, -2.0, 1.0, -2.0}, {2.0, 1.9, 1.95, 1.95}, {-1.0, 3.2, -1.1, 3.1},
+        {1.0, 1.0, 1.0, 1.0},
     };
     for (const Case& c : cases) {
         double x = c.x, y = c.y;
@@ -603,10 +603,10 @@ TEST(Prompts, TheCommandTextComesFromTheResourceLibrary) {
 TEST(Tools, HighlightingCallsTheRegisteredHighlighter) {
     static short seen;
     seen = 0;
-    EXPECT_EQ(HiliteActiveTool(1040), 0) << "nothing registered";
+    EXPECT_EQ(HiliteActiveTool(CMD_DRAWOVAL), 0) << "nothing registered";
     NVLinkNewToolPalette([](short id) { seen = id; return 1; });
-    EXPECT_EQ(HiliteActiveTool(1040), 1);
-    EXPECT_EQ(seen, 1040);
+    EXPECT_EQ(HiliteActiveTool(CMD_DRAWOVAL), 1);
+    EXPECT_EQ(seen, CMD_DRAWOVAL);
     NVLinkNewToolPalette(nullptr);
 }
 

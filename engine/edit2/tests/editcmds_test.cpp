@@ -41,7 +41,7 @@ struct AtOnce {
 };
 
 const AtOnce kAtOnce[] = {
-    {"group", HF_Group, 1810, nullptr,
+    {"group", HF_Group, CMD_GROUP, nullptr,
      [](Document& d, const Three& t) {
          std::vector<int32_t> top = d.Objects();
          ASSERT_EQ(top.size(), 1u);
@@ -50,7 +50,7 @@ const AtOnce kAtOnce[] = {
          EXPECT_EQ(d.db.Selection(), top);
          EXPECT_EQ(d.env.selectionCount, 1u);
      }},
-    {"ungroup", HF_UnGroup, 1800,
+    {"ungroup", HF_UnGroup, CMD_UNGROUP,
      [](Document& d, const Three& t) {
          int32_t g = 0;
          d.db.GroupEntities({t.box, t.right}, &g);
@@ -62,24 +62,24 @@ const AtOnce kAtOnce[] = {
          EXPECT_EQ(d.Objects(), (std::vector<int32_t>{t.left, t.box, t.right}));
          EXPECT_EQ(d.db.SelectionCount(), 3u);
      }},
-    {"bring to front", HF_BringToFront, 1820, [](Document& d, const Three& t) { d.db.InsertSelection(t.left); },
+    {"bring to front", HF_BringToFront, CMD_BRINGTOFRONT, [](Document& d, const Three& t) { d.db.InsertSelection(t.left); },
      [](Document& d, const Three& t) { EXPECT_EQ(d.Objects(), (std::vector<int32_t>{t.box, t.right, t.left})); }},
-    {"send to back", HF_SendToBack, 1830, [](Document& d, const Three& t) { d.db.InsertSelection(t.right); },
+    {"send to back", HF_SendToBack, CMD_SENDTOBACK, [](Document& d, const Three& t) { d.db.InsertSelection(t.right); },
      [](Document& d, const Three& t) { EXPECT_EQ(d.Objects(), (std::vector<int32_t>{t.right, t.left, t.box})); }},
-    {"bring forward", HF_BringForward, 1825,
+    {"bring forward", HF_BringForward, CMD_BRINGFORWARD,
      [](Document& d, const Three& t) { d.db.InsertSelection(t.left), d.db.InsertSelection(t.box); },
      [](Document& d, const Three& t) { EXPECT_EQ(d.Objects(), (std::vector<int32_t>{t.right, t.left, t.box})); }},
-    {"send backward", HF_SendBackward, 1835,
+    {"send backward", HF_SendBackward, CMD_SENDBACKWARD,
      [](Document& d, const Three& t) { d.db.InsertSelection(t.box), d.db.InsertSelection(t.right); },
      [](Document& d, const Three& t) { EXPECT_EQ(d.Objects(), (std::vector<int32_t>{t.box, t.right, t.left})); }},
-    {"delete", HF_Clear, 530, [](Document& d, const Three& t) { d.db.InsertSelection(t.box); },
+    {"delete", HF_Clear, CMD_CLEAR, [](Document& d, const Three& t) { d.db.InsertSelection(t.box); },
      [](Document& d, const Three& t) {
          EXPECT_EQ(d.Objects(), (std::vector<int32_t>{t.left, t.right}));
          EXPECT_EQ(d.env.selectionCount, 0u);
      }},
-    {"duplicate", HF_Duplicate, 540,
+    {"duplicate", HF_Duplicate, CMD_DUPLICATE,
      [](Document& d, const Three& t) {
-         NVWriteDuplicate(d.Record(540), {1.0, 0.5});
+         NVWriteDuplicate(d.Record(CMD_DUPLICATE), {1.0, 0.5});
          d.db.InsertSelection(t.left);
      },
      [](Document& d, const Three& t) {
@@ -90,9 +90,9 @@ const AtOnce kAtOnce[] = {
          EXPECT_DOUBLE_EQ(d.Extent(now[3]).ymin, 1.0);
          EXPECT_DOUBLE_EQ(d.Extent(t.left).xmin, 0.5);
      }},
-    {"step and repeat", HF_StepRepeat, 550,
+    {"step and repeat", HF_StepRepeat, CMD_STEPREPEAT,
      [](Document& d, const Three& t) {
-         NVWriteStepRepeat(d.Record(550), {2, 0.0, 1.0});
+         NVWriteStepRepeat(d.Record(CMD_STEPREPEAT), {2, 0.0, 1.0});
          d.db.InsertSelection(t.box);
      },
      [](Document& d, const Three&) {
@@ -102,20 +102,20 @@ const AtOnce kAtOnce[] = {
          EXPECT_DOUBLE_EQ(d.Extent(now[4]).ymin, 2.75);
          EXPECT_EQ(d.db.SelectionCount(), 2u);
      }},
-    {"move", HF_Move, 715, [](Document& d, const Three&) { NVWriteMove(d.Record(715), {1.0, -0.5}); },
+    {"move", HF_Move, CMD_MOVE, [](Document& d, const Three&) { NVWriteMove(d.Record(CMD_MOVE), {1.0, -0.5}); },
      [](Document& d, const Three& t) {
          EXPECT_DOUBLE_EQ(d.Extent(t.left).xmin, 1.5);
          EXPECT_DOUBLE_EQ(d.Extent(t.right).ymin, 1.0);
      }},
-    {"mirror horizontally", HF_MirrorHoriz, 740, nullptr,
+    {"mirror horizontally", HF_MirrorHoriz, CMD_MIRRORHORIZ, nullptr,
      [](Document& d, const Three& t) {  // about x = 3.5
          EXPECT_DOUBLE_EQ(d.Extent(t.left).xmin, 5.5);
          EXPECT_DOUBLE_EQ(d.Extent(t.box).xmin, 3.5);
          EXPECT_DOUBLE_EQ(d.Extent(t.right).xmin, 0.5);
          EXPECT_DOUBLE_EQ(d.Extent(t.right).ymin, 1.5);
      }},
-    {"mirror a copy vertically", HF_MirrorVert, 745,
-     [](Document& d, const Three&) { NVWriteMirror(d.Record(745), {NV_MIRROR_SELECTION, true}); },
+    {"mirror a copy vertically", HF_MirrorVert, CMD_MIRRORVERT,
+     [](Document& d, const Three&) { NVWriteMirror(d.Record(CMD_MIRRORVERT), {NV_MIRROR_SELECTION, true}); },
      [](Document& d, const Three& t) {  // about y = 1.5
          std::vector<int32_t> now = d.Objects();
          ASSERT_EQ(now.size(), 6u);
@@ -125,10 +125,10 @@ const AtOnce kAtOnce[] = {
          EXPECT_EQ(d.db.SelectionCount(), 3u);
          EXPECT_FALSE(d.db.IsSelected(t.left));
      }},
-    {"rotate by angle, each about its centre", HF_Rotate, 713,
+    {"rotate by angle, each about its centre", HF_Rotate, CMD_ROTATE_ANGLE,
      [](Document& d, const Three& t) {
-         NVWriteRotate(d.Record(713), {std::acos(-1.0) / 2, true});
-         SetKind(static_cast<char*>(d.Record(713)) + 20, 3);
+         NVWriteRotate(d.Record(CMD_ROTATE_ANGLE), {std::acos(-1.0) / 2, true});
+         SetKind(static_cast<char*>(d.Record(CMD_ROTATE_ANGLE)) + 20, 3);
          d.db.InsertSelection(t.box);
      },
      [](Document& d, const Three& t) {
@@ -137,25 +137,25 @@ const AtOnce kAtOnce[] = {
          EXPECT_DOUBLE_EQ(b.cx, 3);
          EXPECT_NEAR(d.Extent(t.box).xmin, 2.75, 1e-12);
      }},
-    {"align left edges", HF_Align, 760, [](Document& d, const Three&) { SetKind(d.Record(760), 1); },
+    {"align left edges", HF_Align, CMD_ALIGN_LEFT, [](Document& d, const Three&) { SetKind(d.Record(CMD_ALIGN_LEFT), 1); },
      [](Document& d, const Three& t) {
          for (int32_t e : {t.left, t.box, t.right}) EXPECT_DOUBLE_EQ(d.Extent(e).xmin, 0.5);
          EXPECT_DOUBLE_EQ(d.Extent(t.right).ymin, 1.5);
      }},
-    {"align centres on a horizontal line", HF_Align, 765, [](Document& d, const Three&) { SetKind(d.Record(765), 6); },
+    {"align centres on a horizontal line", HF_Align, CMD_ALIGN_VCENTRES, [](Document& d, const Three&) { SetKind(d.Record(CMD_ALIGN_VCENTRES), 6); },
      [](Document& d, const Three& t) {
          for (int32_t e : {t.left, t.box, t.right}) EXPECT_DOUBLE_EQ(NVExtentCentre(d.Extent(e)).y, 1.5);
          EXPECT_DOUBLE_EQ(d.Extent(t.box).xmin, 2.5);
      }},
-    {"centre on the page", HF_Align, 767, [](Document& d, const Three&) { SetKind(d.Record(767), 8); },
+    {"centre on the page", HF_Align, CMD_ALIGN_PAGE, [](Document& d, const Three&) { SetKind(d.Record(CMD_ALIGN_PAGE), 8); },
      [](Document& d, const Three& t) {  // the selection (0.5 .. 6.5, 0.5 .. 2.5) goes to the page's centre 4, 3
          EXPECT_DOUBLE_EQ(d.Extent(t.left).xmin, 1.0);
          EXPECT_DOUBLE_EQ(d.Extent(t.right).ymax, 4.0);
      }},
-    {"align one object with the page", HF_Align, 762,
-     [](Document& d, const Three& t) { SetKind(d.Record(762), 3), d.db.InsertSelection(t.box); },
+    {"align one object with the page", HF_Align, CMD_ALIGN_TOP,
+     [](Document& d, const Three& t) { SetKind(d.Record(CMD_ALIGN_TOP), 3), d.db.InsertSelection(t.box); },
      [](Document& d, const Three& t) { EXPECT_DOUBLE_EQ(d.Extent(t.box).ymax, 6.0); }},
-    {"space horizontally", HF_Spacing, 775, [](Document& d, const Three&) { SetKind(d.Record(775), 1); },
+    {"space horizontally", HF_Spacing, CMD_SPACING_HORZ, [](Document& d, const Three&) { SetKind(d.Record(CMD_SPACING_HORZ), 1); },
      [](Document& d, const Three& t) {  // gaps of 1.5 between the three
          EXPECT_DOUBLE_EQ(d.Extent(t.box).xmin, 3.0);
          EXPECT_DOUBLE_EQ(d.Extent(t.left).xmin, 0.5);
@@ -203,17 +203,17 @@ TEST_F(EditTest, CommandsThatNeedASelectionSaySoAndChangeNothing) {
         std::vector<int32_t> selected;
         int message;
     } cases[] = {
-        {HF_Clear, 530, {}, IDS_EDIT_SELECT_FIRST},       {HF_Duplicate, 540, {}, IDS_EDIT_SELECT_FIRST},
-        {HF_StepRepeat, 550, {}, IDS_EDIT_SELECT_FIRST},  {HF_Rotate, 710, {}, IDS_EDIT_SELECT_FIRST},
-        {HF_Move, 715, {}, IDS_EDIT_SELECT_FIRST},        {HF_Scale, 720, {}, IDS_EDIT_SELECT_FIRST},
-        {HF_MirrorHoriz, 740, {}, IDS_EDIT_SELECT_FIRST}, {HF_Align, 760, {}, IDS_EDIT_SELECT_FIRST},
-        {HF_CopyToClipboard, 510, {}, IDS_EDIT_SELECT_FIRST},
-        {HF_BringToFront, 1820, {}, IDS_EDIT_SELECT_FIRST},
-        {HF_Spacing, 775, {t.left, t.box}, IDS_EDIT_SPACE_THREE},
-        {HF_Group, 1810, {t.left}, IDS_EDIT_GROUP_TWO},
-        {HF_UnGroup, 1800, {t.left}, IDS_EDIT_UNGROUP_NONE},
-        {HF_Undo, 400, {}, IDS_EDIT_NOTHING_TO_UNDO},
-        {HF_Redo, 410, {}, IDS_EDIT_NOTHING_TO_REDO},
+        {HF_Clear, CMD_CLEAR, {}, IDS_EDIT_SELECT_FIRST},       {HF_Duplicate, CMD_DUPLICATE, {}, IDS_EDIT_SELECT_FIRST},
+        {HF_StepRepeat, CMD_STEPREPEAT, {}, IDS_EDIT_SELECT_FIRST},  {HF_Rotate, CMD_ROTATE, {}, IDS_EDIT_SELECT_FIRST},
+        {HF_Move, CMD_MOVE, {}, IDS_EDIT_SELECT_FIRST},        {HF_Scale, CMD_SCALE, {}, IDS_EDIT_SELECT_FIRST},
+        {HF_MirrorHoriz, CMD_MIRRORHORIZ, {}, IDS_EDIT_SELECT_FIRST}, {HF_Align, CMD_ALIGN_LEFT, {}, IDS_EDIT_SELECT_FIRST},
+        {HF_CopyToClipboard, CMD_COPYTOCLIPBOARD, {}, IDS_EDIT_SELECT_FIRST},
+        {HF_BringToFront, CMD_BRINGTOFRONT, {}, IDS_EDIT_SELECT_FIRST},
+        {HF_Spacing, CMD_SPACING_HORZ, {t.left, t.box}, IDS_EDIT_SPACE_THREE},
+        {HF_Group, CMD_GROUP, {t.left}, IDS_EDIT_GROUP_TWO},
+        {HF_UnGroup, CMD_UNGROUP, {t.left}, IDS_EDIT_UNGROUP_NONE},
+        {HF_Undo, CMD_UNDO, {}, IDS_EDIT_NOTHING_TO_UNDO},
+        {HF_Redo, CMD_REDO, {}, IDS_EDIT_NOTHING_TO_REDO},
     };
     const edittest::Snapshot before = Take(d.db);
     for (const Case& c : cases) {
@@ -234,26 +234,26 @@ TEST_F(EditTest, UndoAndRedoCommandsWalkTheSteps) {
     Three t = Draw(d);
     const edittest::Snapshot empty = Take(d.db);
     Select({t.box});
-    ASSERT_EQ(Run(HF_Clear, 530), FS_DONE);
+    ASSERT_EQ(Run(HF_Clear, CMD_CLEAR), FS_DONE);
     const edittest::Snapshot cleared = Take(d.db);
     Select({t.left});
-    EXPECT_EQ(Run(HF_Undo, 400), FS_DONE);
+    EXPECT_EQ(Run(HF_Undo, CMD_UNDO), FS_DONE);
     EXPECT_TRUE(Take(d.db) == empty);
     EXPECT_EQ(d.env.selectionCount, 0u) << "undo empties the selection";
-    EXPECT_EQ(Run(HF_Redo, 410), FS_DONE);
+    EXPECT_EQ(Run(HF_Redo, CMD_REDO), FS_DONE);
     EXPECT_TRUE(Take(d.db) == cleared);
-    EXPECT_EQ(Run(HF_Redo, 410), FS_CANCELLED);
+    EXPECT_EQ(Run(HF_Redo, CMD_REDO), FS_CANCELLED);
     EXPECT_TRUE(messages.Seen.size() == 1 && messages.Seen[0].resourceId == IDS_EDIT_NOTHING_TO_REDO);
 }
 
 TEST_F(EditTest, TurnsAndScalesThatWouldLeaveTheDrawingAreaAreRefused) {
     Three t = Draw(d);
     Select({t.left, t.right});
-    NVWriteMove(d.Record(715), {2e8, 0});
-    EXPECT_EQ(Run(HF_Move, 715), FS_CANCELLED);
+    NVWriteMove(d.Record(CMD_MOVE), {2e8, 0});
+    EXPECT_EQ(Run(HF_Move, CMD_MOVE), FS_CANCELLED);
     // Scaling to nothing: the press on the right side, the release on the fixed left side.
     script.Click(6.5, 1.5).Click(0.5, 1.5);
-    EXPECT_EQ(Run(HF_Scale, 720), FS_CANCELLED);
+    EXPECT_EQ(Run(HF_Scale, CMD_SCALE), FS_CANCELLED);
     ASSERT_EQ(messages.Seen.size(), 2u);
     EXPECT_EQ(messages.Seen[1].resourceId, IDS_EDIT_OUT_OF_RANGE);
     EXPECT_EQ(d.db.UndoSteps(), 0u);
@@ -266,7 +266,7 @@ TEST_F(EditTest, MirroringAPlacedImageTellsTheUserItStays) {
     d.db.StoreImage(im, 0, &image);
     int32_t oval = d.Oval(4, 1, 1, 0.5);
     Select({image, oval});
-    EXPECT_EQ(Run(HF_MirrorHoriz, 740), FS_DONE);
+    EXPECT_EQ(Run(HF_MirrorHoriz, CMD_MIRRORHORIZ), FS_DONE);
     EXPECT_TRUE(std::get<ImageData>(*d.db.Data(image)) == im);
     EXPECT_DOUBLE_EQ(std::get<OvalData>(*d.db.Data(oval)).cx, 1.0);
     ASSERT_EQ(messages.Seen.size(), 1u);
@@ -280,7 +280,7 @@ TEST_F(EditTest, SketchClicksShiftClicksAndBoxesSelect) {
     auto gesture = [&](std::function<void(NVInputScript&)> events) {
         script = NVInputScript{};
         events(script);
-        return Run(HF_Sketch, 700);
+        return Run(HF_Sketch, CMD_SKETCH);
     };
     EXPECT_EQ(gesture([](NVInputScript& s) { s.Click(1.0, 1.0); }), FS_DONE);
     EXPECT_EQ(d.db.Selection(), (std::vector<int32_t>{t.left}));
@@ -307,7 +307,7 @@ TEST_F(EditTest, DraggingTheSelectionMovesItInOneStep) {
     Select({t.left, t.right});
     const edittest::Snapshot before = Take(d.db);
     script.Drag(6.0, 2.0).Move(6.5, 2.2).Click(7.0, 2.5);
-    EXPECT_EQ(Run(HF_Sketch, 700), FS_DONE);
+    EXPECT_EQ(Run(HF_Sketch, CMD_SKETCH), FS_DONE);
     EXPECT_DOUBLE_EQ(d.Extent(t.left).xmin, 1.5);
     EXPECT_DOUBLE_EQ(d.Extent(t.right).ymin, 2.0);
     EXPECT_DOUBLE_EQ(d.Extent(t.box).xmin, 2.5);
@@ -322,7 +322,7 @@ TEST_F(EditTest, DraggingTheSelectionMovesItInOneStep) {
     Select({t.box});
     script = NVInputScript{};
     script.Drag(1.0, 1.0).Click(1.0, 2.0);
-    Run(HF_Sketch, 700);
+    Run(HF_Sketch, CMD_SKETCH);
     EXPECT_EQ(d.db.Selection(), (std::vector<int32_t>{t.left}));
     EXPECT_DOUBLE_EQ(d.Extent(t.left).ymin, 1.5);
     EXPECT_DOUBLE_EQ(d.Extent(t.box).ymin, 0.75);
@@ -330,7 +330,7 @@ TEST_F(EditTest, DraggingTheSelectionMovesItInOneStep) {
     // An arrow key nudges by a pixel.
     script = NVInputScript{};
     script.Key(VK_RIGHT);
-    EXPECT_EQ(Run(HF_Sketch, 700), FS_DONE);
+    EXPECT_EQ(Run(HF_Sketch, CMD_SKETCH), FS_DONE);
     EXPECT_NEAR(d.Extent(t.left).xmin, 0.51, 1e-12);
 }
 
@@ -339,9 +339,9 @@ TEST_F(EditTest, DraggingTheSelectionMovesItInOneStep) {
 TEST_F(EditTest, RotateByDragTurnsAboutTheCentreOrAPoint) {
     Three t = Draw(d);
     Select({t.box});
-    SetKind(static_cast<char*>(d.Record(710)) + 20, 0);
+    SetKind(static_cast<char*>(d.Record(CMD_ROTATE)) + 20, 0);
     script.Click(3.5, 1.0).Move(3.3, 1.4).Click(3.0, 1.5);  // a quarter turn about 3, 1
-    EXPECT_EQ(Run(HF_Rotate, 710), FS_DONE);
+    EXPECT_EQ(Run(HF_Rotate, CMD_ROTATE), FS_DONE);
     const BoxData& b = std::get<BoxData>(*d.db.Data(t.box));
     EXPECT_DOUBLE_EQ(b.angle, 90);
     EXPECT_NEAR(b.cx, 3.0, 1e-12);
@@ -352,21 +352,21 @@ TEST_F(EditTest, RotateByDragTurnsAboutTheCentreOrAPoint) {
     // Shift turns in steps of 15 degrees.
     script = NVInputScript{};
     script.Click(3.0, 1.5).Click(2.854, 1.478, NV_KEY_SHIFT);  // about 17 degrees: 15
-    Run(HF_Rotate, 710);
+    Run(HF_Rotate, CMD_ROTATE);
     EXPECT_NEAR(std::get<BoxData>(*d.db.Data(t.box)).angle, 105, 1e-9);
 
     // A click where the press was waits for another click.
     script = NVInputScript{};
     script.Click(3.0, 1.5).Click(3.0, 1.5).Click(2.5, 1.0);
-    Run(HF_Rotate, 710);
+    Run(HF_Rotate, CMD_ROTATE);
     EXPECT_NEAR(std::get<BoxData>(*d.db.Data(t.box)).angle, -165, 1e-9);
 
     // Kind 2 asks for the point first.
     Select({t.left});
-    SetKind(static_cast<char*>(d.Record(712)) + 20, 2);
+    SetKind(static_cast<char*>(d.Record(CMD_ROTATE_POINT)) + 20, 2);
     script = NVInputScript{};
     script.Click(0, 0).Click(1, 0).Click(0, 1);
-    EXPECT_EQ(Run(HF_Rotate, 712), FS_DONE);
+    EXPECT_EQ(Run(HF_Rotate, CMD_ROTATE_POINT), FS_DONE);
     const OvalData& o = std::get<OvalData>(*d.db.Data(t.left));
     EXPECT_NEAR(o.cx, -1, 1e-12);
     EXPECT_NEAR(o.cy, 1, 1e-12);
@@ -396,7 +396,7 @@ TEST_F(EditTest, ScaleByDragFollowsTheCornerSideOrCentre) {
         script = NVInputScript{};
         script.Click(c.press.x, c.press.y, c.pressKeys).Click(c.release.x, c.release.y, c.releaseKeys);
         FuncStatus st{FS_CANCELLED, 0, 0, 0};
-        HF_Scale(&st, doc.Record(720));
+        HF_Scale(&st, doc.Record(CMD_SCALE));
         EXPECT_EQ(st.status, FS_DONE);
         const OvalData& o = std::get<OvalData>(*doc.db.Data(e));
         EXPECT_NEAR(o.cx, c.want.cx, 1e-12);
@@ -413,7 +413,7 @@ TEST_F(EditTest, ScaleByDragFollowsTheCornerSideOrCentre) {
 TEST_F(EditTest, PathToolPutsCornersAndSmoothPointsAndEndsOpenOrClosed) {
     // Corner, corner, a smooth point dragged out to the right, then Enter.
     script.Click(0, 0).Click(0, 0).Click(1, 0).Click(1, 0).Click(2, 1).Move(2.5, 1).Drag(3, 1).Accept();
-    EXPECT_EQ(Run(HF_DrawPath, 1060), FS_DONE);
+    EXPECT_EQ(Run(HF_DrawPath, CMD_DRAWPATH), FS_DONE);
     std::vector<int32_t> objects = d.Objects();
     ASSERT_EQ(objects.size(), 1u);
     const int32_t path = objects[0];
@@ -437,7 +437,7 @@ TEST_F(EditTest, PathToolPutsCornersAndSmoothPointsAndEndsOpenOrClosed) {
     // Clicking the first point again closes the path; a closed path takes the fill of new shapes.
     script = NVInputScript{};
     script.Click(4, 0).Click(4, 0).Click(5, 0).Click(5, 0).Click(5, 1).Click(5, 1).Click(4.01, 0.01);
-    EXPECT_EQ(Run(HF_DrawPath, 1060), FS_DONE);
+    EXPECT_EQ(Run(HF_DrawPath, CMD_DRAWPATH), FS_DONE);
     objects = d.Objects();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(d.db.Entry(objects[1]).fill, kFillSolid);
@@ -448,17 +448,17 @@ TEST_F(EditTest, PathToolPutsCornersAndSmoothPointsAndEndsOpenOrClosed) {
 }
 
 TEST_F(EditTest, PathToolKeepsWhatWasDrawnWhenAnotherCommandIsChosenAndDropsItOnEscape) {
-    script.Click(0, 0).Click(0, 0).Click(1, 1).Click(1, 1).Command(1040);
-    EXPECT_EQ(Run(HF_DrawPath, 1060), 1040);
+    script.Click(0, 0).Click(0, 0).Click(1, 1).Click(1, 1).Command(CMD_DRAWOVAL);
+    EXPECT_EQ(Run(HF_DrawPath, CMD_DRAWPATH), CMD_DRAWOVAL);
     EXPECT_EQ(d.Objects().size(), 1u);
     EXPECT_EQ(d.db.UndoSteps(), 1u);
 
     script = NVInputScript{};
     script.Click(0, 0).Click(0, 0).Click(1, 1).Click(1, 1).Key(VK_ESCAPE);
-    EXPECT_EQ(Run(HF_DrawPath, 1060), FS_CANCELLED);
+    EXPECT_EQ(Run(HF_DrawPath, CMD_DRAWPATH), FS_CANCELLED);
     script = NVInputScript{};
     script.Click(0, 0).Click(0, 0).Accept();  // one point is no path
-    EXPECT_EQ(Run(HF_DrawPath, 1060), FS_CANCELLED);
+    EXPECT_EQ(Run(HF_DrawPath, CMD_DRAWPATH), FS_CANCELLED);
     EXPECT_EQ(d.Objects().size(), 1u);
     EXPECT_EQ(d.db.UndoSteps(), 1u);
     EXPECT_EQ(d.db.MarkDepth(), 0);
@@ -474,12 +474,12 @@ TEST_F(EditTest, AWaitingCommandLeavesAChosenCommandOrEscapeAsTheStatusAndChange
         short id, kind;
         int pointsFirst;  // points given before the interruption
     } cases[] = {
-        {"sketch", HF_Sketch, 700, 0, 0},
-        {"sketch, dragging", HF_Sketch, 700, 0, -1},
-        {"rotate", HF_Rotate, 710, 0, 1},
-        {"rotate about a point", HF_Rotate, 712, 2, 2},
-        {"scale", HF_Scale, 720, 0, 1},
-        {"path", HF_DrawPath, 1060, 0, 1},
+        {"sketch", HF_Sketch, CMD_SKETCH, 0, 0},
+        {"sketch, dragging", HF_Sketch, CMD_SKETCH, 0, -1},
+        {"rotate", HF_Rotate, CMD_ROTATE, 0, 1},
+        {"rotate about a point", HF_Rotate, CMD_ROTATE_POINT, 2, 2},
+        {"scale", HF_Scale, CMD_SCALE, 0, 1},
+        {"path", HF_DrawPath, CMD_DRAWPATH, 0, 1},
     };
     for (const Case& c : cases) {
         for (bool escape : {false, true}) {
@@ -492,8 +492,8 @@ TEST_F(EditTest, AWaitingCommandLeavesAChosenCommandOrEscapeAsTheStatusAndChange
             if (c.pointsFirst < 0) script.Drag(1.0, 1.0);
             for (int i = 0; i < c.pointsFirst; ++i) script.Click(1.0 + i, 1.0);
             if (escape) script.Key(VK_ESCAPE);
-            else script.Command(1040);
-            EXPECT_EQ(Run(c.handler, c.id), escape ? FS_CANCELLED : 1040);
+            else script.Command(CMD_DRAWOVAL);
+            EXPECT_EQ(Run(c.handler, c.id), escape ? FS_CANCELLED : CMD_DRAWOVAL);
             EXPECT_TRUE(Take(d.db) == before);
             EXPECT_EQ(d.db.UndoSteps(), 0u);
             EXPECT_EQ(d.db.MarkDepth(), 0);

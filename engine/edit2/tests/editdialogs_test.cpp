@@ -60,7 +60,7 @@ protected:
 TEST_F(EditDialogs, DuplicateShowsAndTakesLengthsInTheDrawingUnit) {
     d.draw.drawingUnit = NV_UNIT_MILLIMETRE;
     d.draw.SetUnitConvertFactor();
-    void* record = d.Record(540);
+    void* record = d.Record(CMD_DUPLICATE);
     // A record never filled shows the defaults.
     EXPECT_EQ(Drive(HDH_Duplicate, record, {Show(100), Show(101), Show(1200), Type(100, "25.4"), Type(101, " -12.7 "),
                                             Press(IDOK)}),
@@ -76,7 +76,7 @@ TEST_F(EditDialogs, DuplicateShowsAndTakesLengthsInTheDrawingUnit) {
 }
 
 TEST_F(EditDialogs, RefusedValuesAreNamedAndTheDialogStaysOpen) {
-    void* record = d.Record(550);
+    void* record = d.Record(CMD_STEPREPEAT);
     EXPECT_EQ(Drive(HDH_StepRepeat, record,
                     {Type(100, "0"), Press(IDOK), Type(100, "4"), Type(101, "1,5"), Press(IDOK), Type(101, "1.5"),
                      Press(IDOK)}),
@@ -90,20 +90,20 @@ TEST_F(EditDialogs, RefusedValuesAreNamedAndTheDialogStaysOpen) {
     EXPECT_DOUBLE_EQ(v.dy, 0.0);
 
     messages.Seen.clear();
-    EXPECT_EQ(Drive(HDH_Move, d.Record(715), {Type(100, "abc"), Press(IDOK), Press(IDCANCEL)}), 0);
+    EXPECT_EQ(Drive(HDH_Move, d.Record(CMD_MOVE), {Type(100, "abc"), Press(IDOK), Press(IDCANCEL)}), 0);
     EXPECT_EQ(messages.Seen.size(), 1u);
-    EXPECT_EQ(NVReadMove(d.Record(715)).dx, 0.0);
+    EXPECT_EQ(NVReadMove(d.Record(CMD_MOVE)).dx, 0.0);
 }
 
 TEST_F(EditDialogs, RotateAndMirrorKeepTheirChoices) {
-    void* rotate = d.Record(713);
+    void* rotate = d.Record(CMD_ROTATE_ANGLE);
     EXPECT_EQ(Drive(HDH_Rotate, rotate, {Show(100), Type(100, "-45"), Press(301), Press(IDOK)}), 1);
     EXPECT_EQ(gShown, (std::vector<std::string>{"90"}));
     NVRotateValues r = NVReadRotate(rotate);
     EXPECT_NEAR(r.angle, -std::acos(-1.0) / 4, 1e-12);
     EXPECT_TRUE(r.eachOwnCentre);
 
-    void* mirror = d.Record(740);
+    void* mirror = d.Record(CMD_MIRRORHORIZ);
     EXPECT_EQ(Drive(HDH_MirrorHoriz, mirror, {Press(302), Press(400), Press(IDOK)}), 1);
     NVMirrorValues m = NVReadMirror(mirror);
     EXPECT_EQ(m.about, NV_MIRROR_PAGE);
@@ -112,7 +112,7 @@ TEST_F(EditDialogs, RotateAndMirrorKeepTheirChoices) {
     // And the command takes them: a copy mirrored about the page's centre line (x = 4).
     int32_t e = d.Oval(1, 1, 0.5, 0.5);
     Select({e});
-    EXPECT_EQ(Run(HF_MirrorHoriz, 740), FS_DONE);
+    EXPECT_EQ(Run(HF_MirrorHoriz, CMD_MIRRORHORIZ), FS_DONE);
     std::vector<int32_t> now = d.Objects();
     ASSERT_EQ(now.size(), 2u);
     EXPECT_DOUBLE_EQ(std::get<OvalData>(*d.db.Data(now[1])).cx, 7.0);

@@ -149,16 +149,16 @@ TEST_F(ResourceLibrary, SwitchesToAnotherLibraryAndBack) {
         Menu bar(CreateNVMenu());
         ASSERT_NE(bar.h, nullptr);
         MarkResourceLibraryInMenu(bar.h);
-        EXPECT_EQ(::GetMenuState(bar.h, NV_CMD_RESLIB_FIRST + 1, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
-        EXPECT_EQ(::GetMenuState(bar.h, NV_CMD_RESLIB_FIRST + 2, MF_BYCOMMAND) & MF_CHECKED, 0u);
+        EXPECT_EQ(::GetMenuState(bar.h, CMD_RESLIB_FIRST + 1, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+        EXPECT_EQ(::GetMenuState(bar.h, CMD_RESLIB_FIRST + 2, MF_BYCOMMAND) & MF_CHECKED, 0u);
     }
     ASSERT_TRUE(SwitchNewResource(2));
     EXPECT_EQ(GetResLibraryNumber(), 2);
     EXPECT_EQ(Res(NV_STR_RESLIB_NAME), "Standard texts");
     Menu bar(CreateNVMenu());
     MarkResourceLibraryInMenu(bar.h);
-    EXPECT_EQ(::GetMenuState(bar.h, NV_CMD_RESLIB_FIRST + 1, MF_BYCOMMAND) & MF_CHECKED, 0u);
-    EXPECT_EQ(::GetMenuState(bar.h, NV_CMD_RESLIB_FIRST + 2, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+    EXPECT_EQ(::GetMenuState(bar.h, CMD_RESLIB_FIRST + 1, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(::GetMenuState(bar.h, CMD_RESLIB_FIRST + 2, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
 }
 
 TEST_F(ResourceLibrary, AFailedSwitchKeepsTheCurrentLibrary) {
@@ -176,9 +176,9 @@ TEST_F(ResourceLibrary, EveryOfferedLibraryCanBeLoaded) {
     Menu bar(CreateNVMenu());
     int offered = 0;
     for (const MenuEntry& e : bar.Entries()) {
-        if (e.popup || e.id < NV_CMD_RESLIB_FIRST || e.id > NV_CMD_RESLIB_FIRST + 0x3FF) continue;
+        if (e.popup || e.id < CMD_RESLIB_FIRST || e.id > CMD_RESLIB_LAST) continue;
         ++offered;
-        EXPECT_TRUE(SwitchNewResource(static_cast<int>(e.id - NV_CMD_RESLIB_FIRST))) << e.text;
+        EXPECT_TRUE(SwitchNewResource(static_cast<int>(e.id - CMD_RESLIB_FIRST))) << e.text;
     }
     EXPECT_EQ(offered, 2);
 }
@@ -186,36 +186,76 @@ TEST_F(ResourceLibrary, EveryOfferedLibraryCanBeLoaded) {
 // ---- main menu ----------------------------------------------------------------------------------
 
 // Where the user finds each command: the menu-bar popup that holds it. The routing's own file, help
-// and window commands stand for the commands they queue (20480 for 100, 20481 for 110, 20483 for 170,
-// 20482, 20487 and 20486 for 1320, 1322 and 1325, 20488 and 20489 for 2210 and 2200). Not on the
-// menu: 10 and 165 (sent by the program itself), 1500 (the Font entries), 1215 (the same combine
-// kind as 1216), 24310 (the close box).
+// and window commands stand for the commands they queue (CMD_APP_NEWFILE for CMD_NEWDOC,
+// CMD_APP_OPENFILE for CMD_OPENDOC, CMD_APP_OPENBITMAP for CMD_OPENTEMPLATE, the scanning ones for
+// CMD_NEWSCAN, CMD_NEWSCANANDTRACE and CMD_SCANSETUP, CMD_APP_NORVAHELP and CMD_APP_HELPFORHELP for
+// CMD_NORVAHELP and CMD_HELPHELP). Not on the menu: CMD_ENDCOMMAND and CMD_SWITCHDOC (sent by the
+// program itself), CMD_CHANGEFONT (the Font entries), CMD_MERGEOBJECTS_KIND4 (the same combine kind as
+// CMD_MERGEOBJECTS_FUSE), CMD_ENDPROGRAM (the close box).
 const std::vector<std::pair<int, std::vector<UINT>>>& CommandsByPopup() {
     static const std::vector<std::pair<int, std::vector<UINT>>> table = {
-        {NV_MENUPOS_FILE, {20480, 20481, 20490, 160, 120, 130, 140, 150, 20483, 175, 625, 610, 620, 630,
-                           20482, 20487, 20486, 210, 205, 310, 320, 1150, 1155, 1140, 200, 1330, 2700,
-                           2705, 2710, 2605, 2610, 2615, 2910, 2915, 24340}},
-        {NV_MENUPOS_EDIT, {400, 410, 500, 510, 520, 530, 540, 550, 600, 635, 640, 655, 660, 650, 665,
-                           670, 675, 680, 685, 690, 220, 0x2401, 0x2402}},
-        {NV_MENUPOS_ARRANGE, {700, 1020, 1030, 1040, 1045, 1065, 1070, 1080, 1060, 1300, 2100, 2110,
-                              2150, 2160, 2170, 715, 710, 711, 712, 713, 720, 725, 730, 740, 745, 760,
-                              761, 762, 763, 764, 765, 766, 767, 775, 776, 780, 790, 1820, 1825, 1830,
-                              1835, 1810, 1800, 1850, 1840, 750, 2815, 2851, 2852, 2856, 2857, 2853,
-                              2810, 2869, 1270, 2854, 2855, 2858, 2864, 2850, 2874, 2870, 2860, 2872,
-                              2873, 2867, 2868, 2990, 2871, 2000, 2010, 2020, 2030, 2040, 2976, 1110,
-                              1130}},
-        {NV_MENUPOS_VIEW, {960, 940, 950, 930, 970, 980, 900, 920, 1055, 1180, 1190, 1195, 1730, 1731,
-                           1732, 1750, 1760, 1770, 1740, 1650, 1700, 1710, 1720, 1780, 1900, 1901,
-                           1902, 1903, 1904, 1905, 1910, 1911, 1912, 1913, 1914, 1915, 1790, 1794,
-                           1796, 1797, 1798, 1792}},
-        {NV_MENUPOS_TEXT, {1000, 1005, 1560, 1561, 1562, 1563, 1570, 1510, 1515, 1590, 1580, 1581,
-                           1582, 1583, 1584, 1585, 1591, 755, 1630, 1631, 1632, 1633, 1634, 1620, 1625,
-                           1640, 1641, 1610, 1600, 1601, 2926, 2320, 90}},
-        {NV_MENUPOS_EFFECTS, {1211, 1212, 1213, 1214, 1216, 1217, 1210, 1219, 1235, 1090, 1095, 1245,
-                              1240, 1220, 1230, 1232, 1234, 1252, 1254, 1256, 1250, 1280, 1283, 1282,
-                              1281, 1200, 1310, 1315, 1317, 2500, 2510}},
-        {NV_MENUPOS_WINDOW, {24361, 24362, 24363, 24365}},
-        {NV_MENUPOS_HELP, {20488, 2220, 20489, 2863, 20485}},
+        {NV_MENUPOS_FILE, {CMD_APP_NEWFILE, CMD_APP_OPENFILE, CMD_APP_OPENLAYOUT, CMD_MERGEDOC, CMD_CLOSEDOC,
+                           CMD_SAVEDOC, CMD_SAVEASDOC, CMD_REVERTDOC, CMD_APP_OPENBITMAP, CMD_SAVETEMPLATEAS,
+                           CMD_SELECTTEMPLATE, CMD_MOVETEMPLATE, CMD_DELETETEMPLATE, CMD_EDITTEMPLATE,
+                           CMD_APP_NEWSCAN, CMD_APP_NEWSCANANDTRACE, CMD_APP_SCANNERSETUP, CMD_SETPAGESIZE,
+                           CMD_PRINTSETUP, CMD_PRINT, CMD_DRAWPRINTREGMARK, CMD_CUTPANEL, CMD_FILLPLOT,
+                           CMD_PANELSETUP, CMD_PLOTTERSETUP, CMD_PLOTMACRO, CMD_KEEPOWNERSHIP,
+                           CMD_RELEASEJXOWNER, CMD_RECONNECT, CMD_JOBINFO, CMD_ACCOUNTINFO, CMD_ESTEDITOR,
+                           CMD_SAVEJOBESTHEADER, CMD_SAVEJOBESTFOOTER, CMD_EXIT}},
+        {NV_MENUPOS_EDIT, {CMD_UNDO, CMD_REDO, CMD_CUTTOCLIPBOARD, CMD_COPYTOCLIPBOARD,
+                           CMD_PASTEFROMCLIPBOARD, CMD_CLEAR, CMD_DUPLICATE, CMD_STEPREPEAT, CMD_SELECTALL,
+                           CMD_IMAGEMARQUEE, CMD_IMAGELASSO, CMD_IMAGEPENCIL, CMD_IMAGELINE, CMD_IMAGEERASER,
+                           CMD_PAINTBUCKET, CMD_PAINTBOX, CMD_PAINTCUT, CMD_PAINTCOPY, CMD_PAINTPASTE,
+                           CMD_PAINTCLEAR, CMD_PREFERENCE, CMD_RESLIB_FIRST + 1, CMD_RESLIB_FIRST + 2}},
+        {NV_MENUPOS_ARRANGE, {CMD_SKETCH, CMD_DRAWRECT, CMD_DRAWROUNDRECT, CMD_DRAWOVAL, CMD_DRAWCIRCLE,
+                              CMD_REGPOLYGON, CMD_IRREGPOLY, CMD_STARBURST, CMD_DRAWPATH, CMD_DIGITIZE,
+                              CMD_LINELABEL, CMD_POLYLINELABEL, CMD_HORIZONTALDIMENSION,
+                              CMD_VERTICALDIMENSION, CMD_OBLIQUEDIMENSION, CMD_MOVE, CMD_ROTATE,
+                              CMD_ROTATE_CENTRE, CMD_ROTATE_POINT, CMD_ROTATE_ANGLE, CMD_SCALE,
+                              CMD_MOVEROTATESCALE, CMD_FIT, CMD_MIRRORHORIZ, CMD_MIRRORVERT, CMD_ALIGN_LEFT,
+                              CMD_ALIGN_RIGHT, CMD_ALIGN_TOP, CMD_ALIGN_BOTTOM, CMD_ALIGN_HCENTRES,
+                              CMD_ALIGN_VCENTRES, CMD_ALIGN_CENTRES, CMD_ALIGN_PAGE, CMD_SPACING_HORZ,
+                              CMD_SPACING_VERT, CMD_ARCDISTRIBUTE, CMD_CURVEDISTRIBUTE, CMD_BRINGTOFRONT,
+                              CMD_BRINGFORWARD, CMD_SENDTOBACK, CMD_SENDBACKWARD, CMD_GROUP, CMD_UNGROUP,
+                              CMD_COMPOUND, CMD_UNCOMPOUND, CMD_CONVERTTOPATH, CMD_CURVESKETCH, CMD_ADDPOINT,
+                              CMD_DELETEPOINT, CMD_SPLITPATH, CMD_BREAKPATH, CMD_CLOSEOPENPATH,
+                              CMD_CONNECTPATHS, CMD_JOINPOINTS, CMD_GINSUCUT, CMD_ROUNDCORNER, CMD_CORNER,
+                              CMD_SMOOTHEN, CMD_SMOOTHPATH, CMD_LINEARIZE, CMD_STRAIGHTANGLES, CMD_MAKEARC,
+                              CMD_ALIGNPOINTS, CMD_HORIZONTALALIGN, CMD_VERTICALALIGN, CMD_APPLYLENGTH,
+                              CMD_APPLYANGLE, CMD_MOVESTARTPOINT, CMD_RMSFINTERSECT, CMD_MAKEGUIDE,
+                              CMD_CREATEGUIDE, CMD_RELEASEALLGUIDE, CMD_LOCKGUIDES, CMD_HIDEGUIDES,
+                              CMD_NESTING, CMD_HORZPANEL, CMD_REGMARK}},
+        {NV_MENUPOS_VIEW, {CMD_ZOOM, CMD_ZOOMIN, CMD_ZOOMOUT, CMD_ZOOMALL, CMD_ZOOMACTUAL, CMD_PREVSCREEN,
+                           CMD_PAN, CMD_REDRAW, CMD_MEASURE, CMD_DRAWMODE, CMD_PANELMODE, CMD_PAINTMODE,
+                           CMD_TOGGLETEMPLATE, CMD_TOGGLETEMPLATE_FADED, CMD_TOGGLETEMPLATE_HIDE,
+                           CMD_DOSHOWCOLOR, CMD_DOSHOWFILLS, CMD_DOSHOWDIRECTION, CMD_DOSHOWPREVIEW,
+                           CMD_CHANGELAYERSTATUS, CMD_TOGGLERULER, CMD_TOGGLEGRID, CMD_TOGGLESNAP,
+                           CMD_SETRULERORIGIN, CMD_SETDRAWINGUNIT_INCHES, CMD_SETDRAWINGUNIT_FEET,
+                           CMD_SETDRAWINGUNIT_MM, CMD_SETDRAWINGUNIT_CM, CMD_SETDRAWINGUNIT_METRES,
+                           CMD_SETDRAWINGUNIT_FRACTIONS, CMD_SETFONTUNIT_POINTS, CMD_SETFONTUNIT_INCHES,
+                           CMD_SETFONTUNIT_MM, CMD_SETFONTUNIT_CM, CMD_SETFONTUNIT_FEET,
+                           CMD_SETFONTUNIT_PICAS, CMD_TOGGLEREADOUT, CMD_TOGGLEINFOBOX, CMD_TOGGLECOLORBAR,
+                           CMD_TOGGLECOLORCOMMAND, CMD_TOGGLEVIEWTOOL, CMD_TOGGLEEDITTOOL}},
+        {NV_MENUPOS_TEXT, {CMD_DRAWTEXT, CMD_DRAWARCTEXT, CMD_CHANGELEFTJUSTIFY, CMD_CHANGECENTERJUSTIFY,
+                           CMD_CHANGERIGHTJUSTIFY, CMD_CHANGEFULLJUSTIFY, CMD_CHANGEVERTALIGN, CMD_CHANGESIZE,
+                           CMD_MODIFYSIZE, CMD_TEXTSPECS, CMD_KERNTEXT_NONE, CMD_KERNTEXT_TIGHT,
+                           CMD_KERNTEXT_NORMAL, CMD_KERNTEXT_LOOSE, CMD_KERNTEXT_VERYLOOSE, CMD_KERNTEXT_EVEN,
+                           CMD_EDITKERN, CMD_ALIGNCHAR, CMD_UPPERCASE, CMD_LOWERCASE, CMD_TITLECASE,
+                           CMD_SENTENCECASE, CMD_SWITCHCASE, CMD_COPYSTYLE, CMD_APPLYSTYLE, CMD_BREAKAPART,
+                           CMD_JOINTOGETHER, CMD_FINDREPLACE, CMD_CHECKSELECTEDSPELLING,
+                           CMD_CHECKDOCUMENTSPELLING, CMD_TOGGLENEWTEXT, CMD_INSTALLNORVAFONT,
+                           CMD_PROGRAMSETUP}},
+        {NV_MENUPOS_EFFECTS, {CMD_MERGEOBJECTS_WELD, CMD_MERGEOBJECTS_TRIM, CMD_MERGEOBJECTS_INTERSECT,
+                              CMD_MERGEOBJECTS_EXCLUDE, CMD_MERGEOBJECTS_FUSE, CMD_MERGEOBJECTS_SIMPLE,
+                              CMD_MERGEOBJECTS, CMD_DIFFERENCE, CMD_INTERSECT, CMD_DRAWINLINE,
+                              CMD_DRAWOUTLINE, CMD_STROKE, CMD_TRAPPING, CMD_DROPSHADOW, CMD_BLOCKSHADOW,
+                              CMD_CASTSHADOW, CMD_PERSPECTIVESHADOW, CMD_SOLIDPATHS, CMD_HOLEPATHS,
+                              CMD_AUTOMATICPATHS, CMD_REVERSEPATHS, CMD_STRIPE, CMD_GRADIENTSTRIPE,
+                              CMD_CIRCULARSTRIPE, CMD_RADIENTSTRIPE, CMD_DISTORT, CMD_VECTORIZE,
+                              CMD_CENTERLINING, CMD_PHOTOCUT, CMD_HOLEFILLING, CMD_NOISECLEANING}},
+        {NV_MENUPOS_WINDOW, {CMD_CASCADE, CMD_TILE, CMD_ARRANGEICONS, CMD_CLOSEALL}},
+        {NV_MENUPOS_HELP, {CMD_APP_NORVAHELP, CMD_CMDHELP, CMD_APP_HELPFORHELP, CMD_SYSTEMINFO,
+                           CMD_APP_ABOUTINFO}},
     };
     return table;
 }
@@ -251,10 +291,10 @@ TEST_F(ResourceLibrary, MenuItemsKeepToTheRoutingRanges) {
     Menu bar(CreateNVMenu());
     for (const MenuEntry& e : bar.Entries()) {
         if (e.popup || e.id == 0) continue;
-        bool command = e.id < 3001;
-        bool own = e.id >= 0x5000 && e.id <= 0x5FFF;
-        bool library = e.id > NV_CMD_RESLIB_FIRST && e.id <= NV_CMD_RESLIB_FIRST + 0x3FF;
-        bool window = e.id >= 24361 && e.id <= 24365;
+        bool command = e.id <= CMD_LAST_COMMAND;
+        bool own = e.id >= CMD_APP_FIRST && e.id <= CMD_APP_LAST;
+        bool library = e.id > CMD_RESLIB_FIRST && e.id <= CMD_RESLIB_LAST;
+        bool window = e.id >= CMD_CASCADE && e.id <= CMD_CLOSEALL;
         EXPECT_TRUE(command || own || library || window) << e.id << " " << e.text;
     }
 }
@@ -267,14 +307,14 @@ TEST_F(ResourceLibrary, PopupsStandWhereTheCodeLooksForThem) {
 
     // File: Exit is its last item, so the recent files are appended below it.
     HMENU file = ::GetSubMenu(m, NV_MENUPOS_FILE);
-    EXPECT_EQ(::GetMenuItemID(file, ::GetMenuItemCount(file) - 1), 24340u);
+    EXPECT_EQ(::GetMenuItemID(file, ::GetMenuItemCount(file) - 1), UINT(CMD_EXIT));
 
     // View holds the template item itself, not in a sub-menu.
     // Its caption is the one draw and plot mode give it back.
     HMENU view = ::GetSubMenu(m, NV_MENUPOS_VIEW);
     int templates = -1;
     for (int i = 0; i < ::GetMenuItemCount(view); ++i)
-        if (::GetMenuItemID(view, i) == 1730) templates = i;
+        if (::GetMenuItemID(view, i) == CMD_TOGGLETEMPLATE) templates = i;
     ASSERT_GE(templates, 0);
     EXPECT_EQ(ItemText(view, templates), Res(40254));
 
@@ -297,9 +337,9 @@ TEST_F(ResourceLibrary, PopupsStandWhereTheCodeLooksForThem) {
     HMENU effects = ::GetSubMenu(m, NV_MENUPOS_EFFECTS);
     for (int i = 0; i <= 4; ++i) EXPECT_NE(::GetSubMenu(effects, i), nullptr) << i;
     const std::pair<int, std::vector<UINT>> drawn[] = {
-        {NV_EFFECTSPOS_COMBINE, {1211, 1212, 1213, 1214, 1216}},
-        {NV_EFFECTSPOS_SHADOW, {1220, 1230, 1232, 1234}},
-        {NV_EFFECTSPOS_STRIPE, {1280, 1283, 1282, 1281}},
+        {NV_EFFECTSPOS_COMBINE, {CMD_MERGEOBJECTS_WELD, CMD_MERGEOBJECTS_TRIM, CMD_MERGEOBJECTS_INTERSECT, CMD_MERGEOBJECTS_EXCLUDE, CMD_MERGEOBJECTS_FUSE}},
+        {NV_EFFECTSPOS_SHADOW, {CMD_DROPSHADOW, CMD_BLOCKSHADOW, CMD_CASTSHADOW, CMD_PERSPECTIVESHADOW}},
+        {NV_EFFECTSPOS_STRIPE, {CMD_STRIPE, CMD_GRADIENTSTRIPE, CMD_CIRCULARSTRIPE, CMD_RADIENTSTRIPE}},
     };
     for (const auto& [pos, ids] : drawn)
         for (UINT id : ids)
@@ -309,8 +349,8 @@ TEST_F(ResourceLibrary, PopupsStandWhereTheCodeLooksForThem) {
     HMENU window = ::GetSubMenu(m, NV_MENUPOS_WINDOW);
     EXPECT_EQ(NV_MENUPOS_WINDOW, NV_MENU_POPUPS - 2);
     ASSERT_EQ(::GetMenuItemCount(window), NV_WINDOWMENU_OWNITEMS);
-    EXPECT_EQ(::GetMenuItemID(window, 0), 24361u);
-    EXPECT_EQ(::GetMenuItemID(window, NV_WINDOWMENU_OWNITEMS - 1), 24365u);
+    EXPECT_EQ(::GetMenuItemID(window, 0), UINT(CMD_CASCADE));
+    EXPECT_EQ(::GetMenuItemID(window, NV_WINDOWMENU_OWNITEMS - 1), UINT(CMD_CLOSEALL));
 }
 
 TEST_F(ResourceLibrary, AccessKeysAreUniqueWithinEachPopup) {
