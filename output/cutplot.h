@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "engine/edit2/tileplace.h"
+#include "framework/module.h"
 #include "output/plotdata.h"
 
 class TWindow;

@@ -140,7 +140,7 @@ void GetLayoutExtent(double* x1, double* y1, double* x2, double* y2, TPlotDialog
 void ResetSlot(TPlotDialogInfo* info, int slot) {
     PanelInfo& p = info->panels[slot];
     PanelGridView g = GridOf(p);
-    int strips = p.stripCount < 1 ? 1 : (p.stripCount > NV_GRID_ROWS ? NV_GRID_ROWS : p.stripCount);
+    int strips = p.stripCount < 1 ? 1 : (p.stripCount > NV_GRID_ROWS ? int(NV_GRID_ROWS) : p.stripCount);
     p.stripCount = static_cast<int16_t>(strips);
     for (int s = 0; s < strips; ++s) g.SetTick(s, 1);
     if (unsigned char* m = info->selections[slot].marks) {

@@ -269,3 +269,11 @@ HBITMAP DIBToBitmap(HGLOBAL dib, HDC dc) {
     ::GlobalUnlock(dib);
     return b;
 }
+
+int ReplaceMenuItemString(HMENU menu, UINT id, const char* text) {
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_STRING;
+    mi.dwTypeData = const_cast<char*>(text);
+    return menu && ::SetMenuItemInfoA(menu, id, FALSE, &mi) ? 1 : 0;
+}

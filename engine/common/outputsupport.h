@@ -63,3 +63,6 @@ bool NVColorIsSet();
 HGLOBAL BitmapToDIB(HBITMAP bitmap, HDC dc);
 HGLOBAL RotateImg90(HGLOBAL dib, int direction);
 HBITMAP DIBToBitmap(HGLOBAL dib, HDC dc);
+
+// Gives the menu item (by command, in the menu or its popups) a new text; 0 when there is none.
+int ReplaceMenuItemString(HMENU menu, UINT id, const char* text);

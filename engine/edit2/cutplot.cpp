@@ -52,8 +52,8 @@ void SetPanelDefaultInfo(PanelInfo* p, double cx, double cy, double hw, double h
     double extra = p->tileMargin + (overlap ? p->overlap : 0);
     int strips = Pieces(2 * p->halfHeight, width - extra, NV_GRID_ROWS);
     int tiles = Pieces(2 * p->halfWidth, length - extra, NV_GRID_MAX_TILES);
-    double stripHeight = strips > 1 ? std::max(width - extra, 2 * p->halfHeight / NV_GRID_ROWS) : 0;
-    double tileWidth = tiles > 1 ? std::max(length - extra, 2 * p->halfWidth / NV_GRID_MAX_TILES) : 0;
+    double stripHeight = strips > 1 ? std::max(width - extra, 2 * p->halfHeight / double(NV_GRID_ROWS)) : 0;
+    double tileWidth = tiles > 1 ? std::max(length - extra, 2 * p->halfWidth / double(NV_GRID_MAX_TILES)) : 0;
     p->stripCount = static_cast<int16_t>(strips);
     for (int s = 0; s < strips; ++s) {
         if (s < strips - 1) g.SetStoredHeight(s, stripHeight);

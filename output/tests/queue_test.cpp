@@ -22,9 +22,9 @@ TEST_F(QueueLink, ListsItsSetupsAndTheirRecords) {
 
     short len = 0;
     ASSERT_TRUE(GetSetupNameListLen(&len));
-    std::string expected = "Test Cutter;File Cutter;Pipe Cutter;";
+    std::string expected = "Test Cutter;File Cutter;Pipe Cutter;Narrow Cutter;";
     EXPECT_EQ(len, static_cast<short>(expected.size()));
-    char names[64];
+    char names[80];
     GetSetupNameList(names, sizeof names);
     EXPECT_EQ(std::string(names), expected);
 
@@ -245,7 +245,7 @@ TEST_F(QueueLink, AQueueThatWentAwayIsStartedAgain) {
     EXPECT_LT(::GetTickCount() - t0, 5000u);
     ASSERT_EQ(CheckAndConnectRW(nullptr, 1), 1);
     EXPECT_TRUE(gDDEPtr()->Request("SetupList", &answer));
-    EXPECT_EQ(answer, "Test Cutter;File Cutter;Pipe Cutter;");
+    EXPECT_EQ(answer, "Test Cutter;File Cutter;Pipe Cutter;Narrow Cutter;");
 
     // Without the program file nothing can be started, and the user is told.
     StopQueue();

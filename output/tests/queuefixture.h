@@ -1,7 +1,8 @@
 // The output queue program for the tests: a copy of rw.exe in a scratch folder with a settings file of
 // the test's, so that the queue link starts that copy (from its working folder) and every job goes to
-// the scratch folder. Set-ups: "Test Cutter" on a device path that is a file, "File Cutter" on the
-// file port, "Pipe Cutter" on a named pipe the test plays the device on.
+// the scratch folder. Set-ups: "Test Cutter" (24 by 48 inches) on a device path that is a file,
+// "File Cutter" (12 by 24, a device margin of 0.5) on the file port, "Pipe Cutter" on a named pipe the
+// test plays the device on, "Narrow Cutter" (8 by 15) on the device path.
 #pragma once
 #include "engine/common/common.h"
 #include "engine/common/queuelink.h"
@@ -21,12 +22,13 @@ inline std::string DevicePath() { return gFolder + "\\device.plt"; }
 inline void WriteSettings() {
     std::string ini = gFolder + "\\rw.ini";
     std::string text =
-        "[Queue]\r\nSetups=3\r\nActive=Test Cutter\r\n"
+        "[Queue]\r\nSetups=4\r\nActive=Test Cutter\r\n"
         "[Setup1]\r\nName=Test Cutter\r\nPort=" + DevicePath() +
         "\r\nSizeAWidth=24\r\nSizeALength=48\r\nSizeBWidth=15\r\nSizeBLength=30\r\nSpeed=25\r\nPressure=90\r\n"
         "Macro=Slow\tVS5;\r\nMacro=Thick vinyl\tFS200;\r\n"
         "[Setup2]\r\nName=File Cutter\r\nPort=FILE\r\nSizeAWidth=12\r\nSizeALength=24\r\nUseDeviceMargin=1\r\nDeviceMargin=0.5\r\n"
-        "[Setup3]\r\nName=Pipe Cutter\r\nPort=" + std::string(kPipe) + "\r\nInteractive=1\r\n";
+        "[Setup3]\r\nName=Pipe Cutter\r\nPort=" + std::string(kPipe) + "\r\nInteractive=1\r\n"
+        "[Setup4]\r\nName=Narrow Cutter\r\nPort=" + DevicePath() + "\r\nSizeAWidth=8\r\nSizeALength=15\r\n";
     nvtest::WriteFileText(ini, text);
 }
 
