@@ -652,7 +652,9 @@ int DrawingDatabase::StorePanelObject(double x1, double y1, double x2, double y2
   Append(own, link);
   // The panel's frame, as a closed subpath.
   int32_t path = 0, seg = 0;
+  entries_[e].subtype = kSubPath;
   StoreSubPath(e, &path);
+  entries_[e].subtype = kSubPanelObject;
   StoreMoveTo(path, x1, y1, true, &seg);
   StoreLineTo(path, x2, y1, &seg);
   StoreLineTo(path, x2, y2, &seg);

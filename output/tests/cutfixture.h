@@ -84,6 +84,8 @@ protected:
     ScreenInfo draw{}, prev{};
     DrawingDatabase db;
     int32_t red = 0, blue = 0, box = 0, oval = 0, triangle = 0;
+    // Whatever the program says is answered, so that a test that goes wrong fails instead of waiting.
+    NVMessageRecorder answered;
 };
 
 // Dialog data with its own memory, freed at the end of the test.
