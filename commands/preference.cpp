@@ -45,6 +45,8 @@ int HF_Preference(FuncStatus* status, void*) {
     screen->snapX = snapX;
     screen->snapY = snapY;
     GetUnitConvertFactor(screen->drawingUnit, &screen->unitFactor);
+    // The grid and snap steps and the units are what the next drawings start with too.
+    NVKeepDocumentDefaults();
     if (env->rulersShown && services && services->RedrawRulers) services->RedrawRulers();
     UpdateDrawingUnitCheckMark();
     UpdateFontSizeCheckMark();

@@ -23,6 +23,10 @@ struct NVDocFileHooks {
 
 void NVSetDocFileHooks(const NVDocFileHooks& hooks);
 const NVDocFileHooks& NVGetDocFileHooks();
+// The program's own: the placement with the mouse, the fills into the document's working lists, the
+// highlights cleared (the edited bitmap templates come with the templates). Every document window
+// installs them when it is made.
+void NVInstallDocFileHooks();
 
 // The current document's environment (_gLocalEnv), null when no document is open.
 LocalEnv* NVDocEnv();

@@ -35,6 +35,16 @@ void* AllocLocked(HGLOBAL& handle, SIZE_T size) {
     return p;
 }
 
+// The menus' check marks follow the new drawing: its switches, units and text style.
+void RefreshCheckMarks() {
+    UpdateLayoutCheckMark();
+    UpdateDrawingUnitCheckMark();
+    UpdateFontUnitCheckMark();
+    UpdateFontSizeCheckMark();
+    UpdateFontCheckMark();
+    UpdateJustifyCheckMark();
+}
+
 int32_t Word16(const unsigned char* block, int offset) {
     int16_t v;
     std::memcpy(&v, block + offset, sizeof v);
@@ -148,6 +158,7 @@ void ReleaseDocMemory(TNVDocWindow* doc) {
     FreeBlock(env.imageMem2);
     FreeBlock(env.paramBlockHandle);
     env.paramBlock = nullptr;
+    env.substrate = nullptr;  // it lived in the block
     FreeBlock(env.workBlockHandle);
     env.workBlock = nullptr;
     FreeBlock(env.textBlockHandle);
@@ -259,11 +270,14 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
         return 0;
     }
 
-    // Every new drawing starts from the preference copy of the block.
-    if (gPrefs) std::memcpy(env.paramBlock, gPrefs->paramBlock, NV_PARAM_BLOCK_SIZE);
+    // Every new drawing starts from the engine's defaults, then from what the preferences keep: the
+    // preference copy of the block, the drawing screen's units and steps, the style of new text.
+    SetDefaultHDHPrefs(env.paramBlock, NVDefaultHDHPrefsFlag());
     LinkDocParamBlock();
     // The format library reads the page into the new block, not into the one of before.
     doc->DocPointersToGlobalPointers();
+    DrawCopyFromPrefs();
+    TextStyleNewToCur();
     const unsigned char* b = env.paramBlock;
     env.showColors = Word16(b, NV_BLOCK_SHOW_COLORS);
     env.showFills = Word16(b, NV_BLOCK_SHOW_FILLS);
@@ -285,6 +299,7 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
 
     env.lastActivity = ::GetTickCount();
     InitDrawingView();
+    RefreshCheckMarks();
 
     int result = 1;
     if (native) {
@@ -303,8 +318,10 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
         SavePrevScreen();
         std::fclose(f);
         if (wasHeld) PostNVActiveMsg(&held);
+        // Titled, and modified only when the loader says so: a drawing converted from the older
+        // format is not yet saved in the current one, and closing it must ask.
         env.untitled = 0;
-        env.modified = 0;
+        if (env.substrate) NVColorBarTakeSubstrate(*env.substrate);
         ::InvalidateRect(Handle, nullptr, FALSE);
         CheckScreenUpdate(2);
     } else if (mode == 1) {
@@ -324,8 +341,13 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
         MSG held;
         int wasHeld = FlushNVActiveMsg(&held);
         int read = NVImportVectorFile(kind, f);
+        UpdateLayoutCheckMark();
+        // The imported drawing is where the document starts: nothing to undo, nothing to save yet.
+        FreeUndoMemory();
+        env.modified = 0;
         if (wasHeld) PostNVActiveMsg(&held);
         std::fclose(f);
+        if (read) Regen();
         result = read;
     }
     return result;

@@ -2,6 +2,7 @@
 
 #include <commdlg.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +156,26 @@ bool Warn(int id, const char* argument) {
     return (argument ? NVFileMessage(style, id, argument) : NVFileMessage(style, id)) == IDOK;
 }
 
+// A plain save writes the program's own format (or the clip art of its default extension), whatever
+// the name says: a name that belongs to another drawing format would look like a file of that format.
+bool NamesAnotherFormat(const char* path, const char* defaultExtension) {
+    short format = VectorFormatOfName(path);
+    return format >= 0 && defaultExtension && format != VectorFormatOfName(defaultExtension);
+}
+// The name a plain save offers: one that came from a file of another format (an imported drawing's)
+// takes the default extension, so that the save does not go over that file unasked.
+std::string PlainSaveName(const char* name, const char* defaultExtension) {
+    if (!NamesAnotherFormat(name, defaultExtension)) return name;
+    return NameForType(name, defaultExtension);
+}
+// Saving the program's own drawing under another format's name is refused unless the user agrees.
+bool AgreesToTheName(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    std::string kind = dot ? dot + 1 : "";
+    for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return NVFileMessage(MB_TASKMODAL | MB_ICONWARNING | MB_OKCANCEL, 6178, path, kind.c_str(), kind.c_str()) == IDOK;
+}
+
 int NewOpenNorvaDoc(char* path, short* code, int merge) {
     std::string filter;
     bool nativeOnly = gGlobalEnv && gGlobalEnv->openKindInProgress == OPEN_KIND_LAYOUT_TEMPLATE;
@@ -180,7 +201,8 @@ int NewSaveNorvaDoc(char* path, int* previewFlag, const char* title, short* code
                                                 : TemplateSaveAsHookProc;
     const char* name = slash ? slash + 1 : path;
     short firstCode = FilterIndexToFormatCode(index > 0 ? index : 1, filter);
-    std::string shown = kind == SaveKind::Plain ? name : NameForType(name, ExtensionOf(asTemplate, firstCode));
+    std::string shown = kind == SaveKind::Plain ? PlainSaveName(name, defaultExtension)
+                                                : NameForType(name, ExtensionOf(asTemplate, firstCode));
     Prepare(filter, index, 0, kSaveTemplate, hook, shown.c_str());
     gOfn.lpstrTitle = title;
     // The hooks will ask before a file is replaced; until then the system asks.
@@ -193,10 +215,14 @@ int NewSaveNorvaDoc(char* path, int* previewFlag, const char* title, short* code
     while (::GetSaveFileNameA(&gOfn)) {
         char chosen[MAX_PATH];
         ChosenPath(chosen);
-        short chosenCode = kind == SaveKind::Plain ? 0 : ChosenCode(filter);
+        // The type the dialog ended on: a plain save's own dialog keeps it on the program's format,
+        // the system's dialog lets the user choose another, which is warned about as in Save As.
+        short chosenCode = ChosenCode(filter);
         if (kind == SaveKind::Plain) AddExtension(chosen, defaultExtension);
         else FollowType(chosen, ExtensionOf(asTemplate, firstCode), ExtensionOf(asTemplate, chosenCode));
         if (!asTemplate && chosenCode != 0 && !Warn(1577, kNVMessageCaption)) continue;
+        if (kind == SaveKind::Plain && NamesAnotherFormat(chosen, defaultExtension) && !AgreesToTheName(chosen))
+            continue;
         if (asTemplate && chosenCode == kRasJPEG && !Warn(1578, nullptr)) continue;
         Copy(path, chosen);
         *previewFlag = (s.previews & NV_PREVIEW_SAVE) ? 2 : 0;

@@ -1,9 +1,16 @@
 #include "documents/formatcodes.h"
 
+#include <cctype>
 #include <cstring>
 #include <vector>
 
 namespace {
+
+bool EqualNoCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+  return *a == *b;
+}
 
 struct Key {
   const char* key;
@@ -93,6 +100,32 @@ int BuildVectorOpenFilter(std::string* filter, short code) {
                {"Norvane", "Clip Art", "Corel 5 CMX", "CorelDRAW 3.0 EPS", "DesignCAD DC2", "DXF", "Generic CAD", "HPGL",
                 "Ikarus", "Illustrator 1.1", "Illustrator 88", "Illustrator 3.0", "Text"},
                code, false);
+}
+
+short VectorFormatOfName(const char* path) {
+  if (!path) return -1;
+  const char* slash = std::strrchr(path, '\\');
+  const char* dot = std::strrchr(slash ? slash + 1 : path, '.');
+  if (!dot || !dot[1]) return -1;
+  std::string filter;
+  BuildVectorOpenFilter(&filter, 0);
+  // The entries' patterns, in the open list's order: the first format whose pattern names the
+  // extension is the one.
+  for (size_t at = 0; at < filter.size() && filter[at];) {
+    size_t nameEnd = filter.find('\0', at);
+    size_t patternEnd = filter.find('\0', nameEnd + 1);
+    std::string patterns = filter.substr(nameEnd + 1, patternEnd - nameEnd - 1);
+    for (size_t p = 0; p <= patterns.size();) {
+      size_t semi = patterns.find(';', p);
+      std::string one = patterns.substr(p, semi == std::string::npos ? std::string::npos : semi - p);
+      if (one.size() > 1 && one[0] == '*' && EqualNoCase(one.c_str() + 1, dot))
+        return GetFormatFilterAndCode(filter.c_str() + at, nullptr);
+      if (semi == std::string::npos) break;
+      p = semi + 1;
+    }
+    at = patternEnd + 1;
+  }
+  return -1;
 }
 
 int BuildNativeOpenFilter(std::string* filter, short code) {

@@ -27,6 +27,10 @@ int BuildNativeOpenFilter(std::string* filter, short code);
 int BuildVectorSaveFilter(std::string* filter, short code);
 int BuildRasterFilter(std::string* filter, short code, bool open, bool windows95);
 
+// The drawing format whose pattern in the drawing open list names the file's extension (compared
+// without case; the first of the list for one several formats share), -1 for none.
+short VectorFormatOfName(const char* path);
+
 // The extension a saved file gets: ".ukn" for a code without one.
 const char* GetVectorExtension(short code);
 const char* GetRasterExtension(short code);

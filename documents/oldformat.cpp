@@ -418,10 +418,11 @@ bool DrawingSection(FILE* stream) {
     RGBColor col;
     char name[33];
     ReadLayerRecord(r, &status, &col, name);
-    // Only the low byte of each colour word counts.
+    // The colour words go over whole: the drawing keeps what the older file held, and only the
+    // screen takes the low byte of each.
     unsigned char pad[26] = {};
     layer.Name(reinterpret_cast<const unsigned char*>(name), 32)
-        .Short(col.red & 255).Short(col.green & 255).Short(col.blue & 255).Short(status).Bytes(pad, sizeof pad);
+        .Short(col.red).Short(col.green).Short(col.blue).Short(status).Bytes(pad, sizeof pad);
     if (!layer.Write(&ctx, 0x3005)) return Fail("the file cannot be written");
   }
   for (unsigned short chain : {20, 21}) {

@@ -153,6 +153,7 @@ int HF_RevertDoc(FuncStatus* status, void*) {
     FreeBlock(env->textBlockHandle);
     FreeBlock(env->colorExtentHandle);
     env->paramBlock = nullptr;
+    env->substrate = nullptr;
     env->workBlock = nullptr;
     env->textBlock = nullptr;
     KillAllTemplates();

@@ -4,7 +4,6 @@
 #include "documents/docentry.h"
 #include "engine/common/common.h"
 
-int HF_MergeDoc(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_SaveTemplateAs(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 
 // What start-up hands to the engine from this part.

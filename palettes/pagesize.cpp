@@ -40,6 +40,10 @@ double FieldValue(HWND dialog, int id) {
 
 void NVSetColorBarLink(const NVColorBarLink* link) { gColorBar = link; }
 
+void NVColorBarTakeSubstrate(const RGBColor& substrate) {
+    if (gColorBar && gColorBar->SetBackground) gColorBar->SetBackground(ToColorRef(substrate));
+}
+
 COLORREF* NVPageSizeCustomColors() {
     COLORREF* bar = gColorBar && gColorBar->CustomColors ? gColorBar->CustomColors() : nullptr;
     return bar ? bar : gCustomColors;
@@ -251,7 +255,7 @@ int GetDrawingSize(int mode) {
         Regen();
         NVRedrawRulers();
     }
-    if (gColorBar && gColorBar->SetBackground) gColorBar->SetBackground(ToColorRef(*substrate));
+    NVColorBarTakeSubstrate(*substrate);
     gGlobalEnv->pendingOpenKind = 0;
     return 1;
 }

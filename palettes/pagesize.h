@@ -19,6 +19,8 @@ struct NVColorBarLink {
 void NVSetColorBarLink(const NVColorBarLink* link);
 // The custom colours the page size dialog uses now (never null).
 COLORREF* NVPageSizeCustomColors();
+// The floating colour bar's background becomes the substrate colour (nothing without a bar).
+void NVColorBarTakeSubstrate(const RGBColor& substrate);
 
 // Modes of the dialog: a new drawing (with Open and Auto layout) or the page size command.
 enum : int { NV_PAGESIZE_NEW_DRAWING = 0, NV_PAGESIZE_COMMAND = 1 };

@@ -52,6 +52,7 @@ int HF_SetDrawingUnit(FuncStatus* status, void* record) {
     NVRedrawRulers();
     GridDots(env, 1);
     RefreshReadout(env);
+    NVKeepDocumentDefaults();
     return 1;
 }
 
@@ -63,6 +64,7 @@ int HF_SetFontUnit(FuncStatus* status, void* record) {
     if (code != screen->fontUnit) {
         ModifyFontSizeMenu(code);
         screen->fontUnit = code;
+        NVKeepDocumentDefaults();
     }
     return 1;
 }
@@ -115,6 +117,7 @@ int HF_ToggleRuler(FuncStatus* status, void*) {
         ::GetClientRect(env->viewWindow, &client);
         (*_gDrawScreen)->UpdateDrawingInfo(client);
     }
+    NVKeepDocumentDefaults();
     return 1;
 }
 
@@ -125,6 +128,7 @@ int HF_ToggleGrid(FuncStatus* status, void*) {
     env->gridShown = !env->gridShown;
     ClearAllAttentions();
     Regen();
+    NVKeepDocumentDefaults();
     return 1;
 }
 
@@ -135,7 +139,11 @@ int HF_ToggleSnap(FuncStatus* status, void*) {
     int override = 0, value = 0;
     GetGridSnapTempFlag(&override, &value);
     // While a command holds snapping off (zooming does), only that temporary state changes.
-    if (override) SetGridSnapTempFlag(override, !value);
-    else env->snapOn = !env->snapOn;
+    if (override) {
+        SetGridSnapTempFlag(override, !value);
+    } else {
+        env->snapOn = !env->snapOn;
+        NVKeepDocumentDefaults();
+    }
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "shell/docwalk.h"
 #include "shell/doclist.h"
 #include "documents/drawwindow.h"
+#include "documents/dochooks.h"
 #include "commands/docservices.h"
 #include "palettes/palettecreate.h"
 #include "palettes/paletteplace.h"
@@ -107,15 +108,6 @@ bool Exists(const char* path) { return path && *path && FileExists(path); }
 
 bool CopyFileTo(const char* from, const char* to) { return ::CopyFileA(from, to, FALSE) != 0; }
 
-// An empty working list: its header names the kind (0 pattern, 1 gradient, 2 stripe) and no entries.
-int CreateEmptyFileWithHeader(const char* path, int kind) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    const unsigned char header[8] = {'N', 'V', 'L', 'S', static_cast<unsigned char>(kind), 0, 0, 0};
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
-    return std::fclose(f) == 0 && ok ? 1 : 0;
-}
-
 // The first entries of a library beside the program. The library readers come with the pattern
 // files; until then the library file is taken as it stands.
 int CopyFirstNFromLibrary(const char* library, const char* list, int) {
@@ -148,6 +140,10 @@ TNVDocWindow::TNVDocWindow(TMDIClient& client, const char* path, TModule* module
     Attr.Style |= WS_CLIPCHILDREN;
     std::snprintf(Env.path, sizeof Env.path, "%s", path ? path : "");
     Env.docWindowObj = this;
+    // Rulers, grid and snap start as the user last left them.
+    DocCopyFromPrefs();
+    // What the drawing file code needs of a document: placing a merged drawing, the fills it brings.
+    NVInstallDocFileHooks();
 }
 
 void TNVDocWindow::SkipNextPalettesPos() { gSkipPalettesPos = true; }
@@ -249,6 +245,7 @@ void TNVDocWindow::DocPointersToGlobalPointers() {
     files.db = Drawing.get();
     files.page = Env.paramBlock ? reinterpret_cast<double*>(Env.paramBlock + NV_BLOCK_PAGE) : nullptr;
     files.jobInfo = reinterpret_cast<unsigned char*>(&Env.jobInfo);
+    files.substrate = Env.paramBlock ? Env.substrate : nullptr;  // it lives in the block
     NVSetFormatDocument(files);
     NVSetCommandInfoWindow(CmdInfo ? CmdInfo->GetTextWindow() : nullptr);
 }
@@ -504,8 +501,8 @@ int TNVDocWindow::MakeWorkingFileNames() {
 
 int TNVDocWindow::FillWorkingLists(int fromPreferences) {
     if (!fromPreferences) {
-        return CreateEmptyFileWithHeader(Env.gradientFile, 1) && CreateEmptyFileWithHeader(Env.stripeFile, 2) &&
-               CreateEmptyFileWithHeader(Env.patternFile, 0);
+        return NVCreateFillList(Env.gradientFile, NV_FILL_LIST_GRADIENTS) &&
+               NVCreateFillList(Env.stripeFile, NV_FILL_LIST_STRIPES) && NVCreateFillList(Env.patternFile, NV_FILL_LIST_PATTERNS);
     }
     char windows[MAX_PATH] = "";
     UINT wn = ::GetWindowsDirectoryA(windows, sizeof windows);
@@ -518,9 +515,9 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
 
     struct List { const char* pref; const char* library; char* file; int kind; };
     const List lists[] = {
-        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, 2},
-        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, 1},
-        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, 0},
+        {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, NV_FILL_LIST_STRIPES},
+        {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, NV_FILL_LIST_GRADIENTS},
+        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, NV_FILL_LIST_PATTERNS},
     };
     for (const List& l : lists) {
         char pref[MAX_PATH * 2], lib[MAX_PATH * 2];
@@ -528,7 +525,7 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
         std::snprintf(lib, sizeof lib, "%s%s", program, l.library);
         bool ok = windows[0] && Exists(pref) && CopyFileTo(pref, l.file);
         if (!ok && program[0] && Exists(lib)) ok = CopyFirstNFromLibrary(lib, l.file, 8) != 0;
-        if (!ok && !CreateEmptyFileWithHeader(l.file, l.kind)) return 0;
+        if (!ok && !NVCreateFillList(l.file, l.kind)) return 0;
     }
     return 1;
 }

@@ -86,4 +86,13 @@ TEST(FormatCodes, Extensions) {
   EXPECT_STREQ(GetRasterExtension(33), ".*");
 }
 
+TEST(FormatCodes, TheFormatANameBelongsTo) {
+  struct Case { const char* name; short code; } cases[] = {
+      {"C:\\signs\\logo.NV", 0}, {"logo.nd", 0}, {"logo.ca", 5}, {"x.DXF", 4}, {"x.plt", 9}, {"x.hpg", 9},
+      {"x.eps", 1},  // the first of the formats that share it
+      {"x.ai", 2}, {"x.cmx", 13}, {"x.tif", -1}, {"C:\\a.b\\noext", -1}, {"trailing.", -1}, {nullptr, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VectorFormatOfName(c.name), c.code) << (c.name ? c.name : "null");
+}
+
 }  // namespace

@@ -222,7 +222,8 @@ TEST(Old25Convert, PatternsOfClosedPathsDegenerateCornersAndEmptyGroups) {
 TEST(Old25Convert, EveryKindOfRecordConvertsAndOpens) {
   old25::Builder b;
   uint16_t red = b.Layer("Red", 255, 0, 0, 2, std::string(700, 'd'));
-  uint16_t blue = b.Layer("Blue", 0, 0, 255, 2);
+  // Colour words with high bytes set: the conversion keeps them whole.
+  uint16_t blue = b.Layer("Blue", 0x0100, 0x8040, 0xFFFF, 2);
   uint16_t g = b.Group(red);
   b.Member(g, b.Line(0, 0, 2, 0));
   b.Member(g, b.Oval(5, 5, 2, 1, 0.5, 7));
@@ -246,6 +247,10 @@ TEST(Old25Convert, EveryKindOfRecordConvertsAndOpens) {
   std::vector<int> codes = Codes(Commands(out));
   EXPECT_EQ(std::count(codes.begin(), codes.end(), 0x2006), 1);  // pattern 7 once, for the oval and the box
   std::vector<Command> cmds = Commands(out);
+  ASSERT_EQ(cmds[3].code, 0x3005);
+  EXPECT_EQ(nvtest::I16At(cmds[3].data, 34) & 0xFFFF, 0x0100);
+  EXPECT_EQ(nvtest::I16At(cmds[3].data, 36) & 0xFFFF, 0x8040);
+  EXPECT_EQ(nvtest::I16At(cmds[3].data, 38) & 0xFFFF, 0xFFFF);
   for (const Command& c : cmds)
     if (c.code == 0x2012) {
       EXPECT_EQ(std::string(c.data.begin() + 2, c.data.begin() + 9), "REGULAR");
@@ -260,6 +265,10 @@ TEST(Old25Convert, EveryKindOfRecordConvertsAndOpens) {
       << NVScriptErrorText(res.error) << " at " << res.offset;
   std::fclose(f);
   EXPECT_EQ(db.ColorCount(), 2);
+  const auto* wide = std::get_if<LayerData>(db.Data(db.ChainMembers(kHeadColorLayers)[1]));
+  ASSERT_NE(wide, nullptr);
+  EXPECT_EQ(wide->colour, (RGBColor{0x0100, 0x8040, 0xFFFF}));
+  EXPECT_EQ(NVColorRefFromRGB(wide->colour), 0xFF4000u);  // shown from the low bytes
   std::vector<int32_t> objects = db.ChainMembers(db.WorkListHead());
   ASSERT_EQ(objects.size(), 7u);
   EXPECT_EQ(db.Entry(objects[0]).type, kEntCompound);  // the line

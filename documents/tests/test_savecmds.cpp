@@ -1,198 +1,24 @@
 // The drawing file commands on real document windows: save (asking for a name when untitled), open
 // through the open dialog, revert with its question, save as in other formats, the close question,
 // a damaged file through the open path, and the two kinds of file dialog.
-#include "documents/filedialogs.h"
-#include "tests/support/pump.h"
-#include "documents/savecmds.h"
-#include "documents/saving.h"
-#include "documents/drawwindow.h"
-#include "shell/app.h"
-#include "shell/appwindow.h"
-#include "shell/docwalk.h"
-#include "shell/docwindow.h"
-#include "commands/handlers.h"
-#include "palettes/palettecreate.h"
-#include "palettes/toolpalette.h"
-#include "engine/common/common.h"
-#include "engine/edit2/formats.h"
-#include "tests/support/dialoguser.h"
-#include "tests/support/filebytes.h"
-#include "tests/support/testsupport.h"
-#include <gtest/gtest.h>
-#include <cstring>
-#include <memory>
-#include <string>
+#include "documents/tests/docfixture.h"
 
 namespace {
 
 using nvtest::Pump;
-
-bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void PutDouble(unsigned char* b, int off, double v) { std::memcpy(b + off, &v, sizeof v); }
-
-// One of every kind of entity, nested and in several lists.
-void BuildEveryEntity(DrawingDatabase& db) {
-    db.StoreColorLayer(RGBColor{255, 0, 0}, "Red");
-    db.StoreColorLayer(RGBColor{10, 20, 30}, "Cut line", kLayerHidden);
-    db.SetActiveColorIndex(0);
-    int32_t e = 0;
-    db.StoreOval(1.25, -2.5, 3, 1.5, 33.3, kFillSolid, 0, &e);
-    db.SetPenWidth(e, 125);
-    BoxData box;
-    box.cx = 4, box.cy = 4, box.hw = 2, box.hh = 1, box.hc = 0.3, box.vc = 0.2, box.angle = -10;
-    db.StoreBox(box, kFillNone, 0, &e);
-    db.StorePolygon({{0, 0}, {1, 0.1}, {0.5, 0.9}}, kFillStripe, 0, &e);
-    db.SetActiveColorIndex(1);
-    int32_t c = 0, p = 0, hole = 0;
-    db.StoreCompound(0, kFillSolid, &c, &p);
-    db.StoreMoveTo(p, 0, 0, true, nullptr);
-    db.StoreLineTo(p, 10, 0, nullptr);
-    db.StoreCurveTo(p, 11, 3, 9, 7, 10, 10, nullptr);
-    db.StoreArcTo(p, 5, 10, 5, 0, 180, nullptr);
-    db.StoreSubPath(c, &hole);
-    db.StoreMoveTo(hole, 2, 2, false, nullptr);
-    db.StoreLineTo(hole, 3, 2, nullptr);
-    TextData t;
-    t.x = 1, t.y = 2, t.size = 0.75, t.angle = 12.5, t.font = "Arial", t.style = "Bold", t.text = "SIGN\rSHOP";
-    db.StoreText(t, kFillSolid, 0, &e);
-    int32_t a = 0, b = 0, grp = 0, img = 0;
-    db.StoreOval(20, 20, 1, 1, 0, kFillSolid, 0, &a);
-    db.StoreOval(22, 20, 1, 1, 0, kFillSolid, 0, &b);
-    ImageData im;
-    im.cx = 30, im.cy = 5, im.hw = 2, im.hh = 1.5, im.unitsPerInch = 300, im.imageId = 42, im.fileName = "logo.tif";
-    db.StoreImage(im, 0, &img);
-    db.GroupEntities({a, b, img}, &grp);
-    db.StoreOval(0, 0, 0.5, 0.5, 0, kFillSolid, db.AddDrawingLayer(kHeadDrawing), nullptr);
-    db.StoreOval(2, 2, 0.5, 0.5, 0, kFillSolid, kHeadCommon, nullptr);
-}
-
-// The file name field of either kind of file dialog.
-void TypeName(HWND dialog, const std::string& name) {
-    HWND field = ::GetDlgItem(dialog, 1152);
-    if (!field) field = ::GetDlgItem(dialog, 1148);
-    ASSERT_NE(field, nullptr);
-    ::SetWindowTextA(field, name.c_str());
-}
-
-class FileCommands : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedPrefs = gPrefs;
-        prefs = std::make_unique<PrefMem>();
-        std::memset(prefs.get(), 0, sizeof *prefs);
-        unsigned char* b = prefs->paramBlock;
-        PutDouble(b, 126, 4.0);  // new drawings: 4 by 3 inches
-        PutDouble(b, 134, 3.0);
-        gPrefs = prefs.get();
-        savedFlag = Win95DialogsFlag;
-        Win95DialogsFlag = 0;
-        folder = nvtest::ScratchFolder("savecmds");
-        NVSetRememberedFolder(folder.c_str());
-
-        client = new TNVAppWindow;
-        frame = std::make_unique<TMDIFrame>("frame", ::CreateMenu(), client);
-        frame->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
-        frame->Attr.W = 800;
-        frame->Attr.H = 600;
-        ASSERT_TRUE(frame->Create());
-        savedApp = gAppWindow;
-        gAppWindow = client;
-        savedReadout = freadout;
-        freadout = CreateFloatReadout(frame.get(), frame->GetHandle());
-        ASSERT_TRUE(freadout->Create());
-        std::memset(gGInfo, 0, sizeof *gGInfo);
-    }
-    void TearDown() override {
-        Pump();
-        ForEachDocWindow(client->GetHandle(), [](HWND h) {
-            if (auto* d = dynamic_cast<TNVDocWindow*>(TWindow::FromHandle(h))) {
-                d->Env.modified = 0;
-                delete d;
-            }
-        });
-        delete freadout;
-        freadout = savedReadout;
-        gAppWindow = savedApp;
-        frame.reset();
-        gPrefs = savedPrefs;
-        Win95DialogsFlag = savedFlag;
-        _gLocalEnv = &nullLocalEnv;
-        NVSetCurrentScreens(nullptr, nullptr);
-        NVSetCurrentDrawing(nullptr);
-    }
-
-    std::string Path(const char* name) const { return folder + "\\" + name; }
-
-    TNVDocWindow* Current() const { return _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr; }
-    int DocCount() const {
-        int n = 0;
-        ForEachDocWindow(client->GetHandle(), [&](HWND h) { n += dynamic_cast<TNVDocWindow*>(TWindow::FromHandle(h)) ? 1 : 0; });
-        return n;
-    }
-
-    // A new untitled drawing holding every kind of entity, modified, on a 10 by 7 inch page.
-    TNVDocWindow* NewDrawing() {
-        nvtest::DialogUser user;
-        user.Then("Page Size", [](HWND d) { nvtest::Press(d, IDOK); });
-        TNVDocWindow* doc = client->SetupDoc("Untitle1.NV", 1, 0);
-        Pump();
-        if (!doc) return nullptr;
-        BuildEveryEntity(*doc->Drawing);
-        PutDouble(doc->Env.paramBlock, 126, 10.0);
-        PutDouble(doc->Env.paramBlock, 134, 7.0);
-        std::strcpy(reinterpret_cast<char*>(&doc->Env.jobInfo) + 2, "J-42");
-        doc->Env.modified = 1;
-        return doc;
-    }
-    // The file at path opened as a titled document.
-    TNVDocWindow* Open(const std::string& path) {
-        TNVDocWindow* doc = client->SetupDoc(path.c_str(), 2, 0);
-        Pump();
-        return doc;
-    }
-    // The current drawing as the native writer puts it out.
-    nvtest::ByteVec CurrentBytes(const char* name) {
-        std::string p = Path(name);
-        FILE* f = std::fopen(p.c_str(), "wb");
-        EXPECT_EQ(TWriteNorvaneDrawing(f, 0, 0), 1);
-        std::fclose(f);
-        return nvtest::ReadFileBytes(p);
-    }
-    int Run(int (*command)(FuncStatus*, void*), void* record = nullptr) {
-        FuncStatus s{};
-        s.status = FS_CANCELLED;
-        command(&s, record);
-        Pump();
-        return s.status;
-    }
-
-    std::unique_ptr<PrefMem> prefs;
-    PrefMem* savedPrefs = nullptr;
-    TNVReadout* savedReadout = nullptr;
-    TNVAppWindow* savedApp = nullptr;
-    TNVAppWindow* client = nullptr;
-    std::unique_ptr<TMDIFrame> frame;
-    std::string folder;
-    int savedFlag = 0;
-};
+using nvtest::BuildEveryEntity;
+using nvtest::Exists;
+using nvtest::PutDouble;
+using nvtest::TypeName;
+using FileCommands = nvtest::DocFixture;
 
 TEST_F(FileCommands, AnUntitledDrawingSavedUnderANameClosesAndOpensAgainUnchanged) {
     TNVDocWindow* doc = NewDrawing();
     ASSERT_NE(doc, nullptr);
     nvtest::ByteVec before = CurrentBytes("before.tmp");
     std::string saved = Path("every.NV");
-    {
-        nvtest::DialogUser user;
-        // A name typed without an extension gets the native one.
-        user.Then("Save Drawing", [&](HWND d) {
-            TypeName(d, Path("every"));
-            nvtest::Press(d, IDOK);
-        });
-        SaveDocRecord rec{};
-        EXPECT_EQ(Run(HF_SaveDoc, &rec), FS_DONE);
-        EXPECT_EQ(user.Left(), 0u);
-    }
+    // A name typed without an extension gets the native one.
+    EXPECT_EQ(SaveUnder(Path("every")), FS_DONE);
     ASSERT_TRUE(Exists(saved));
     EXPECT_EQ(doc->Env.untitled, 0);
     EXPECT_EQ(doc->Env.modified, 0);
@@ -206,16 +32,7 @@ TEST_F(FileCommands, AnUntitledDrawingSavedUnderANameClosesAndOpensAgainUnchange
     EXPECT_EQ(Run(HF_CloseDoc), -11);
     EXPECT_EQ(DocCount(), 0);
 
-    {
-        nvtest::DialogUser user;
-        user.Then("Open Drawing", [&](HWND d) {
-            TypeName(d, saved);
-            nvtest::Press(d, IDOK);
-        });
-        client->OpenFile();
-        Pump();
-    }
-    TNVDocWindow* again = Current();
+    TNVDocWindow* again = OpenThroughDialog(saved);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Env.untitled, 0);
     EXPECT_STREQ(again->Env.path, saved.c_str());
@@ -448,14 +265,7 @@ TEST_F(FileCommands, ADamagedFileThroughTheOpenDialogIsReportedAndOpensNothing) 
     junk[124] = 0x10;  // a section table inside the header
     ASSERT_TRUE(nvtest::WriteFileBytes(path, junk));
     NVMessageRecorder rec;
-    nvtest::DialogUser user;
-    user.Then("Open Drawing", [&](HWND d) {
-        TypeName(d, path);
-        nvtest::Press(d, IDOK);
-    });
-    client->OpenFile();
-    Pump();
-    EXPECT_EQ(user.Left(), 0u);
+    OpenThroughDialog(path);
     EXPECT_FALSE(rec.Seen.empty());
     EXPECT_EQ(DocCount(), 0);
     EXPECT_EQ(Current(), nullptr);
@@ -492,6 +302,112 @@ TEST_F(FileCommands, OwnDialogsOrPlainOnesRememberTheFolderAndGiveTheChosenType)
     EXPECT_EQ(OpenNorvaDoc(path, &code, 0), 0);
     EXPECT_STREQ(path, "kept");
     EXPECT_EQ(code, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileCommands, TheSubstrateColourIsSavedWithTheDrawingAndComesBack) {
+    // New drawings start on white material.
+    for (int off : {4360, 4362, 4364}) prefs->paramBlock[off] = 255;
+    TNVDocWindow* doc = NewDrawing();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->Env.substrate, nullptr);
+    EXPECT_EQ(*doc->Env.substrate, (RGBColor{255, 255, 255}));
+    *doc->Env.substrate = RGBColor{200, 120, 40};  // the page size dialog's colour choice
+    std::string path = Path("material.NV");
+    EXPECT_EQ(SaveUnder(path), FS_DONE);
+    EXPECT_EQ(Run(HF_CloseDoc), -11);
+    TNVDocWindow* again = OpenThroughDialog(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(*again->Env.substrate, (RGBColor{200, 120, 40}));
+    EXPECT_EQ(again->Env.modified, 0);
+
+    // A drawing written before the colour was kept opens on the material a new drawing has.
+    std::string older = Path("nocolour.NV");
+    DrawingDatabase db;
+    db.StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+    db.StoreOval(1, 1, 0.5, 0.5, 0, kFillSolid, 0, nullptr);
+    FILE* f = std::fopen(older.c_str(), "wb+");
+    ASSERT_EQ(NVWriteNativeFile(f, db, NVScriptPage{0, 0, 6, 4}, nullptr, 0, nullptr), 1);
+    std::fclose(f);
+    TNVDocWindow* opened = Open(older);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(*opened->Env.substrate, (RGBColor{255, 255, 255}));
+    EXPECT_EQ(opened->Drawing->ChainMembers(opened->Drawing->WorkListHead()).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileCommands, APlainSaveWritesTheOwnFormatUnderAnOwnNameAndWarnsOfAnotherFormatsName) {
+    std::string plt = Path("imported.plt");
+    ASSERT_NE(ImportHPGL(plt), nullptr);
+    const nvtest::ByteVec original = nvtest::ReadFileBytes(plt);
+
+    // The name offered is the imported file's with the native extension; the type list stays put.
+    std::string offered;
+    bool typeListLocked = false;
+    {
+        nvtest::DialogUser user;
+        user.Then("Save Drawing", [&](HWND d) {
+            offered = nvtest::Text(d, 1152);
+            typeListLocked = !::IsWindowEnabled(::GetDlgItem(d, 1136));
+            nvtest::Press(d, IDOK);
+        });
+        SaveDocRecord rec{};
+        EXPECT_EQ(Run(HF_SaveDoc, &rec), FS_DONE);
+        EXPECT_EQ(user.Left(), 0u);
+    }
+    EXPECT_EQ(offered, "imported.NV");
+    EXPECT_TRUE(typeListLocked);
+    EXPECT_EQ(::lstrcmpiA(Current()->Env.path, Path("imported.NV").c_str()), 0) << Current()->Env.path;
+    EXPECT_EQ(nvtest::ReadFileBytes(plt), original);
+
+    // A name of another format is warned about; Cancel shows the dialog again.
+    ASSERT_NE(ImportHPGL(Path("second.plt")), nullptr);
+    const nvtest::ByteVec second = nvtest::ReadFileBytes(Path("second.plt"));
+    {
+        NVMessageRecorder rec;
+        rec.Answer(IDCANCEL);
+        nvtest::DialogUser user;
+        user.Then("Save Drawing", [&](HWND d) {
+            TypeName(d, Path("second.plt"));
+            nvtest::Press(d, IDOK);
+        }).Then("Save Drawing", [](HWND d) { nvtest::Press(d, IDCANCEL); });
+        SaveDocRecord r{};
+        Run(HF_SaveDoc, &r);
+        EXPECT_EQ(user.Left(), 0u);
+        ASSERT_FALSE(rec.Seen.empty());
+        EXPECT_NE(rec.Seen[0].text.find("PLT"), std::string::npos) << rec.Seen[0].text;
+    }
+    EXPECT_EQ(nvtest::ReadFileBytes(Path("second.plt")), second);
+    EXPECT_EQ(Current()->Env.untitled, 1);
+
+    // In the system's dialog the type list is live: another format chosen there gets the warning
+    // that formats other than the program's own lose what only it keeps.
+    Win95DialogsFlag = 1;
+    {
+        NVMessageRecorder rec;
+        rec.Answer(IDCANCEL);
+        nvtest::DialogUser user;
+        user.Then("Save Drawing", [&](HWND d) {
+            HWND types = ::GetDlgItem(d, 1136);
+            ::SendMessageA(types, CB_SETCURSEL, 4, 0);  // DXF
+            // As a user's choice in the list ends: the dialogs act on one notification or the other.
+            for (WORD note : {CBN_SELCHANGE, CBN_SELENDOK})
+                ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(1136, note), reinterpret_cast<LPARAM>(types));
+            TypeName(d, Path("third"));
+            nvtest::Press(d, IDOK);
+        }).Then("Save Drawing", [](HWND d) { nvtest::Press(d, IDCANCEL); });
+        SaveDocRecord r{};
+        Run(HF_SaveDoc, &r);
+        ASSERT_FALSE(rec.Seen.empty());
+        EXPECT_EQ(rec.Seen[0].text, NVFormatResString(1577, kNVMessageCaption));
+    }
+    EXPECT_EQ(Current()->Env.untitled, 1);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "engine/common/editstate.h"
 #include "engine/common/prefdialog.h"
 #include "engine/common/viewstate.h"
+#include "engine/common/docdefaults.h"
+#include "engine/common/filllists.h"
 #include "engine/common/floatwin.h"
 #include "engine/common/calltrace.h"
 #include "engine/common/startup.h"
@@ -48,3 +50,4 @@
 #include "engine/common/outputsupport.h"
 #include "engine/common/queuelink.h"
 #include "engine/common/cutrecords.h"
+#include "engine/common/imagerec.h"

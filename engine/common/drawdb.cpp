@@ -416,6 +416,18 @@ int DrawingDatabase::SetLayerInfo(int32_t layer, const RGBColor& colour, const c
   return 0;
 }
 
+bool DrawingDatabase::LayerCutOnly(int32_t layer) const {
+  return IsLive(layer) && entries_[layer].type == kEntColorLayer && (entries_[layer].flags2 & kFlag2CutOnly);
+}
+
+int DrawingDatabase::SetLayerCutOnly(int32_t layer, bool cutOnly) {
+  if (!IsLive(layer) || entries_[layer].type != kEntColorLayer) return 1;
+  Change c(*this);
+  ListEntry& r = Edit(layer);
+  r.flags2 = static_cast<uint8_t>(cutOnly ? (r.flags2 | kFlag2CutOnly) : (r.flags2 & ~kFlag2CutOnly));
+  return 0;
+}
+
 int DrawingDatabase::MoveColorLayer(int from, int to) {
   int count = ColorCount();
   if (from < 0 || from >= count || to < 0 || to >= count) return 1;
@@ -1534,4 +1546,45 @@ uint16_t GetActiveColorID() {
 int SetActiveColorIndex(int index) {
   NV_DB_OR(1);
   return db->SetActiveColorIndex(index);
+}
+int32_t GetFirstColorFromColorHead() {
+  NV_DB_OR(0);
+  return db->Entry(kHeadColorLayers).next;
+}
+int32_t GetNextColorFromColorHead(int32_t* current) {
+  NV_DB_OR(0);
+  if (!current) return 0;
+  *current = *current && db->Entry(*current).type == kEntColorLayer ? db->Entry(*current).next : 0;
+  return *current;
+}
+int GetActiveColorInfo(char* name, RGBColor* colour, int* index) {
+  NV_DB_OR(0);
+  const int active = db->ActiveColorIndex();
+  const auto* l = std::get_if<LayerData>(db->Data(db->ColorLayerByIndex(active)));
+  if (!l) return 0;
+  if (name) std::memcpy(name, l->name.c_str(), l->name.size() + 1);
+  if (colour) *colour = l->colour;
+  if (index) *index = active;
+  return 1;
+}
+int ChangeColorLayerPosition(int from, int after) {
+  NV_DB_OR(1);
+  const int count = db->ColorCount();
+  if (from < 0 || from >= count || after == from) return 1;
+  if (after >= count) after = count - 1;
+  // After the move the colour stands where the one it follows stood, or one further.
+  int to = after < 0 ? 0 : after < from ? after + 1 : after;
+  return db->MoveColorLayer(from, to);
+}
+int IsColorUsedByColorIndex(int index) {
+  NV_DB_OR(1);
+  return db->IsColorUsed(db->ColorLayerByIndex(index)) ? 0 : 1;
+}
+int GetColorCutOnlyFlagByColorPtr(int index) {
+  NV_DB_OR(0);
+  return db->LayerCutOnly(db->ColorLayerByIndex(index)) ? 1 : 0;
+}
+int SetColorCutOnlyFlag(int index, int cutOnly) {
+  NV_DB_OR(1);
+  return db->SetLayerCutOnly(db->ColorLayerByIndex(index), cutOnly != 0);
 }

@@ -104,6 +104,8 @@ class DrawingDatabase {
   uint8_t LayerStatus(int32_t layer) const;           // low three bits of the subtype byte
   int SetLayerStatus(int32_t layer, uint8_t status);  // 0 on success
   int SetLayerInfo(int32_t layer, const RGBColor& colour, const char* name);
+  bool LayerCutOnly(int32_t layer) const;
+  int SetLayerCutOnly(int32_t layer, bool cutOnly);  // 0 on success
   // Moves a colour layer to another place in the colour order.
   int MoveColorLayer(int from, int to);
   // Removes a colour layer no object uses; non-zero when it is in use or not a layer.
@@ -424,5 +426,19 @@ int GetColorInfoByEntityPtr(int32_t entity, RGBColor* colour, int* colorIndex);
 int GetColorInfoByColorName(const char* name, RGBColor* colour, int* colorIndex);
 uint16_t GetActiveColorID();
 int SetActiveColorIndex(int index);
+// The colour list walked in colour order, each colour by its layer's entity; 0 ends the walk.
+int32_t GetFirstColorFromColorHead();
+int32_t GetNextColorFromColorHead(int32_t* current);
+// The active colour: its name (up to 64 characters and the terminator), colour and place in the
+// colour list. 0 when the drawing has no colours.
+int GetActiveColorInfo(char* name, RGBColor* colour, int* index);
+// Moves colour `from` of the colour list to just after colour `after` (-1: to the front); an undo step.
+int ChangeColorLayerPosition(int from, int after);
+// 0 when some object uses the colour at that place of the colour list, 1 when none does (or there
+// is no such colour).
+int IsColorUsedByColorIndex(int index);
+// Non-zero when the colour at that place of the colour list is cut only.
+int GetColorCutOnlyFlagByColorPtr(int index);
+int SetColorCutOnlyFlag(int index, int cutOnly);
 
 #endif

@@ -79,7 +79,8 @@ enum : uint8_t {
 // Second flag byte (offset 53).
 enum : uint8_t {
   kFlag2Marked = 0x08,     // text: kerning leaves it alone; colour layer: the contour colour
-  kFlag2PanelLock = 0x10,  // plot mode: the object belongs to a panel and is output with it
+  kFlag2CutOnly = 0x10,    // colour layer: cut, never plotted or printed
+  kFlag2PanelLock = 0x20,  // plot mode: the object belongs to a panel and is output with it
 };
 
 // Fill kinds (offset 7). 0 and 1 are drawn by the database's own renderer helpers; the others

@@ -2,6 +2,7 @@
 #include "engine/common/calltrace.h"
 #include "engine/common/binio.h"
 #include "engine/common/files.h"
+#include "engine/common/docdefaults.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstring>
@@ -84,17 +85,6 @@ bool WriteArray(FILE* f, int32_t count, const unsigned char* records, int size) 
 namespace {
 constexpr double kFirstPageWidth = 24.0, kFirstPageHeight = 12.0;  // inches
 
-// What a first start offers before any preferences were saved: a 24 by 12 inch page on white
-// material, shown in colour with its fills. A zeroed block would ask for a page of no size.
-void SetFirstRunDrawingDefaults(unsigned char* block) {
-    auto putDouble = [block](int off, double v) { std::memcpy(block + off, &v, sizeof v); };
-    auto putWord = [block](int off, uint16_t v) { std::memcpy(block + off, &v, sizeof v); };
-    putDouble(NV_BLOCK_PAGE_WIDTH, kFirstPageWidth);
-    putDouble(NV_BLOCK_PAGE_HEIGHT, kFirstPageHeight);
-    putWord(NV_BLOCK_SHOW_COLORS, 1);
-    putWord(NV_BLOCK_SHOW_FILLS, 1);
-    for (int i = 0; i < 3; ++i) putWord(NV_BLOCK_SUBSTRATE + 2 * i, 0xFFFF);  // white
-}
 // A page without a size (a file saved by an early build, or edited by hand) would make every new
 // drawing ask for a page that cannot be accepted as it stands: such a page takes the first-run size.
 void KeepASoundPage(unsigned char* block) {
@@ -128,7 +118,7 @@ int InitPrefs(PrefMem* p) {
     p->block1Size = NV_PREFS_BLOCK1_BYTES;
     p->block2Size = NV_PREFS_BLOCK2_BYTES;
     p->block3Size = NV_PREFS_BLOCK3_BYTES;
-    SetFirstRunDrawingDefaults(p->paramBlock);
+    NVBlockDefaults(p->paramBlock);
     return 1;
 }
 

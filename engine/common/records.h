@@ -103,14 +103,7 @@ NV_ASSERT_SIZE(FuncInfo, 22);
 // RGBColor (red, green and blue, each 0 to 255) is shared with the pure-logic parts.
 NV_ASSERT_SIZE(RGBColor, 6);
 
-// One colour of a colour bar or colour list.
-enum : short { CI_SELECTED = 1, CI_SHOWN = 2, CI_HIDDEN = 3 };
-struct tagColorInfo {
-  COLORREF color;       // colour-trace colours carry the palette-relative flag 0x02000000
-  int32_t colorIndex;   // index in the engine's colour list
-  short status;         // CI_...: 1 selected or current, 2 shown or included, 3 hidden or excluded
-  char name[64];
-};
+// One colour of a colour bar or colour list (nvcolor.h).
 NV_ASSERT_OFFSET(tagColorInfo, color, 0);
 NV_ASSERT_OFFSET(tagColorInfo, colorIndex, 4);
 NV_ASSERT_OFFSET(tagColorInfo, status, 8);
@@ -600,6 +593,34 @@ NV_ASSERT_OFFSET32(LocalEnv, extraWorkFile, 3442);
 NV_ASSERT_SIZE32(LocalEnv, 3542);
 
 // ---------------------------------------------------------------------------------------------
+// The settings a new drawing starts with, as the user last left them in a drawing: the rulers, grid
+// and snap switches, the drawing screen's units, grid and snap steps, and the style of new text. They
+// are kept at the start of the preference memory's 2072-byte block (so in the preference file), and
+// hold only while the word at byte NV_PREFS_DEFAULTS_KEPT of that block is 1.
+
+struct NVDocDefaults {
+  int32_t rulersShown;     // 0
+  int32_t gridShown;       // 4
+  int32_t snapOn;          // 8
+  int16_t drawingUnit;     // 12: unit codes (units.h)
+  int16_t fontUnit;        // 14
+  double gridX, gridY;     // 16, 24: grid spacing (inches)
+  double snapX, snapY;     // 32, 40: snap step (inches)
+  int16_t fontFamily;      // 48: the style of new text
+  int16_t fontStyle;       // 50
+  int16_t justification;   // 52: 1 left, 0 centre, -1 right
+  double textSize;         // 54: inches
+  double textAngle;        // 62: degrees
+  double textStyle1;       // 70
+  double textStyle2;       // 78
+};
+NV_ASSERT_OFFSET(NVDocDefaults, gridX, 16);
+NV_ASSERT_OFFSET(NVDocDefaults, fontFamily, 48);
+NV_ASSERT_OFFSET(NVDocDefaults, textSize, 54);
+NV_ASSERT_SIZE(NVDocDefaults, 86);
+enum : int { NV_PREFS_DEFAULTS_KEPT = 1802 };
+
+// ---------------------------------------------------------------------------------------------
 // The preference memory: the saved copy of the parameter block and the preference file's blocks.
 
 struct PrefMem {
@@ -608,7 +629,7 @@ struct PrefMem {
   // Three blocks as the preference file holds them: a 16-bit size that counts the whole block,
   // then the data.
   short block1Size;            // 2074
-  unsigned char block1[2072];
+  unsigned char block1[2072];  // starts with the kept NVDocDefaults
   short block2Size;            // 28
   unsigned char block2[26];
   short block3Size;            // 36

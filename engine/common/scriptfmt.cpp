@@ -19,6 +19,7 @@ enum : uint16_t {
   kCmdPage = 0x3002,
   kCmdEnd = 0x3003,
   kCmdColorLayer = 0x3005,
+  kCmdSubstrate = 0x3006,
   kCmdLine = 0x1001,
   kCmdArc = 0x1002,
   kCmdOval = 0x1004,
@@ -303,6 +304,12 @@ class Writer {
     Begin();
     for (double v : {page.x, page.y, page.width, page.height}) NScriptPutDouble(buf_, v);
     if (!Emit(kCmdPage)) return kScriptWriteFailed;
+    if (page.hasSubstrate) {
+      Begin();
+      for (uint16_t v : {page.substrate.red, page.substrate.green, page.substrate.blue})
+        NScriptPutShort(buf_, static_cast<int16_t>(v));
+      if (!Emit(kCmdSubstrate)) return kScriptWriteFailed;
+    }
     int position = 0;
     for (int32_t layer : db_.ChainMembers(kHeadColorLayers)) {
       const auto* l = std::get_if<LayerData>(db_.Data(layer));
@@ -570,6 +577,7 @@ class Data {
     Take(&v, 2);
     return v;
   }
+  uint16_t U16() { return static_cast<uint16_t>(I16()); }
   int32_t I32() {
     int32_t v = 0;
     Take(&v, 4);
@@ -824,8 +832,17 @@ class Reader {
         double v[4];
         for (double& x : v) x = d.F8();
         if (!GoodCoord(v[0]) || !GoodCoord(v[1]) || !GoodSize(v[2]) || !GoodSize(v[3])) Throw(kScriptBadValue);
-        res_.page = NVScriptPage{v[0], v[1], v[2], v[3]};
+        res_.page.x = v[0], res_.page.y = v[1], res_.page.width = v[2], res_.page.height = v[3];
         res_.hasPage = true;
+        return;
+      }
+      case kCmdSubstrate: {
+        if (Top()) Throw(kScriptBadNesting);
+        Need(6);
+        res_.page.substrate.red = d.U16();
+        res_.page.substrate.green = d.U16();
+        res_.page.substrate.blue = d.U16();
+        res_.page.hasSubstrate = true;
         return;
       }
       case kCmdColorLayer: {
@@ -833,12 +850,13 @@ class Reader {
         size_t field = d.Size() >= 76 ? 64 : 32;
         if (d.Size() != 42 && d.Size() != 68 && d.Size() != 76) Throw(kScriptBadLength);
         std::string name = Name(d, field, kMaxLayerName);
+        // Colour words are kept whole (drawings converted from the older format may use the high
+        // bytes); what is shown takes the low byte of each.
         RGBColor c{};
-        int16_t r = d.I16(), g = d.I16(), b = d.I16(), status = d.I16();
+        c.red = d.U16(), c.green = d.U16(), c.blue = d.U16();
+        int16_t status = d.I16();
         uint8_t flags2 = field == 64 ? d.U8() : 0;
-        if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255 || status < 0 || status > 7)
-          Throw(kScriptBadValue);
-        c.red = static_cast<uint16_t>(r), c.green = static_cast<uint16_t>(g), c.blue = static_cast<uint16_t>(b);
+        if (status < 0 || status > 7) Throw(kScriptBadValue);
         if (layers_.size() >= 0xFFF0) Throw(kScriptBadValue);
         int32_t layer = 0;
         if (opt_.merge) {

@@ -5,6 +5,7 @@
 // then holds commands, each a 16-bit code, a 32-bit data length and the data, all little-endian:
 //
 //   0x3001 start (i16 1)                      0x3002 page (x, y, width, height)
+//   0x3006 substrate colour of the page (u16 red, green, blue), after the page (from version 1.1)
 //   0x3005 colour layer (i16 n, name[64], i16 red, green, blue, i16 status, u8 flags2, u8 0);
 //          a 32-byte name field when the data is 42 or 68 bytes long
 //   0x2023 active colour (i16 position)        0x2020 colour of what follows (i16 position)
@@ -51,7 +52,7 @@
 
 enum : int16_t {
   kScriptVersionMajor = 1,  // a reader refuses scripts of a higher major version
-  kScriptVersionMinor = 0,  // a higher minor version may add commands; the reader skips them
+  kScriptVersionMinor = 1,  // a higher minor version may add commands; the reader skips them
 };
 
 enum : int {
@@ -161,6 +162,9 @@ const char* NVScriptErrorText(int error);
 
 struct NVScriptPage {
   double x = 0, y = 0, width = 0, height = 0;
+  // The colour of the material the sign is made on; drawings written before it was kept have none.
+  bool hasSubstrate = false;
+  RGBColor substrate{255, 255, 255};
 };
 struct NVScriptReadOptions {
   double dx = 0, dy = 0;  // added to every coordinate

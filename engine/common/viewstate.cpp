@@ -3,8 +3,6 @@
 
 namespace {
 
-NVNewTextStyle gNewTextStyle{0, 0, 1, 0.0, 0.0, 0.0, 0.0};
-
 LocalEnv* Current() { return (_gLocalEnv && _gLocalEnv != &nullLocalEnv) ? _gLocalEnv : nullptr; }
 
 HMENU MainMenu() { return gGlobalEnv && gGlobalEnv->mainFrame ? ::GetMenu(gGlobalEnv->mainFrame) : nullptr; }
@@ -48,14 +46,6 @@ void UpdateFontUnitCheckMark() {
     LocalEnv* env = Current();
     CheckUnits(CMD_SETFONTUNIT_POINTS, (*_gDrawScreen)->fontUnit, env && env->docWindow);
 }
-
-void TextStyleCurToNew(LocalEnv* env) {
-    if (!env) return;
-    gNewTextStyle = {env->fontFamily, env->fontStyle, env->justification, env->textSize, env->textAngle,
-                     env->textStyle1, env->textStyle2};
-}
-
-const NVNewTextStyle& NVGetNewTextStyle() { return gNewTextStyle; }
 
 void FlushMenuIcon(int flush) {
     if (!flush) return;

@@ -1,5 +1,5 @@
-// The current document's view and unit settings on the main menu (check marks), the style new text
-// gets, the per-document menu state across a document switch, and the regeneration of the view.
+// The current document's view and unit settings on the main menu (check marks), the per-document
+// menu state across a document switch, and the regeneration of the view.
 #pragma once
 
 struct LocalEnv;
@@ -12,14 +12,6 @@ void UpdateLayoutCheckMark();
 // drawing screen.
 void UpdateDrawingUnitCheckMark();
 void UpdateFontUnitCheckMark();
-
-// The style of new text: the document's current text style is taken over.
-struct NVNewTextStyle {
-    short fontFamily, fontStyle, justification;
-    double textSize, textAngle, style1, style2;
-};
-void TextStyleCurToNew(LocalEnv* env);
-const NVNewTextStyle& NVGetNewTextStyle();
 
 // Before another document becomes current the check marks that belong to the current one are taken
 // off (flush non-zero); afterwards they are read again from the new current document.

@@ -10,6 +10,13 @@
 #include "engine/edit2/edit2links.h"
 #include "engine/edit2/cutplot.h"
 
+// Lets the user place a box of the given size (drawing units) on the current drawing: its lower left
+// corner follows the cursor and a click drops it there. 1 with the drop point; 0 when the wait ended
+// otherwise (Escape, or a command chosen meanwhile, which is left pending for the command loop).
+// *status (when given) receives the wait's status; the page corner and *spare are kept for the callers.
+int PutBoxWithTab(short* status, double pageX, double pageY, double boxWidth, double boxHeight, double* dropX,
+                  double* dropY, double* spare);
+
 // The curve-edit sub-mode of the curve sketch tool: 0 none, 1 apply length, 2 apply angle. With set 0
 // it only answers the mode; with set non-zero the mode becomes `mode` and the previous one is answered.
 short CurveEditMode(short mode, short set);

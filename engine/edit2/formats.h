@@ -33,12 +33,13 @@ enum : int {
 
 // ---- the current document ------------------------------------------------------------------------
 // What the calls of the program read and write besides the drawing database: the page rectangle (four
-// doubles: x, y, width, height) and the job information block. The shell points this at the
-// document that becomes current; a null database means NVGetCurrentDrawing().
+// doubles: x, y, width, height), the substrate colour of the page and the job information block. The
+// shell points this at the document that becomes current; a null database means NVGetCurrentDrawing().
 struct NVFormatDocument {
   DrawingDatabase* db = nullptr;
   double* page = nullptr;
   unsigned char* jobInfo = nullptr;
+  RGBColor* substrate = nullptr;
 };
 void NVSetFormatDocument(const NVFormatDocument& doc);
 const NVFormatDocument& NVGetFormatDocument();

@@ -170,6 +170,10 @@ int TWriteNorvaneDrawing(FILE* file, int previewFlag, int) {
   }
   NVScriptPage page;
   if (gDocument.page) page = NVScriptPage{gDocument.page[0], gDocument.page[1], gDocument.page[2], gDocument.page[3]};
+  if (gDocument.substrate) {
+    page.hasSubstrate = true;
+    page.substrate = *gDocument.substrate;
+  }
   NVScriptResult res;
   if (NVWriteNativeFile(file, *db, page, gDocument.jobInfo, previewFlag, &res)) return 1;
   gLastError = NVScriptErrorText(res.error);
@@ -210,6 +214,8 @@ int _ReadNorvaneDrawing(FILE* file, double dx, double dy, int merge, int, int) {
       gDocument.page[2] = info.page.width, gDocument.page[3] = info.page.height;
     }
     if (gDocument.jobInfo && info.hasJobInfo) std::memcpy(gDocument.jobInfo, info.jobInfo, kJobInfoBytes);
+    // A drawing written before the substrate was kept shows the material the new drawing had.
+    if (gDocument.substrate && info.page.hasSubstrate) *gDocument.substrate = info.page.substrate;
   }
   if (!ok) {
     gLastError = NVScriptErrorText(res.error);

@@ -118,6 +118,7 @@
 #define NV_PROMPT_SCALE_DRAG 207
 #define NV_PROMPT_PATH_POINT 208
 #define NV_PROMPT_PATH_HANDLE 209
+#define NV_PROMPT_PLACE_BOX 210
 /* The engine's oval size dialog: width and height values, the unit name beside them. */
 #define IDD_OVAL_SIZE 6201
 #define IDC_OVAL_SIZE_WIDTH 100

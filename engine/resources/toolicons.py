@@ -443,17 +443,64 @@ def button_image(layer, pressed):
     return img
 
 
-def header_image(width, height, mark):
-    img = [[FACE_UP] * width for _ in range(height)]
-    for x in range(width):
-        img[0][x] = LIGHT
-        img[height - 1][x] = SHADOW
-    for y in range(height):
-        img[y][0] = LIGHT
-        img[y][width - 1] = SHADOW
+def small_button(width, height, pressed, mark, mark_colour=(0, 0, 0)):
+    """A raised (or sunken) face of width x height with the pixels of mark drawn in mark_colour."""
+    face = FACE_DOWN if pressed else FACE_UP
+    img = [[face] * width for _ in range(height)]
+    shift = 1 if pressed else 0
     for x, y in mark:
-        img[y][x] = (0, 0, 0)
+        tx, ty = x + shift, y + shift
+        if 1 <= tx < width - 1 and 1 <= ty < height - 1:
+            img[ty][tx] = mark_colour
+    top_left, bottom_right = (SHADOW, LIGHT) if pressed else (LIGHT, SHADOW)
+    for x in range(width):
+        img[0][x] = top_left
+        img[height - 1][x] = bottom_right
+    for y in range(height):
+        img[y][0] = top_left
+        img[y][width - 1] = bottom_right
     return img
+
+
+def triangle(direction, size=18):
+    """The pixels of a small solid triangle pointing left (0), up (1), right (2) or down (3)."""
+    pts = []
+    c = size // 2
+    for i in range(5):  # rows of the triangle, from the tip
+        for j in range(-i, i + 1):
+            if direction == 0:
+                pts.append((c - 3 + i, c + j))
+            elif direction == 2:
+                pts.append((c + 2 - i, c + j))
+            elif direction == 1:
+                pts.append((c + j, c - 3 + i))
+            else:
+                pts.append((c + j, c + 2 - i))
+    return pts
+
+
+def colour_bar_bitmaps(emit):
+    """The colour bars' scroll arrows (1060 + 3 * direction + state: disabled, enabled, pressed),
+    the floating bar's resize button (1075-1077: disabled, normal, pressed), its menu button
+    (1110, 1111) and the picture of the special fill items of the fill menus (1155)."""
+    for direction in range(4):
+        mark = triangle(direction)
+        base = 1060 + 3 * direction
+        emit(base, small_button(18, 18, False, mark, SHADOW))
+        emit(base + 1, small_button(18, 18, False, mark))
+        emit(base + 2, small_button(18, 18, True, mark))
+    # The resize button: a grip of short diagonal strokes in its middle.
+    grip = [(x, y) for k in (4, 7, 10) for x in range(18) for y in range(17) if x + y == k + 6 and 5 <= x <= 13]
+    emit(1075, small_button(18, 17, False, grip, SHADOW))
+    emit(1076, small_button(18, 17, False, grip))
+    emit(1077, small_button(18, 17, True, grip))
+    # The menu button: three short lines over a small triangle pointing down.
+    lines = [(x, y) for y in (4, 7) for x in range(5, 13)] + [(x, 10 + d) for d in range(3) for x in range(6 + d, 12 - d)]
+    emit(1110, small_button(18, 18, False, lines))
+    emit(1111, small_button(18, 18, True, lines))
+    # The special fills: a square half filled, half hatched.
+    fill = [(x, y) for x in range(4, 14) for y in range(4, 14) if x < 9 or (x + y) % 3 == 0]
+    emit(1155, small_button(18, 18, False, fill))
 
 
 def write_bmp(path, img):
@@ -491,9 +538,11 @@ def main():
 
     # The palette header's size box (13 x 12: a small grid of cells) and close box (12 x 12: a bar).
     grid = [(x, y) for x in range(3, 10) for y in range(3, 9) if x in (3, 6, 9) or y in (3, 5, 8)]
-    emit(3000, header_image(13, 12, grid))
+    emit(3000, small_button(13, 12, False, grid))
     bar = [(x, y) for x in range(3, 9) for y in (5, 6)]
-    emit(3001, header_image(12, 12, bar))
+    emit(3001, small_button(12, 12, False, bar))
+
+    colour_bar_bitmaps(emit)
 
     entries.sort()
     with open(rc_path, 'w') as f:

@@ -496,6 +496,60 @@ TEST_F(DrawDbTest, ColourLayersAndSelection) {
   EXPECT_EQ(db.SelectInBox(NVExtent{-5, -5, 5, 5}, true), 1);
 }
 
+TEST_F(DrawDbTest, TheColourListAsTheColourBarsUseIt) {
+  const RGBColor kGreen{0, 128, 0}, kWhite{255, 255, 255};
+  int32_t green = StoreLayer(kLayerShown, kGreen, 0, 0, 0, 1, 1, "Green");
+  int32_t white = StoreLayer(kLayerShown, kWhite, 0, 0, 0, 1, 1, "White");
+  auto order = [&] {
+    std::vector<int32_t> seen;
+    for (int32_t c = GetFirstColorFromColorHead(); c && seen.size() < 10; GetNextColorFromColorHead(&c))
+      seen.push_back(c);
+    return seen;
+  };
+  EXPECT_EQ(order(), (std::vector<int32_t>{red, blue, green, white}));
+  // "After" names the colour the moved one follows, counted before the move.
+  struct Case {
+    int from, after;
+    std::vector<int32_t> want;
+  } cases[] = {
+      {0, 2, {blue, green, red, white}},  // down
+      {3, 0, {blue, white, green, red}},  // up
+      {2, -1, {green, blue, white, red}}, // to the front
+      {0, 9, {blue, white, red, green}},  // past the end: to the end
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChangeColorLayerPosition(c.from, c.after), 0);
+    EXPECT_EQ(order(), c.want) << c.from << " after " << c.after;
+  }
+  EXPECT_NE(ChangeColorLayerPosition(1, 1), 0);
+  EXPECT_NE(ChangeColorLayerPosition(7, 0), 0);
+  // Each move is an undo step.
+  ASSERT_EQ(db.Undo(), 0);
+  EXPECT_EQ(order(), (std::vector<int32_t>{green, blue, white, red}));
+
+  // The active colour; and "used" answers 0, as the colour lists expect.
+  ASSERT_EQ(SetActiveColorIndex(2), 0);
+  char name[kMaxLayerName + 1] = "";
+  RGBColor got{};
+  int index = -1;
+  ASSERT_EQ(GetActiveColorInfo(name, &got, &index), 1);
+  EXPECT_STREQ(name, "White");
+  EXPECT_EQ(got, kWhite);
+  EXPECT_EQ(index, 2);
+  int32_t e = 0;
+  db.StoreOval(0, 0, 1, 1, 0, 1, 0, &e);
+  EXPECT_EQ(IsColorUsedByColorIndex(2), 0);
+  EXPECT_EQ(IsColorUsedByColorIndex(0), 1);
+  EXPECT_EQ(IsColorUsedByColorIndex(9), 1);
+  EXPECT_EQ(GetColorCutOnlyFlagByColorPtr(1), 0);
+  ASSERT_EQ(SetColorCutOnlyFlag(1, 1), 0);
+  EXPECT_NE(GetColorCutOnlyFlagByColorPtr(1), 0);
+  EXPECT_EQ(GetColorCutOnlyFlagByColorPtr(0), 0);
+  NVSetCurrentDrawing(nullptr);
+  EXPECT_EQ(GetFirstColorFromColorHead(), 0);
+  EXPECT_EQ(GetActiveColorInfo(name, &got, &index), 0);
+}
+
 TEST_F(DrawDbTest, ScratchRecordRewritesAttributesOnly) {
   int32_t c = 0, p = 0, s = 0;
   StoreCompound(0, &c, &p, 1, 1, 0, 1, 1);

@@ -54,7 +54,7 @@ std::vector<Item> Content(const DrawingDatabase& db) {
 TEST(ScriptFormat, WholeDrawingRoundTripsExactly) {
   DrawingDatabase src;
   BuildEverything(src);
-  NVScriptPage page{-1, -2, 48, 24.5};
+  NVScriptPage page{-1, -2, 48, 24.5, true, RGBColor{250, 0x1C8, 3}};  // a colour word past 255 stays whole
   std::string path = Scratch("all.nv");
   FILE* f = std::fopen(path.c_str(), "wb+");
   ASSERT_NE(f, nullptr);
@@ -69,6 +69,8 @@ TEST(ScriptFormat, WholeDrawingRoundTripsExactly) {
   std::fclose(f);
   EXPECT_EQ(res.page.width, 48);
   EXPECT_EQ(res.page.y, -2);
+  EXPECT_TRUE(res.page.hasSubstrate);
+  EXPECT_EQ(res.page.substrate, (RGBColor{250, 0x1C8, 3}));
   EXPECT_EQ(dst.UndoSteps(), 0u);  // opening is not an undo step
   std::vector<Item> a = Content(src), b = Content(dst);
   ASSERT_EQ(a.size(), b.size());
@@ -360,7 +362,8 @@ TEST(ScriptFormat, DamagedScriptsFailCleanly) {
     longName.i16(0).i16(0).i16(0).i16(2);
     add("layer name longer than its field", base().Cmd(0x3005, longName), kScriptBadValue);
   }
-  add("colour component out of range", base().Cmd(0x3005, Bytes().name("x", 32).i16(256).i16(0).i16(0).i16(2)),
+  // Colour words are kept whole (converted older drawings use the high bytes); a status is 0 to 7.
+  add("colour layer status out of range", base().Cmd(0x3005, Bytes().name("x", 32).i16(256).i16(0).i16(0).i16(8)),
       kScriptBadValue);
   add("image name longer than its data",
       base().Cmd(0x2057, Bytes().f8(0).f8(0).f8(1).f8(1).f8(0).f8(300).i32(1).i16(200).raw("a.tif", 5)).Cmd(0x3003),
