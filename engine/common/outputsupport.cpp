@@ -2,6 +2,7 @@
 #include "engine/common/drawdb.h"
 #include "engine/common/envcells.h"
 #include "engine/common/records.h"
+#include "engine/common/render.h"
 #include "engine/common/screen.h"
 #include <commdlg.h>
 #include <algorithm>
@@ -169,9 +170,17 @@ int DrawTransformedElement(int32_t entity, int, int, NVTransformProc transform, 
     LocalEnv* env = _gLocalEnv;
     DrawingDatabase* db = NVGetCurrentDrawing();
     HDC dc = env ? env->viewDC : nullptr;
-    NVOutline outline;
-    if (!dc || !db || !db->Outline(entity, outline)) return 0;
+    if (!dc || !db) return 0;
     const ScreenInfo& screen = **_gDrawScreen;
+    bool fill = env->showFills && db->RenderInfo(entity).filled;
+    if (!transform) {
+        // Untransformed: the renderer's own drawing, in the colour of the context's pen.
+        LOGPEN pen{};
+        ::GetObjectA(::GetCurrentObject(dc, OBJ_PEN), sizeof pen, &pen);
+        return NVRenderEntity(dc, *db, screen, entity, pen.lopnColor, fill) > 0;
+    }
+    NVOutline outline;
+    if (!db->Outline(entity, outline)) return 0;
     auto map = [&](NVPoint p) {
         if (transform) transform(&p.x, &p.y, data);
         POINT q;
@@ -194,7 +203,7 @@ int DrawTransformedElement(int32_t entity, int, int, NVTransformProc transform, 
         if (path.closed) ::CloseFigure(dc);
     }
     ::EndPath(dc);
-    if (env->showFills && db->RenderInfo(entity).filled) ::StrokeAndFillPath(dc);
+    if (fill) ::StrokeAndFillPath(dc);
     else ::StrokePath(dc);
     return 1;
 }
