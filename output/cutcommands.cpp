@@ -60,6 +60,12 @@ bool LoadSetupNames(TPlotDialogInfo* info, PanelSetupRecord* record) {
     }
     OutputSetupRecord setup;
     if (!GetSetupRecordByName(record->setupName, &setup)) return false;
+    // A record that never had media (new preferences) starts with the set-up's first size.
+    if (!(record->mediaX1 - record->mediaX0 > 0) || !(record->mediaY1 - record->mediaY0 > 0)) {
+        record->mediaX0 = record->mediaY0 = 0;
+        record->mediaX1 = setup.sizeALength;
+        record->mediaY1 = setup.sizeAWidth;
+    }
     info->mediaLength = record->mediaX1;
     info->mediaWidth = record->mediaY1;
     if (FEQ(info->mediaLength, setup.sizeALength) && FEQ(info->mediaWidth, setup.sizeAWidth)) info->mediaChoice = 0;

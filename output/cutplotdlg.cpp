@@ -351,6 +351,7 @@ void TNVCutPlotDialog::Paint(HDC dc, bool, const TRect&) {
     DisplayDialogBitMap(res, dc, IDB_COLORMENU_UP, &Icons[4], 1);
     DrawCutPlotIcon(dc);
     DrawCutPlotImage(dc);
+    ShowStripFields();
     RECT bar{};
     ::GetWindowRect(Bar->GetHandle(), &bar);
     ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&bar), 2);

@@ -2,6 +2,7 @@
 // sending from them and what they keep when they close.
 #include "output/tests/cutfixture.h"
 #include "output/cutplotdlg.h"
+#include "output/plotpreview.h"
 #include "commands/handlers.h"
 #include "tools/tests/shapefixture.h"
 
@@ -113,6 +114,100 @@ TEST_F(CutDialog, TypedOriginAndCopiesAreKeptWithinTheirLimits) {
     EXPECT_EQ(std::atof(x.c_str()), 0.0);
     EXPECT_EQ(copies, "1");
     EXPECT_DOUBLE_EQ(Record().originY, 2.0);
+}
+
+}  // namespace
+
+namespace {
+using namespace cuttest;
+
+class CutPreview : public CutDocument {};
+
+int InkPixels(HDC dc, const RECT& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if ((::GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF) ++n;
+    return n;
+}
+
+TEST_F(CutPreview, TheArtworkImageShowsTheCurrentColourOnly) {
+    ASSERT_EQ(CheckAndConnectRW(doc, 1), 1);
+    Data d;
+    ASSERT_TRUE(BuildPlotDialogInfo(&d.info, 0, &Record()));
+    d->previewScale = 10;
+    ASSERT_TRUE(RefreshExtent(&d.info));
+    EXPECT_EQ(d->imageRect.right, 160);
+    HDC dc = ::CreateCompatibleDC(env.viewDC);
+    HBITMAP bm = ::CreateCompatibleBitmap(env.viewDC, d->imageRect.right, d->imageRect.bottom);
+    HGDIOBJ old = ::SelectObject(dc, bm);
+    RenderArtworkImage(dc, &d.info);
+    // The box's edges in red, the blue triangle left out.
+    EXPECT_EQ(::GetPixel(dc, 0, 60) & 0xFFFFFF, RGB(255, 0, 0));
+    EXPECT_GT(InkPixels(dc, d->imageRect), 400);
+    int px = 0, py = 0;
+    ImagePixelOf(&d.info, 2 - 0.15, 14, &px, &py);
+    EXPECT_EQ(px, -1);  // 1.5 pixels left of the box
+    ImagePixelOf(&d.info, 2 + 0.15, 14, &px, &py);
+    EXPECT_EQ(px, 2);
+    // Painted from the image: the tile at the media's corner, framed black as the current strip.
+    d->imageDC = dc;
+    d->imageValid = 1;
+    d->previewRect = RECT{0, 0, 400, 240};
+    HDC pdc = ::CreateCompatibleDC(env.viewDC);
+    HBITMAP pbm = ::CreateCompatibleBitmap(env.viewDC, 400, 240);
+    HGDIOBJ pold = ::SelectObject(pdc, pbm);
+    DrawPanelsFromImage(pdc, &d.info);
+    EXPECT_EQ(::GetPixel(pdc, 0, 239) & 0xFFFFFF, RGB(0, 0, 0));   // the frame's lower-left corner
+    EXPECT_EQ(::GetPixel(pdc, 40, 180) & 0xFFFFFF, RGB(255, 0, 0)); // the oval's left end
+    EXPECT_GT(InkPixels(pdc, RECT{2, 120, 160, 238}), 300);
+    EXPECT_DOUBLE_EQ(d->jobLength, 16);
+    EXPECT_DOUBLE_EQ(d->jobWidth, 12);
+    ::SelectObject(pdc, pold);
+    ::DeleteObject(pbm);
+    ::DeleteDC(pdc);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bm);
+    ::DeleteDC(dc);
+    d->imageValid = 0;
+    d->imageDC = nullptr;
+}
+
+TEST_F(CutPreview, MediaLinesStandEveryMediaLength) {
+    TPlotDialogInfo info{};
+    info.previewRect = RECT{10, 0, 460, 100};
+    info.mediaLength = 20;
+    info.previewScale = 10;
+    EXPECT_EQ(MediaLinePositions(&info), (std::vector<int>{210, 410}));
+    info.scrollPos = 150;
+    EXPECT_EQ(MediaLinePositions(&info), (std::vector<int>{60, 260}));
+}
+
+TEST_F(CutPreview, ARotatedTileIsCopiedTurnedAboutItsLowerLeftCorner) {
+    HDC screen = ::GetDC(nullptr);
+    HDC image = ::CreateCompatibleDC(screen), target = ::CreateCompatibleDC(screen);
+    HBITMAP a = ::CreateCompatibleBitmap(screen, 100, 40), b = ::CreateCompatibleBitmap(screen, 200, 200);
+    HGDIOBJ oa = ::SelectObject(image, a), ob = ::SelectObject(target, b);
+    RECT all{0, 0, 100, 40};
+    FillColorRectangle(image, &all, RGB(255, 255, 255));
+    RECT mark{0, 0, 10, 10};  // the tile's upper-left corner
+    FillColorRectangle(image, &mark, RGB(0, 0, 0));
+    RECT big{0, 0, 200, 200};
+    FillColorRectangle(target, &big, RGB(0, 255, 0));
+    BlitTileRotated(target, RECT{20, 150, 120, 190}, image, all, false);
+    // 40 wide and 100 high now, sharing the lower-left corner (20, 190); the upper-left corner of the
+    // source turned clockwise lies at the upper right.
+    EXPECT_EQ(::GetPixel(target, 20, 91) & 0xFFFFFF, RGB(255, 255, 255));
+    EXPECT_EQ(::GetPixel(target, 20, 89) & 0xFFFFFF, RGB(0, 255, 0));
+    EXPECT_EQ(::GetPixel(target, 61, 189) & 0xFFFFFF, RGB(0, 255, 0));
+    EXPECT_EQ(::GetPixel(target, 55, 95) & 0xFFFFFF, RGB(0, 0, 0));
+    ::SelectObject(image, oa);
+    ::SelectObject(target, ob);
+    ::DeleteObject(a);
+    ::DeleteObject(b);
+    ::DeleteDC(image);
+    ::DeleteDC(target);
+    ::ReleaseDC(nullptr, screen);
 }
 
 }  // namespace
