@@ -135,32 +135,11 @@ private:
         ShowValue(IT_STRIP_LENGTH, Info->stripLength);
         ShowShort(IT_STRIPS, Info->stripCount);
     }
-    void ReleaseImage() {
-        if (!Info->imageValid) return;
-        ::SelectObject(Info->imageDC, Info->oldBitmap);
-        ::DeleteObject(Info->imageBitmap);
-        ::DeleteDC(Info->imageDC);
-        Info->imageBitmap = nullptr;
-        Info->imageDC = nullptr;
-        Info->imageValid = 0;
-    }
+    void ReleaseImage() { FreeArtworkImage(Info); }
     void RebuildImage(bool render = true) {
         ReleaseImage();
         LocalEnv* env = CurrentEnv();
-        int w = Info->imageRect.right, h = Info->imageRect.bottom;
-        if (!env || w <= 0 || h <= 0) return;
-        HDC dc = ::CreateCompatibleDC(env->viewDC);
-        HBITMAP bm = dc ? ::CreateCompatibleBitmap(env->viewDC ? env->viewDC : dc, w, h) : nullptr;
-        if (!bm) {
-            if (dc) ::DeleteDC(dc);
-            return;
-        }
-        Info->imageDC = dc;
-        Info->imageBitmap = bm;
-        Info->oldBitmap = static_cast<HBITMAP>(::SelectObject(dc, bm));
-        ::BitBlt(dc, 0, 0, w, h, nullptr, 0, 0, WHITENESS);
-        Info->imageValid = 1;
-        if (render) RenderArtworkImage(dc, Info);
+        if (env && MakeArtworkImage(Info, env->viewDC) && render) RenderArtworkImage(Info->imageDC, Info);
     }
     // The scroll bar over the layout: kept where it is when keep is set and it was in use.
     void ScrollStep(bool keep) {

@@ -25,12 +25,26 @@ int EntryOfIndex(const TPlotDialogInfo* info, int colorIndex) {
     return -1;
 }
 
+// The pixels of the artwork image made by MakeArtworkImage (a 32-bit top-down DIB section).
+struct ImagePixels {
+    HDC dc = nullptr;
+    uint32_t* bits = nullptr;
+    int width = 0, height = 0;
+} gImage;
+
+// While the artwork image is rendered, objects are gathered with their colours and drawn in one pass.
+std::vector<std::pair<int32_t, COLORREF>>* gGather = nullptr;
+
 // Draws one object in a colour as the image takes it: outlines, the fills off while it is drawn.
 void DrawInColour(int32_t e, COLORREF colour, bool hatch, COLORREF hatchColour, NVTransformProc cb, void* data) {
     LocalEnv* env = _gLocalEnv;
+    bool shown = env->showColors != 0;
+    if (gGather && !cb) {
+        gGather->push_back({e, shown ? colour : RGB(0, 0, 0)});
+        return;
+    }
     HDC dc = env->viewDC;
     ::SetROP2(dc, R2_COPYPEN);
-    bool shown = env->showColors != 0;
     HPEN pen = ::CreatePen(PS_SOLID, 1, shown ? colour : RGB(0, 0, 0));
     HBRUSH brush = shown && hatch ? ::CreateHatchBrush(HS_DIAGCROSS, hatchColour) : ::CreateSolidBrush(shown ? colour : 0);
     HGDIOBJ oldPen = ::SelectObject(dc, pen), oldBrush = ::SelectObject(dc, brush);
@@ -129,11 +143,63 @@ void RenderArtworkImage(HDC imageDC, TPlotDialogInfo* info) {
     s->right = static_cast<int16_t>(info->imageRect.right);
     s->bottom = static_cast<int16_t>(info->imageRect.bottom);
     s->CalculateZoomBy2Points(info->extentX1, info->extentY1, info->extentX2, info->extentY2, 0);
+    std::vector<std::pair<int32_t, COLORREF>> objects;
+    gGather = &objects;
     DrawArtworkForImage(info);
+    gGather = nullptr;
+    // The outlines in one pass; straight into the image's pixels when it is the image made here.
+    NVRaster raster;
+    if (imageDC == gImage.dc && gImage.bits) {
+        raster.bits = gImage.bits;
+        raster.width = gImage.width;
+        raster.height = gImage.height;
+        raster.clipX0 = info->imageRect.left, raster.clipY0 = info->imageRect.top;
+        raster.clipX1 = std::min<int>(info->imageRect.right, raster.width);
+        raster.clipY1 = std::min<int>(info->imageRect.bottom, raster.height);
+        ::GdiFlush();
+    }
+    NVRenderEntities(imageDC, *NVGetCurrentDrawing(), *s, objects, false, raster.Valid() ? &raster : nullptr);
     ::SelectClipRgn(imageDC, nullptr);
     env->viewDC = view;
     RestoreScreenValue();
     AnimateWaitCursor(2);
+}
+
+bool MakeArtworkImage(TPlotDialogInfo* info, HDC like) {
+    int w = info->imageRect.right, h = info->imageRect.bottom;
+    if (w <= 0 || h <= 0) return false;
+    HDC dc = ::CreateCompatibleDC(like);
+    // A 32-bit top-down DIB section: the artwork is written straight into its pixels.
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bm = dc ? ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    if (!bm) {
+        if (dc) ::DeleteDC(dc);
+        return false;
+    }
+    info->imageDC = dc;
+    info->imageBitmap = bm;
+    info->oldBitmap = static_cast<HBITMAP>(::SelectObject(dc, bm));
+    ::BitBlt(dc, 0, 0, w, h, nullptr, 0, 0, WHITENESS);
+    info->imageValid = 1;
+    gImage = ImagePixels{dc, static_cast<uint32_t*>(bits), w, h};
+    return true;
+}
+
+void FreeArtworkImage(TPlotDialogInfo* info) {
+    if (!info->imageValid) return;
+    if (gImage.dc == info->imageDC) gImage = ImagePixels{};
+    ::SelectObject(info->imageDC, info->oldBitmap);
+    ::DeleteObject(info->imageBitmap);
+    ::DeleteDC(info->imageDC);
+    info->imageBitmap = nullptr;
+    info->imageDC = nullptr;
+    info->imageValid = 0;
 }
 
 void ClampOriginPixels(TPlotDialogInfo* info) {

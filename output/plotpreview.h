@@ -2,6 +2,9 @@
 #pragma once
 #include "output/cutplot.h"
 
+// The off-screen artwork image of imageRect's size (white), and its release; false when it cannot be made.
+bool MakeArtworkImage(TPlotDialogInfo* info, HDC like);
+void FreeArtworkImage(TPlotDialogInfo* info);
 void RenderArtworkImage(HDC imageDC, TPlotDialogInfo* info);
 void DrawArtworkForImage(TPlotDialogInfo* info);
 void DrawAllByColor(TPlotDialogInfo* info);

@@ -11,7 +11,7 @@
 namespace {
 constexpr double kLargest = 1.0e7;  // a panel beyond this is no artwork
 constexpr double kFlatness = 0.0005;  // inches: well under a plotter step
-constexpr DWORD kChunkBytes = 65536;
+constexpr DWORD kChunkBytes = 512 * 1024;
 
 PanelSetupRecord* Record() { return _gLocalEnv ? _gLocalEnv->panelSetup : nullptr; }
 
@@ -180,7 +180,10 @@ void Clip(const NVPolyline& l, double x1, double y1, double x2, double y2, std::
     if (cur.size() > 1) out.push_back(std::move(cur));
 }
 
-int32_t Units(double inches) { return static_cast<int32_t>(std::lround(inches * kPlotterUnitsPerInch)); }
+int32_t Units(double inches) {
+    double v = inches * kPlotterUnitsPerInch;
+    return static_cast<int32_t>(v >= 0 ? v + 0.5 : v - 0.5);
+}
 
 // Places a tile's point on the media: a quarter turn clockwise about the tile's lower-left corner,
 // a flip top to bottom within the placed tile, then its place and the job's origin.
@@ -222,6 +225,10 @@ bool NVBuildCutJob(PanelInfo* panel, const uint16_t* colorIds, int count, int16_
     job->allColors = static_cast<int16_t>(allColors != 0);
     job->fillPlot = static_cast<int16_t>(r && r->fillPlotSwitch);
     std::vector<uint16_t> ids(colorIds, colorIds + count);
+    // Colours kept for cutting are never plotted: a fill plot leaves them out.
+    if (job->fillPlot)
+        for (uint16_t& id : ids)
+            if (db->Entry(db->ColorLayerById(id)).flags2 & kFlag2CutOnly) id = 0;
     for (uint16_t id : ids) {
         char name[64] = "";
         GetColorInfoByColorID(id, nullptr, name);
@@ -263,7 +270,23 @@ bool NVBuildCutJob(PanelInfo* panel, const uint16_t* colorIds, int count, int16_
         size_t first = job->paths.size();
         for (const Shape& s : shapes) {
             if (s.box.xmax < t.x1 || s.box.xmin > t.x2 || s.box.ymax < t.y1 || s.box.ymin > t.y2) continue;
+            bool inside = s.box.xmin >= t.x1 && s.box.xmax <= t.x2 && s.box.ymin >= t.y1 && s.box.ymax <= t.y2 && !job->fillPlot;
             for (const NVPolyline& l : s.lines) {
+                if (inside) {
+                    // Wholly inside the tile: no clipping.
+                    QueueCut cut;
+                    cut.colour = static_cast<uint16_t>(s.colour);
+                    cut.xy.reserve(l.points.size() * 2 + 2);
+                    auto put = [&](NVPoint p) {
+                        NVPoint m = map(p);
+                        cut.xy.push_back(Units(m.x));
+                        cut.xy.push_back(Units(m.y));
+                    };
+                    for (NVPoint p : l.points) put(p);
+                    if (l.closed && l.points.size() > 2 && !(l.points.front() == l.points.back())) put(l.points.front());
+                    job->paths.push_back(std::move(cut));
+                    continue;
+                }
                 std::vector<std::vector<NVPoint>> pieces;
                 Clip(l, t.x1, t.y1, t.x2, t.y2, pieces);
                 for (const auto& piece : pieces) {

@@ -11,12 +11,26 @@ constexpr double kSwingRadians = 5.0 * kPi / 180.0;
 // Steps of a swing.
 constexpr double kSwingStep = 10.0 * kPi / 180.0;
 
+// A whole number as text at the end of out: a job holds hundreds of thousands of them.
+void AppendNumber(std::string& out, int32_t v) {
+  char buf[12];
+  char* p = buf + sizeof buf;
+  uint32_t u = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+  do {
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u);
+  if (v < 0) *--p = '-';
+  out.append(p, static_cast<size_t>(buf + sizeof buf - p));
+}
+
 void Append(std::string& out, const char* command, const std::vector<int32_t>& xy, size_t from, size_t to) {
-  char buf[32];
   out += command;
   for (size_t i = from; i < to; i += 2) {
-    std::snprintf(buf, sizeof buf, i == from ? "%d,%d" : ",%d,%d", static_cast<int>(xy[i]), static_cast<int>(xy[i + 1]));
-    out += buf;
+    if (i != from) out += ',';
+    AppendNumber(out, xy[i]);
+    out += ',';
+    AppendNumber(out, xy[i + 1]);
   }
   out += ';';
 }

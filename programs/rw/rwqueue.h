@@ -44,7 +44,7 @@ class RwQueue {
   bool PageSize(const std::string& setup, double* length, double* width);
 
   const std::vector<RwJob>& Jobs() const { return JobList; }
-  size_t ChunkBytes = 16384;
+  size_t ChunkBytes = 256 * 1024;
 
  private:
   RwJob* Find(int number);
