@@ -208,7 +208,6 @@ TNVDocWindow::~TNVDocWindow() {
         } else {
             if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = nullptr;
             _gLocalEnv = &nullLocalEnv;
-            nullLocalEnv.docWindow = nullptr;
             NVSetCurrentScreens(NVDefaultDrawScreen(), NVDefaultPrevScreen());
             NVSetCommandInfoWindow(nullptr);
             if (freadout) freadout->show(SW_HIDE, 0);
@@ -306,7 +305,7 @@ void TNVDocWindow::EvClose() {
 
 void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
     int flag = activated ? 1 : 0;
-    _gLocalEnv->active = flag;
+    if (LocalEnv* current = CurrentEnv()) current->active = flag;
     NVPostActivation(static_cast<WPARAM>(flag), reinterpret_cast<LPARAM>(Handle));
     if (deactivated == Handle) {
         if (_gLocalEnv == &Env) StoreMainPalette();
@@ -315,7 +314,8 @@ void TNVDocWindow::EvMDIActivate(HWND activated, HWND deactivated) {
     if (activated == Handle) {
         // A close already queued stays: the activation that follows a closed document must not
         // turn the next document's close (an exit closing every drawing) into a switch.
-        if (Env.drawWindow && _gLocalEnv->pendingCommand != CMD_CLOSEDOC) _gLocalEnv->pendingCommand = CMD_SWITCHDOC;
+        LocalEnv* current = CurrentEnv();
+        if (Env.drawWindow && current && current->pendingCommand != CMD_CLOSEDOC) current->pendingCommand = CMD_SWITCHDOC;
         if (TNVAppWindow* app = AppOf(Parent)) app->ActiveDoc = this;
         DocListMoveToTail(this);
     }
@@ -336,8 +336,8 @@ void TNVDocWindow::EvSize(UINT sizeType, const TSize& size) {
     if (Global() && Global()->mainFrame && ::IsIconic(Global()->mainFrame)) return;
     TNVDocWindow* former = nullptr;
     if (_gLocalEnv != &Env) {
-        former = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
-        if (_gLocalEnv) ReleaseViewDC(*_gLocalEnv);
+        former = CurrentEnvOrEmpty().docWindowObj;
+        if (LocalEnv* current = CurrentEnv()) ReleaseViewDC(*current);
         DocEnvToLocalEnv();
         CacheViewDC(Env);
     }
@@ -377,10 +377,7 @@ LRESULT TNVDocWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         // The window can go without its close command (its frame went first): a document without a
         // window must not keep the command loop running.
         Env.docWindow = nullptr;
-        if (_gLocalEnv == &Env) {
-            _gLocalEnv = &nullLocalEnv;
-            nullLocalEnv.docWindow = nullptr;
-        }
+        if (_gLocalEnv == &Env) _gLocalEnv = &nullLocalEnv;
         break;
     default:
         break;
@@ -537,7 +534,7 @@ void TNVDocWindow::DeleteWorkingFiles() {
 }
 
 void DoMovePalette(HWND child, void*) {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->viewWindow || !child) return;
     TWindow* w = TWindow::FromHandle(child);
     auto* draw = dynamic_cast<TNVDrawWindow*>(w);
@@ -591,14 +588,14 @@ void DoMovePalette(HWND child, void*) {
 }
 
 void ResyncDocPalettes() {
-    TNVDocWindow* active = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr;
+    TNVDocWindow* active = CurrentEnvOrEmpty().docWindowObj;
     if (!active || !gChildList) return;
     active->StoreMainPalette();
     // Taken first: showing and hiding windows must not disturb the walk.
     std::vector<TNVDocWindow*> docs;
     for (TNVDocWindow* d = gChildList->GoFirstDoc(); d; d = gChildList->GoNextDoc()) docs.push_back(d);
     auto makeCurrent = [](TNVDocWindow* d) {
-        if (_gLocalEnv) ReleaseViewDC(*_gLocalEnv);
+        if (LocalEnv* current = CurrentEnv()) ReleaseViewDC(*current);
         d->DocEnvToLocalEnv();
         CacheViewDC(d->Env);
     };
@@ -630,17 +627,17 @@ void NVDocEnvToLocalEnv(TNVDocWindow* doc) {
 }
 
 void NVStoreCurrentMainPalette() {
-    if (TNVDocWindow* doc = _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr) doc->StoreMainPalette();
+    if (TNVDocWindow* doc = CurrentEnvOrEmpty().docWindowObj) doc->StoreMainPalette();
 }
 
 void NVPaintCurrentDrawWindow() {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->viewWindow) return;
     ::InvalidateRect(env->viewWindow, nullptr, FALSE);
     ::UpdateWindow(env->viewWindow);
 }
 
 short* NVCurrentScrollStep() {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     return env && env->drawWindow ? &env->drawWindow->ScrollStep : nullptr;
 }

@@ -9,7 +9,6 @@
 #include "engine/common/common.h"
 
 namespace {
-LocalEnv* CurrentEnv() { return _gLocalEnv; }
 
 // Menu items that work without a document.
 const UINT kNoDocumentItems[] = {CMD_APP_NEWFILE, CMD_APP_OPENFILE, CMD_APP_ABOUTINFO, CMD_APP_NORVAHELP,

@@ -1,6 +1,5 @@
 // The preferences command: the dialog edits the settings in place, only OK writes them, and the
 // command always ends done.
-#include "commands/currentenv.h"
 #include "commands/handlers.h"
 #include "engine/common/common.h"
 #include <gtest/gtest.h>

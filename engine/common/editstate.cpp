@@ -5,11 +5,11 @@
 
 void NVSelectionChanged() {
     DrawingDatabase* db = NVGetCurrentDrawing();
-    if (_gLocalEnv) _gLocalEnv->selectionCount = db ? db->SelectionCount() : 0;
+    if (LocalEnv* env = CurrentEnv()) env->selectionCount = db ? db->SelectionCount() : 0;
     NVRedrawView();
 }
 
 void NVDrawingChanged() {
-    if (_gLocalEnv && _gLocalEnv->docWindow) _gLocalEnv->modified = 1;
+    if (LocalEnv* env = CurrentEnv(); env && env->docWindow) env->modified = 1;
     NVSelectionChanged();
 }

@@ -2,7 +2,6 @@
 // drawing window inside, a parameter block whose page values the drawing screen points at, a drawing,
 // and a counter of view redraws.
 #pragma once
-#include "commands/currentenv.h"
 #include "commands/hdhoffset.h"
 #include "engine/common/common.h"
 #include "framework/window.h"

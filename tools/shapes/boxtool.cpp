@@ -99,8 +99,8 @@ void BoxFixedSize(FuncStatus* fs, DrawBoxRecord* r) {
     }
     if (std::isnan(x) || std::isnan(y)) {
         // An accept that gave no point: the box goes where the mouse last was.
-        x = _gLocalEnv->lastMouseX;
-        y = _gLocalEnv->lastMouseY;
+        x = CurrentEnvOrEmpty().lastMouseX;
+        y = CurrentEnvOrEmpty().lastMouseY;
     }
     double hw = r->width / 2, hh = r->height / 2;
     double cx = x, cy = y;

@@ -16,16 +16,16 @@ double ShapePixels(double pixels) {
     return d;
 }
 
-short ShapeFillMode() { return static_cast<short>(_gLocalEnv->fillMode); }
-int32_t ShapeWorkList() { return _gLocalEnv->workListHead; }
+short ShapeFillMode() { return static_cast<short>(CurrentEnvOrEmpty().fillMode); }
+int32_t ShapeWorkList() { return CurrentEnvOrEmpty().workListHead; }
 
 void ShapeRedraw(int32_t entity) {
     double x1, y1, x2, y2;
     if (FindEntityExtent(&x1, &y1, &x2, &y2, entity, 0)) PortRegen(x1, y1, x2, y2, 5);
 }
 
-HWND ShapeDocWindow() { return _gLocalEnv->docWindow; }
-TWindow* ShapeDialogParent() { return TWindow::FromHandle(_gLocalEnv->docWindow); }
+HWND ShapeDocWindow() { return CurrentEnvOrEmpty().docWindow; }
+TWindow* ShapeDialogParent() { return TWindow::FromHandle(CurrentEnvOrEmpty().docWindow); }
 
 int ShapeRunDialog(TDialog& dialog) {
     TModule* module = GetResModule();
