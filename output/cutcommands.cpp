@@ -2,7 +2,6 @@
 // dialog's data from the document's panel set-up record.
 #include "output/cutplot.h"
 #include "output/cutplotdlg.h"
-#include "commands/currentenv.h"
 #include "commands/handlers.h"
 #include "engine/edit2/edit2.h"
 #include "engine/resources/resids.h"
@@ -29,6 +28,13 @@ bool Fail(TPlotDialogInfo* info, int error = 0, int warning = 0) {
     return false;
 }
 }  // namespace
+
+void TakeSetupDevice(TPlotDialogInfo* info, PanelSetupRecord* record, const OutputSetupRecord& setup) {
+    record->useDeviceMargin = setup.useDeviceMargin;
+    record->deviceMargin = setup.deviceMargin;
+    info->deviceInteractive = setup.interactive;
+    info->remoteCapable = setup.remoteCapable;
+}
 
 bool LoadSetupNames(TPlotDialogInfo* info, PanelSetupRecord* record) {
     short len = 0;
@@ -71,10 +77,7 @@ bool LoadSetupNames(TPlotDialogInfo* info, PanelSetupRecord* record) {
     if (FEQ(info->mediaLength, setup.sizeALength) && FEQ(info->mediaWidth, setup.sizeAWidth)) info->mediaChoice = 0;
     else if (FEQ(info->mediaLength, setup.sizeBLength) && FEQ(info->mediaWidth, setup.sizeBWidth)) info->mediaChoice = 1;
     else info->mediaChoice = 2;
-    record->useDeviceMargin = setup.useDeviceMargin;
-    record->deviceMargin = setup.deviceMargin;
-    info->deviceInteractive = setup.interactive;
-    info->remoteCapable = setup.remoteCapable;
+    TakeSetupDevice(info, record, setup);
     info->macroMenu = ::CreatePopupMenu();
     InitMacros(&info->macroList);
     if (info->macroMenu) ReadMacros(&info->macroList, info->macroMenu, record->macroIndex, record->setupName);

@@ -17,6 +17,9 @@ int NothingToCut(int32_t includeAll, int32_t* byColor, int32_t* locked);
 int16_t FillColorsFromSelection(tagColorInfo* colors, int16_t count);
 int16_t FillColorsFromDrawing(TPlotDialogInfo* info, int16_t count);
 
+// The current document is in plot mode (panel objects).
+inline bool InPlotMode() { return CurrentEnvOrEmpty().mode == DOC_MODE_PLOT; }
+
 // Object chains and the rules that choose what is output.
 int32_t DrawingChainHead();  // the objects of the drawing
 int32_t PanelChainHead();    // the panel objects of plot mode
@@ -87,5 +90,7 @@ int DoCutPlotDialog(int16_t mode, PanelSetupRecord* record);
 // dialog cannot open.
 bool BuildPlotDialogInfo(TPlotDialogInfo* info, int16_t mode, PanelSetupRecord* record);
 bool LoadSetupNames(TPlotDialogInfo* info, PanelSetupRecord* record);
+// The device margin, the interactive pen and remote use of an output set-up.
+void TakeSetupDevice(TPlotDialogInfo* info, PanelSetupRecord* record, const OutputSetupRecord& setup);
 // The document's panel set-up record.
 PanelSetupRecord* CurrentPanelSetup();

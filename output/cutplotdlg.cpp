@@ -3,7 +3,6 @@
 // The dialog stays open for further jobs until it is closed.
 #include "output/cutplotdlg.h"
 #include "output/plotpreview.h"
-#include "commands/currentenv.h"
 #include "engine/edit2/edit2.h"
 #include "engine/resources/resids.h"
 #include "palettes/colorbars.h"
@@ -165,6 +164,16 @@ private:
             Info->originY = (Info->mediaWidth - Info->drawnWidth) * 0.5;
             ShowValue(IT_ORIGIN_Y, Info->originY);
         }
+    }
+    // The extent, layout, image, scroll bar, centring and origin after a change of the unit.
+    void Relayout(bool redraw = true) {
+        RefreshExtent(Info);
+        MeasureLayout(Info);
+        RebuildImage();
+        ScrollStep(false);
+        Centre();
+        SetOriginPixels(Info);
+        if (redraw) Redraw();
     }
     void SendButton() { ::EnableWindow(GetItemHandle(IDOK), IsCurrentUnitSelected(Info)); }
     bool Fits() const {
@@ -416,12 +425,7 @@ void TNVCutPlotDialog::AllColours() {
         SaveOrigin(Info->allColors ? Info->currentColor : all);
         TakeOrigin(Info->allColors ? all : Info->currentColor);
         SendButton();
-        RefreshExtent(Info);
-        MeasureLayout(Info);
-        RebuildImage();
-        ScrollStep(false);
-        Centre();
-        SetOriginPixels(Info);
+        Relayout(false);
     } else {
         RenderArtworkImage(Info->imageDC, Info);
     }
@@ -437,13 +441,7 @@ void TNVCutPlotDialog::ShowAllColours() {
     Bar->redraw(1, 0);
     DividePanels(Info, true);
     if (!Info->allColors) return;
-    RefreshExtent(Info);
-    MeasureLayout(Info);
-    RebuildImage();
-    ScrollStep(false);
-    Centre();
-    SetOriginPixels(Info);
-    Redraw();
+    Relayout();
     ShowStripFields();
 }
 
@@ -473,13 +471,7 @@ void TNVCutPlotDialog::CheckColorBar() {
     }
     SendButton();
     ShowText(IT_COLOUR, SavedColorName);
-    RefreshExtent(Info);
-    MeasureLayout(Info);
-    RebuildImage();
-    ScrollStep(false);
-    Centre();
-    SetOriginPixels(Info);
-    Redraw();
+    Relayout();
     ShowValue(IT_ORIGIN_X, Info->originX);
     ShowValue(IT_ORIGIN_Y, Info->originY);
     ShowStripFields();
@@ -588,10 +580,7 @@ void TNVCutPlotDialog::CheckSetup() {
     ShowShort(IT_MEDIA, 0);
     Info->mediaWidth = setup.sizeAWidth;
     Info->mediaLength = setup.sizeALength;
-    Record->useDeviceMargin = setup.useDeviceMargin;
-    Record->deviceMargin = setup.deviceMargin;
-    Info->deviceInteractive = setup.interactive;
-    Info->remoteCapable = setup.remoteCapable;
+    TakeSetupDevice(Info, Record, setup);
     Record->mediaX0 = Record->mediaY0 = 0;
     Record->mediaX1 = Info->mediaLength;
     Record->mediaY1 = Info->mediaWidth;

@@ -9,7 +9,6 @@ namespace {
 // The output file is kept for the whole run: the next file is asked for in the same folder.
 char gOutputPath[MAX_PATH] = "";
 
-bool PlotMode() { return _gLocalEnv && _gLocalEnv->mode == DOC_MODE_PLOT; }
 
 std::string MenuText(HMENU menu, int position) {
     char text[64] = "";
@@ -54,7 +53,8 @@ void BuildJobHeader(JobHeader* h, const TPlotDialogInfo& info, const PanelSetupR
     h->layoutLength = info.layoutTotal;
     h->layoutWidth = info.drawnWidth;
     h->tileMargin = record.tileMargin;
-    double step = _gLocalEnv ? _gLocalEnv->stepValue : 0.001;
+    LocalEnv* env = CurrentEnv();
+    double step = env ? env->stepValue : 0.001;
     h->stepValue = step;
     h->optionSwitch12 = static_cast<uint16_t>(record.optionCheck12);
     h->optionSwitch11 = static_cast<uint16_t>(record.optionCheck11);
@@ -114,7 +114,7 @@ void SendCutPlotJobs(HWND owner, TPlotDialogInfo* info, PanelSetupRecord* record
                      const char* setupName, const char* vinylText, const char* note) {
     JobHeader header;
     BuildJobHeader(&header, *info, *record, cutToMode, note, JobDateTime().c_str());
-    if (PlotMode() && GetSelectCount() > 0) MarkAllSelectedObjects();
+    if (InPlotMode() && GetSelectCount() > 0) MarkAllSelectedObjects();
     int k = CurrentEntry(*info);
     if (k < 0) return;
     std::vector<uint16_t> ids;

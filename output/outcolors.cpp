@@ -1,11 +1,9 @@
 // What is output, and in which colours: the test for anything to cut and the colour entries of a job.
 #include "output/cutplot.h"
-#include "commands/currentenv.h"
 #include <cstring>
 
 namespace {
 DrawingDatabase* Db() { return NVGetCurrentDrawing(); }
-bool PlotMode() { return _gLocalEnv && _gLocalEnv->mode == DOC_MODE_PLOT; }
 bool Hidden(int32_t e) { return GetColorLayerStatus(e) == kLayerHidden; }
 }  // namespace
 
@@ -47,7 +45,7 @@ int NothingToCut(int32_t includeAll, int32_t* byColor, int32_t* locked) {
         return false;
     };
     if (GetSelectCount() == 0) return anyDrawn(true) ? 0 : 1;
-    if (PlotMode()) {
+    if (InPlotMode()) {
         for (int32_t e : db->Selection()) {
             if (GetPanelLockFlag(e)) {
                 *locked = 1;
@@ -91,7 +89,7 @@ int16_t FillColors(tagColorInfo* colors, int16_t count, Uses uses) {
 }  // namespace
 
 int16_t FillColorsFromSelection(tagColorInfo* colors, int16_t count) {
-    bool plot = PlotMode();
+    bool plot = InPlotMode();
     return FillColors(colors, count, [plot](uint16_t id) {
         bool found = false;
         TraverseSelectStack([&](int32_t e) {

@@ -10,7 +10,6 @@ constexpr double kEmptyMin = 400000000.0, kEmptyMax = -400000000.0;
 // Extents beyond this are no artwork (the empty box, damaged values): nothing is laid out from them.
 constexpr double kLargestExtent = 1.0e7;
 
-bool PlotMode() { return _gLocalEnv && _gLocalEnv->mode == DOC_MODE_PLOT; }
 
 void SetEmpty(double b[4]) {
     b[0] = b[1] = kEmptyMin;
@@ -90,7 +89,7 @@ void ComputeColorExtents(TPlotDialogInfo* info) {
         GetCommonExtent(common, true, info->includeAll != 0);
         for (int i = 0, n = GetColorCount(); i < n; ++i)
             if (double* b = table.Box(IdAtIndex(i))) std::memcpy(b, common, sizeof common);
-        if (GetSelectCount() == 0 || (PlotMode() && info->byColor)) {
+        if (GetSelectCount() == 0 || (InPlotMode() && info->byColor)) {
             for (int32_t e : db->ChainMembers(DrawingChainHead())) {
                 if (IsTemplateEntity(e) || !PassesIncludeRule(e, info->includeAll)) continue;
                 uint16_t id = ObjectColorId(e);
@@ -98,7 +97,7 @@ void ComputeColorExtents(TPlotDialogInfo* info) {
                 if (double* b = table.Box(id)) Widen(b, e);
             }
         } else {
-            bool plot = PlotMode();
+            bool plot = InPlotMode();
             for (int k = 0; k < info->colorCount; ++k) {
                 const tagColorInfo& entry = info->colors[k];
                 if (entry.status == CI_HIDDEN) continue;

@@ -1,6 +1,5 @@
 // Draw and plot modes, the panel objects of plot mode, the queue's set-up list and its set-up window.
 #include "output/cutplot.h"
-#include "commands/currentenv.h"
 #include "commands/handlers.h"
 #include "engine/edit2/edit2.h"
 #include "engine/resources/cmdids.h"
@@ -48,7 +47,7 @@ int IsThereAnyPanel(int16_t state) {
 
 void SelectAllPanels(int16_t state) {
     DrawingDatabase* db = NVGetCurrentDrawing();
-    if (!db || !_gLocalEnv || _gLocalEnv->mode != DOC_MODE_PLOT) return;
+    if (!db || !InPlotMode()) return;
     if (GetSelectCount() > 0) {
         ClearAllAttentions();
         ResetSelectStack();

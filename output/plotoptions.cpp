@@ -1,6 +1,5 @@
 // The plot options of the panel set-up record and the panel set-up command.
 #include "output/cutplot.h"
-#include "commands/currentenv.h"
 #include "commands/handlers.h"
 #include "engine/resources/resids.h"
 #include <cstring>

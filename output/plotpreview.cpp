@@ -8,7 +8,6 @@ namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128), kLightGrey = RGB(192, 192, 192);
 constexpr int kTickBox = 10, kFar = 10000;
 
-bool PlotMode() { return _gLocalEnv && _gLocalEnv->mode == DOC_MODE_PLOT; }
 
 // Rounds half away from zero as the preview converts units to pixels.
 int Round(double v) {
@@ -37,7 +36,7 @@ std::vector<std::pair<int32_t, COLORREF>>* gGather = nullptr;
 
 // Draws one object in a colour as the image takes it: outlines, the fills off while it is drawn.
 void DrawInColour(int32_t e, COLORREF colour, bool hatch, COLORREF hatchColour, NVTransformProc cb, void* data) {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     bool shown = env->showColors != 0;
     if (gGather && !cb) {
         gGather->push_back({e, shown ? colour : RGB(0, 0, 0)});
@@ -96,7 +95,7 @@ void ImagePixelOf(const TPlotDialogInfo* info, double x, double y, int* px, int*
 }
 
 void DrawAllByColor(TPlotDialogInfo* info) {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     DrawingDatabase* db = NVGetCurrentDrawing();
     int32_t fills = env->showFills;
     env->showFills = 0;
@@ -123,13 +122,13 @@ void DrawAllByColor(TPlotDialogInfo* info) {
 }
 
 void DrawArtworkForImage(TPlotDialogInfo* info) {
-    if (GetSelectCount() == 0 || PlotMode()) DrawAllByColor(info);
+    if (GetSelectCount() == 0 || InPlotMode()) DrawAllByColor(info);
     else DrawSelected(info, true, true, nullptr, nullptr);
     DrawCommon(nullptr, nullptr);
 }
 
 void RenderArtworkImage(HDC imageDC, TPlotDialogInfo* info) {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     if (!env || !imageDC || !NVGetCurrentDrawing()) return;
     AnimateWaitCursor(0);
     HDC view = env->viewDC;
@@ -371,7 +370,7 @@ void RotateMirrorPoint(double* x, double* y, void* transform) {
 }
 
 void DrawPanelsDirect(HDC dc, TPlotDialogInfo* info, bool framesOnly) {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     if (!env || !NVGetCurrentDrawing()) return;
     HDC view = env->viewDC;
     env->viewDC = dc;
@@ -434,7 +433,7 @@ void DrawPanelsDirect(HDC dc, TPlotDialogInfo* info, bool framesOnly) {
         clip.top = std::max(clip.top, pr.top);
         MySelectRectRegion(dc, clip);
         if (!framesOnly) {
-            if (GetSelectCount() == 0 || PlotMode()) DrawAllByColor(info);
+            if (GetSelectCount() == 0 || InPlotMode()) DrawAllByColor(info);
             else DrawSelected(info, false, false, cb, tr);
             DrawCommon(cb, tr);
         }

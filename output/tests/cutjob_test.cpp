@@ -33,7 +33,7 @@ TEST(JobHeader, FixedBytesFieldsAndCutTexts) {
     EXPECT_EQ(h.originX, 1.5);
     EXPECT_EQ(h.layoutLength, 30);
     EXPECT_EQ(h.tileMargin, 0.25);
-    EXPECT_EQ(h.stepValue, 0.0);  // no document: the step value of none
+    EXPECT_EQ(h.stepValue, 0.001);  // no document: the step a document starts with
     EXPECT_EQ(h.optionSwitch12, 1);  // its low 16 bits
     EXPECT_EQ(h.cutToMode, 2);
     EXPECT_EQ(h.one92, 1);
