@@ -52,3 +52,4 @@
 #include "engine/common/queuelink.h"
 #include "engine/common/cutrecords.h"
 #include "engine/common/imagerec.h"
+#include "engine/common/libfiles.h"
