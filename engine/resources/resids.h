@@ -170,7 +170,7 @@
 #define NV_STR_MACRO_NONE 29206
 #define NV_STR_OUTPUT_PATH_LONG 29207
 /* The engine's chooser of an output set-up: list box 600, OK and Cancel. */
-#define IDD_CHOOSE_SETUP 6220
+#define IDD_CHOOSE_SETUP 6230
 /* The plot options (fields 100-105, check boxes 400-407), the cut and fill-plot dialogs and the vinyl
    prompt (fields 100-105, swatch frame 1101). */
 #define IDD_PLOT_OPTIONS 6064
