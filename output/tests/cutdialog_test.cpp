@@ -4,6 +4,7 @@
 #include "output/cutplotdlg.h"
 #include "output/plotpreview.h"
 #include "commands/handlers.h"
+#include "engine/edit2/edit2.h"
 #include "tools/tests/shapefixture.h"
 
 namespace {
@@ -208,6 +209,79 @@ TEST_F(CutPreview, ARotatedTileIsCopiedTurnedAboutItsLowerLeftCorner) {
     ::DeleteDC(image);
     ::DeleteDC(target);
     ::ReleaseDC(nullptr, screen);
+}
+
+}  // namespace
+
+namespace {
+using namespace cuttest;
+using shapetest::DialogDriver;
+
+class PlotOptions : public CutDocument {};
+
+TEST_F(PlotOptions, CancelLeavesTheRecordAsItWasByteForByte) {
+    Record().overlap = 0.5;
+    Record().optionCheck8 = 1;
+    std::vector<unsigned char> before(block.begin() + NV_BLOCK_PANEL_SETUP,
+                                      block.begin() + NV_BLOCK_PANEL_SETUP + sizeof(PanelSetupRecord));
+    DialogDriver dialogs;
+    bool option5 = false, option5After = true;
+    std::string overlap, value3;
+    dialogs.Then([&](HWND d) {
+        option5 = shapetest::Enabled(d, 105);
+        shapetest::Press(d, 402);  // item 8 off: value item 5 goes grey
+        option5After = shapetest::Enabled(d, 105);
+        shapetest::Type(d, 100, "-2");  // a negative overlap is put back to 0
+        overlap = shapetest::Text(d, 100);
+        shapetest::Type(d, 103, "-2");  // other values are taken as typed
+        value3 = shapetest::Text(d, 103);
+        shapetest::Cancel(d);
+    });
+    FuncStatus fs{};
+    EXPECT_EQ(HF_PanelSetup(&fs, &Record()), 0);
+    EXPECT_EQ(fs.status, FS_CANCELLED);
+    EXPECT_TRUE(option5);
+    EXPECT_FALSE(option5After);
+    EXPECT_EQ(std::atof(overlap.c_str()), 0.0);
+    EXPECT_EQ(value3, "-2");
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), block.begin() + NV_BLOCK_PANEL_SETUP));
+}
+
+TEST_F(PlotOptions, ConfirmedTheValuesAreKept) {
+    DialogDriver dialogs;
+    dialogs.Then([](HWND d) {
+        shapetest::Type(d, 102, "0.25");
+        shapetest::Press(d, 407);  // ask for the vinyl
+        shapetest::Ok(d);
+    });
+    FuncStatus fs{};
+    EXPECT_EQ(HF_PanelSetup(&fs, &Record()), 1);
+    EXPECT_EQ(fs.status, FS_DONE);
+    EXPECT_DOUBLE_EQ(Record().tileMargin, 0.25);
+    EXPECT_EQ(Record().promptVinyl, 1);
+}
+
+class StoppedJob : public CutDocument {};
+
+TEST_F(StoppedJob, AStopBeforeTheNextChunkLeavesTheQueueWithoutTheJob) {
+    ASSERT_EQ(CheckAndConnectRW(doc, 1), 1);
+    Data d;
+    ASSERT_TRUE(BuildPlotDialogInfo(&d.info, 0, &Record()));
+    std::string before, after;
+    gDDEPtr()->Request("Jobs", &before);
+    NVMessageRecorder messages;
+    SetCutStatus(1);
+    JobHeader h{};
+    uint16_t id = Id(red);
+    EXPECT_EQ(DoCutPlot(&d->panels[0], &id, 1, NV_CUTTO_DEVICE, 0, "Test Cutter", &h), 0);
+    EXPECT_EQ(CutStatusIdle(), 1);
+    SetCutStatus(0);
+    gDDEPtr()->Request("Jobs", &after);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(messages.Seen.size(), 1u);
+    EXPECT_NE(messages.Seen[0].text.find("stopped"), std::string::npos);
+    // Sent again without the stop, it goes through.
+    EXPECT_EQ(DoCutPlot(&d->panels[0], &id, 1, NV_CUTTO_DEVICE, 0, "Test Cutter", &h), 1);
 }
 
 }  // namespace
