@@ -1,9 +1,12 @@
 // Benchmark of the engine core with a large drawing: 10,000 mixed objects (ovals, boxes, Bézier
-// paths, polygons, filled and stroked) on a 96 by 48 inch sign. It times a full redraw of a
-// 1200 x 900 view at three zooms, the writing and reading of the drawing in the script format, and
-// reports the process's memory before and after. Run it through scripts/bench.sh.
+// paths, polygons, filled and stroked) on a 96 by 48 inch sign, or a user's own drawing file (the
+// program's own, DXF or HPGL) read into a new drawing. It times a full redraw of a 1200 x 900 view at
+// three zooms, the writing and reading of the drawing in the script format, and reports the
+// process's memory before and after. Run it through scripts/bench.sh [FILE].
 #include "engine/common/common.h"
 #include "bench/benchmemory.h"
+#include "engine/edit2/formats.h"
+#include "bench/benchclock.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -25,14 +28,6 @@ constexpr double kPageWidth = 96.0, kPageHeight = 48.0;
 constexpr double kRedrawAimMs = 100.0;
 constexpr double kFileAimMs = 50.0;
 constexpr double kMemoryAimMb = 50.0;
-
-double Now() {
-    static LARGE_INTEGER freq{};
-    if (!freq.QuadPart) ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
 
 struct Timing {
     double min = 0, median = 0, max = 0;
@@ -147,9 +142,59 @@ void Pump() {
 
 const char* Verdict(double value, double aim) { return value <= aim ? "within aim" : "OVER AIM"; }
 
+// The program's message by its number, formatted with one text.
+std::string ProgramMessage(int id, const std::string& text) {
+    char format[512] = "";
+    if (!GetResString(id, format, sizeof format)) std::snprintf(format, sizeof format, "%s", "%s");
+    std::string f = format;
+    size_t at = f.find("%s");
+    return at == std::string::npos ? f : f.substr(0, at) + text + f.substr(at + 2);
+}
+
+// Reads a user's drawing file into db, as the program opens it: by its kind (its content, then its
+// name). The page is the native file's own, else what the drawing holds. False with the program's
+// message when it cannot.
+bool ReadUserDrawing(const char* path, DrawingDatabase& db, NVScriptPage* page, std::string* message) {
+    FILE* f = ZRT_FOPEN(path, "rb");
+    if (!f) {
+        *message = ProgramMessage(6172, "the file cannot be opened");
+        return false;
+    }
+    unsigned char head[kRecogniseHeadBytes];
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::rewind(f);
+    int kind = NVRecogniseDrawingFile(head, n, path);
+    bool ok = false;
+    if (kind < 0) {
+        *message = ProgramMessage(6179, path);
+    } else if (kind == kVecNative) {
+        NVNativeInfo info;
+        NVScriptResult r;
+        ok = NVReadNativeFile(f, db, NVScriptReadOptions{}, &info, &r) == 1;
+        if (ok) *page = info.page;
+        else *message = ProgramMessage(6175, NVScriptErrorText(r.error));
+    } else {
+        NVFormatResult r;
+        ok = NVImportVector(kind, f, db, &r);
+        if (ok) {
+            NVExtent e = db.DrawingExtent(false);
+            *page = NVScriptPage{e.xmin, e.ymin, e.xmax - e.xmin, e.ymax - e.ymin};
+        } else {
+            *message = ProgramMessage(6172, r.error);
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // The program's texts come from its resource library, beside the program.
+    std::string bin = std::string("Z:") + NV_BENCH_BIN_DIR;
+    for (char& c : bin) if (c == '/') c = '\\';
+    NVSetResourceFolder(bin.c_str());
+    const char* userFile = argc > 1 ? argv[1] : nullptr;
     Memory start = ProcessMemory();
 
     WNDCLASSA wc{};
@@ -178,7 +223,25 @@ int main() {
     env.substrate = &substrate;
     _gLocalEnv = &env;
 
-    double page[4] = {0, 0, kPageWidth, kPageHeight};
+    // A user's drawing is read first, timed as it is read into a new drawing each time.
+    NVScriptPage scriptPage{0, 0, kPageWidth, kPageHeight};
+    Timing userRead{};
+    if (userFile) {
+        std::string message;
+        std::vector<double> t;
+        for (int i = 0; i < kFileRuns; ++i) {
+            DrawingDatabase probe;
+            double t0 = Now();
+            if (!ReadUserDrawing(userFile, probe, &scriptPage, &message)) {
+                std::printf("%s\n", message.c_str());
+                return 1;
+            }
+            t.push_back(Now() - t0);
+        }
+        std::sort(t.begin(), t.end());
+        userRead = Timing{t.front(), t[t.size() / 2], t.back()};
+    }
+    double page[4] = {scriptPage.x, scriptPage.y, scriptPage.width, scriptPage.height};
     static ScreenInfo screen, prev;
     InitScreenInfo(&screen);
     InitScreenInfo(&prev);
@@ -193,13 +256,31 @@ int main() {
     static DrawingDatabase db;
     NVSetCurrentDrawing(&db);
     double buildStart = Now();
-    BuildDrawing(db);
+    if (userFile) {
+        std::string message;
+        if (!ReadUserDrawing(userFile, db, &scriptPage, &message)) {
+            std::printf("%s\n", message.c_str());
+            return 1;
+        }
+    } else {
+        BuildDrawing(db);
+    }
     double buildMs = Now() - buildStart;
     Memory afterDrawing = ProcessMemory();
     int objects = 0;
     db.ForEachInChain(db.DrawingLayerHead(), [&](int32_t) { return ++objects, true; });
 
-    std::printf("Drawing: %d objects, %d list entries, built in %.0f ms\n", objects, db.EntryCount(), buildMs);
+    if (userFile) {
+        std::printf("Drawing: %s\n%d objects, %d list entries; read into a new drawing in %.1f ms (median of %d; "
+                    "min %.1f, max %.1f)\n",
+                    userFile, objects, db.EntryCount(), userRead.median, kFileRuns, userRead.min, userRead.max);
+        if (objects == 0) {
+            std::printf("The drawing holds nothing to draw.\n");
+            return 1;
+        }
+    } else {
+        std::printf("Drawing: %d objects, %d list entries, built in %.0f ms\n", objects, db.EntryCount(), buildMs);
+    }
     std::printf("View: %ld x %ld pixels\n\n", client.right, client.bottom);
 
     // Full redraws: render the whole drawing into the off-screen image and copy it to the window.
@@ -242,7 +323,6 @@ int main() {
     char folder[MAX_PATH];
     ::GetTempPathA(MAX_PATH, folder);
     std::string path = std::string(folder) + "nv_bench_drawing.nv";
-    NVScriptPage scriptPage{0, 0, kPageWidth, kPageHeight};
     bool ok = true;
     Timing write = Time(kFileRuns, [&] {
         FILE* f = ZRT_FOPEN(path.c_str(), "wb");

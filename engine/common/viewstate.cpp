@@ -61,4 +61,8 @@ void ReadMenuIcon() {
     UpdateFontUnitCheckMark();
 }
 
-void Regen() { NVRedrawView(); }
+void Regen() {
+    // Drawn again from the drawing, not copied from the image of before.
+    CheckScreenUpdate(2);
+    NVRedrawView();
+}
