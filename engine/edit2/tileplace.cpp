@@ -1,5 +1,6 @@
 #include "engine/edit2/tileplace.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,7 +39,7 @@ void NVWalkTiles(const PanelInfo& p, const NVPlacementSetup& setup, NVPlacementS
   PanelGridView g = GridOf(p);
   const double tm = p.tileMargin;
   const double bottom = p.centerY - p.halfHeight, left = p.centerX - p.halfWidth;
-  const int strips = p.stripCount < 1 ? 1 : (p.stripCount > NV_GRID_ROWS ? NV_GRID_ROWS : p.stripCount);
+  const int strips = std::clamp<int>(p.stripCount, 1, NV_GRID_ROWS);
   double stripTop = bottom;
   for (int strip = strips - 1; strip >= 0; --strip) {
     stripTop += StripHeight(p, strip);
