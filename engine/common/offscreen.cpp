@@ -223,6 +223,21 @@ void SwapOffToForeground(const RECT* rect) {
     }
     if (env->secondTargetDC) ::BitBlt(env->secondTargetDC, r.left, r.top, w, h, env->offscreenDC, r.left, r.top, SRCCOPY);
     NVForgetAttentions(rect);
+    NVDrawViewOverlay();
+}
+
+namespace {
+NVViewOverlayProc gOverlay = nullptr;
+void* gOverlayData = nullptr;
+}  // namespace
+
+void NVSetViewOverlay(NVViewOverlayProc proc, void* data) {
+    gOverlay = proc;
+    gOverlayData = data;
+}
+
+void NVDrawViewOverlay() {
+    if (gOverlay) gOverlay(gOverlayData);
 }
 
 void NVRegenView() {
@@ -243,6 +258,7 @@ void NVRegenView() {
         ViewDC view(env);
         if (view.dc) RenderInto(view.dc, env, nullptr);
         NVForgetAttentions(nullptr);
+        NVDrawViewOverlay();
     }
     DrawStackAttentions();
 }
@@ -279,6 +295,20 @@ void UpdateUpdateArea(int) {
     SwapOffToForeground(&r);
     DrawStackAttentions();
 }
+
+void PortRedraw(double x1, double y1, double x2, double y2, int) {
+    LocalEnv* env = CurrentEnv();
+    if (!env || !env->offscreenDC) return;
+    const ScreenInfo& s = **_gDrawScreen;
+    auto px = [](double v) { return static_cast<LONG>(std::floor(std::clamp(v, -30000.0, 30000.0))); };
+    RECT r{px(s.left + (std::min(x1, x2) - s.x1) * s.scale) - 3, px(s.top + (s.y1 - std::max(y1, y2)) * s.scale) - 3,
+           px(s.left + (std::max(x1, x2) - s.x1) * s.scale) + 4, px(s.top + (s.y1 - std::min(y1, y2)) * s.scale) + 4};
+    SIZE size = ViewSize(env);
+    RECT all{0, 0, size.cx, size.cy};
+    if (::IntersectRect(&r, &r, &all)) SwapOffToForeground(&r);
+}
+
+void CollectUpdateArea(int, int) { (*_gDrawScreen)->ClearUpdateArea(); }
 
 void PortRegen(double x1, double y1, double x2, double y2, int mode) {
     (*_gDrawScreen)->NewUpdateArea(x1, y1, x2, y2);
@@ -363,11 +393,4 @@ int FindTemplateExtents(double* x0, double* y0, double* x1, double* y1) {
     *x1 = box.xmax;
     *y1 = box.ymax;
     return 1;
-}
-
-void FillColorRectangle(HDC dc, const RECT* rect, COLORREF colour) {
-    if (!dc || !rect) return;
-    HBRUSH brush = ::CreateSolidBrush(colour & 0x00FFFFFF);
-    ::FillRect(dc, rect, brush);
-    ::DeleteObject(brush);
 }
