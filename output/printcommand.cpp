@@ -148,6 +148,11 @@ void DrawPage(HDC dc, LocalEnv* env, const PrintingRecord& record, const NVPrint
     }
     env->templateShown = templates;
 
+    // The margins white before the marks: crop marks stand on the printable area's edges and targets
+    // and captions near the tiles' edges, where the white-out would take them off again.
+    const RECT device = ToRect(printer.Device());
+    WhiteOutMargins(dc, device, plan.extra.left, plan.extra.top, plan.extra.right, plan.extra.bottom, printer.ppiX,
+                    printer.ppiY);
     // Marks in black, thin but clear at the printer's resolution.
     HPEN pen = ::CreatePen(PS_SOLID, std::max(1, NVPrintRound(printer.ppiX / 150)), RGB(0, 0, 0));
     HGDIOBJ oldPen = ::SelectObject(dc, pen);
@@ -168,9 +173,6 @@ void DrawPage(HDC dc, LocalEnv* env, const PrintingRecord& record, const NVPrint
         ::SelectObject(dc, oldFont);
         ::DeleteObject(font);
     }
-    const RECT device = ToRect(printer.Device());
-    WhiteOutMargins(dc, device, plan.extra.left, plan.extra.top, plan.extra.right, plan.extra.bottom, printer.ppiX,
-                    printer.ppiY);
     if (record.pageOutline) {
         const NVPrintBox p = DocumentPage();
         HPEN thin = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));

@@ -1,4 +1,5 @@
 // The marks of printed pages: margins painted white, crop marks, registration targets and captions.
+#include <algorithm>
 #include <vector>
 
 #include "engine/common/common.h"
@@ -30,9 +31,12 @@ void WhiteOutMargins(HDC dc, const RECT& device, double left, double top, double
 
 void DrawCropMarks(HDC dc, double x0, double y0, double x1, double y1) {
     const POINT a = Px(x0, y0), b = Px(x1, y1);
+    // A tile edge on the device's own edge gets its marks just inside it, where they still print.
+    const int right = ::GetDeviceCaps(dc, HORZRES) - 1, bottom = ::GetDeviceCaps(dc, VERTRES) - 1;
     for (const auto& line : NVCropMarkLines(a.x, a.y, b.x, b.y)) {
         std::vector<POINT> points;
-        for (const NVPixPoint& p : line) points.push_back(POINT{p.x, p.y});
+        for (const NVPixPoint& p : line)
+            points.push_back(POINT{right > 0 ? std::clamp(p.x, 0, right) : p.x, bottom > 0 ? std::clamp(p.y, 0, bottom) : p.y});
         ::Polyline(dc, points.data(), static_cast<int>(points.size()));
     }
 }
