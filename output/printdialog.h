@@ -128,7 +128,7 @@ private:
     bool ApplyEnableRules();
     double EdgeDistanceShown();
     // The drag and rubber-band loops of the preview.
-    void TrackZoom(POINT press);
+    void TrackZoom(POINT press, bool ctrl);
     void TrackPan(POINT press);
     void TrackMove(POINT press);
     void DrawPreviewPage(HDC dc, TPrintOptionsInfo& info);

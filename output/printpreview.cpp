@@ -397,17 +397,16 @@ void TNVPrintDialog::EvLButtonDown(UINT keys, POINT point) {
         ::ReleaseDC(Handle, dc);
     } else if (Inside(PreviewFrame, point)) {
         Dragging = true;
-        if (CurrentTool == PRINT_TOOL_ZOOM) TrackZoom(point);
+        if (CurrentTool == PRINT_TOOL_ZOOM) TrackZoom(point, (keys & MK_CONTROL) != 0);
         else if (CurrentTool == PRINT_TOOL_PAN) TrackPan(point);
         else if (Info.mode == NV_PRINT_TILE) TrackMove(point);
-        (void)keys;
     }
     Dragging = false;
     ::SendMessageA(GetItemHandle(NV_ID_COMBO), CB_SHOWDROPDOWN, FALSE, 0);
     ::SendMessageA(GetItemHandle(NV_ID_COMBO + 1), CB_SHOWDROPDOWN, FALSE, 0);
 }
 
-void TNVPrintDialog::TrackZoom(POINT press) {
+void TNVPrintDialog::TrackZoom(POINT press, bool ctrl) {
     HDC dc = ::GetDC(Handle);
     MySelectRectRegion(dc, PreviewFrame);
     HPEN white = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
@@ -435,9 +434,9 @@ void TNVPrintDialog::TrackZoom(POINT press) {
     double px = 0, py = 0;
     Preview.ScreenToDrawing(press.x, press.y, &px, &py);
     const double width = Preview.x2 - Preview.x1, height = Preview.y1 - Preview.y2;
-    if (moves < kClickMoves || CtrlDown()) {
+    if (moves < kClickMoves || ctrl) {
         // A click: twice as near, or with Ctrl twice as far, around the point.
-        const bool out = CtrlDown();
+        const bool out = ctrl;
         const double hw = out ? width : width / 4, hh = out ? height : height / 4;
         if (out || NVIsZoomAllowed(Info.artwork, hw, hh))
             Preview.CalculateZoomBy2Points(px - hw, py - hh, px + hw, py + hh, 0);
