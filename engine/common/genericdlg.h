@@ -78,9 +78,11 @@ struct ItemDataInfo {
     // The live value: numbers, switches and choices in `value`, texts in `text`.
     double value = 0.0;
     std::string text;
-    // Kept by the dialog: the first control of the item and the text it last put into a value field.
+    // Kept by the dialog: the first control of the item, the text it last put into a value field and
+    // the value that text stands for.
     int controlId = 0;
     std::string shown;
+    double shownValue = 0.0;
 };
 
 // Binds a value field (kind 1) or a check box (kind 3) to a variable of `size` bytes.

@@ -226,12 +226,17 @@ TEST_F(PrintDialogInProgram, TheOptionsTheirPreviewAndTheMargins) {
         TNVPrintDialog* p = Of(d);
         EXPECT_NEAR(p->Options().topMargin, 0.5, 1e-9);
         EXPECT_NEAR(p->Options().leftMargin, 0.0, 1e-9);
-        // No copies is no print: OK is refused with a word why.
+        // No copies, or tiles at no scale, is no print: OK is refused with a word why.
         SetText(d, 107, "0");
         messages.Seen.clear();
         Click(d, IDOK);
         ASSERT_EQ(messages.Seen.size(), 1u);
         EXPECT_EQ(messages.Seen[0].resourceId, IDS_PRINT_BAD_COPIES);
+        SetText(d, 107, "1");
+        SetText(d, 100, "0");
+        Click(d, IDOK);
+        ASSERT_EQ(messages.Seen.size(), 2u);
+        EXPECT_EQ(messages.Seen[1].resourceId, NV_MSG_INVALID_SIZE);
         EXPECT_TRUE(::IsWindowVisible(d));
         Press(d, IDCANCEL);
     });
