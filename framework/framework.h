@@ -11,4 +11,5 @@
 #include "framework/scroller.h"
 #include "framework/gdi.h"
 #include "framework/printer.h"
+#include "framework/tracking.h"
 #include "framework/stacking.h"

@@ -148,30 +148,19 @@ void TNVPrintDialog::ComputeArtwork(bool templatesOn, bool panelsOn) {
     if (panelsOn && Present[2]) Info.artwork.Add(*PanelBox);
 }
 
-namespace {
-RECT ControlRect(HWND dialog, int id) {
-    RECT r{};
-    if (HWND item = ::GetDlgItem(dialog, id)) {
-        ::GetWindowRect(item, &r);
-        ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    }
-    return r;
-}
-}  // namespace
-
 void TNVPrintDialog::SetupWindow() {
     TNVGenericDialog::SetupWindow();
     HBar->Create();
     VBar->Create();
     ::SendMessageA(GetItemHandle(kCopiesField), EM_LIMITTEXT, kCopiesChars, 0);
 
-    PreviewFrame = ControlRect(Handle, IDC_PRINT_PREVIEW);
-    ToolStrip = ControlRect(Handle, IDC_PRINT_TOOLS);
+    PreviewFrame = GetItemRect(IDC_PRINT_PREVIEW);
+    ToolStrip = GetItemRect(IDC_PRINT_TOOLS);
     // Three square cells side by side.
     ToolStrip.right = ToolStrip.left + 3 * (ToolStrip.bottom - ToolStrip.top);
-    ZoomAll = ControlRect(Handle, IDC_PRINT_ZOOM_ALL);
+    ZoomAll = GetItemRect(IDC_PRINT_ZOOM_ALL);
     if (ColorBar->Create()) {
-        const RECT place = ControlRect(Handle, IDC_PRINT_COLOUR_PLACE);
+        const RECT place = GetItemRect(IDC_PRINT_COLOUR_PLACE);
         ColorBar->movePalette(place.left, place.top);
     }
 

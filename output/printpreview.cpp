@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/tracking.h"
 #include "output/printdialog.h"
 #include "output/printing.h"
 #include "output/printlayout.h"
@@ -32,39 +33,6 @@ RECT ToRect(const NVPixRect& r) { return RECT{r.left, r.top, r.right, r.bottom};
 NVPrintBox DrawingPage(const ScreenInfo& s) {
     if (!s.pageX || !s.pageY || !s.pageWidth || !s.pageHeight) return NVPrintBox::Zero();
     return NVPrintBox{*s.pageX, *s.pageY, *s.pageX + *s.pageWidth, *s.pageY + *s.pageHeight};
-}
-
-// The messages of a tracking loop until the left button comes up; each move with the button held is
-// handed to `moved`. The mouse stays with the dialog meanwhile.
-template <class F>
-POINT TrackMouse(HWND dialog, POINT from, F&& moved) {
-    ::SetCapture(dialog);
-    POINT last = from;
-    for (;;) {
-        MSG m;
-        if (!::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            ::WaitMessage();
-            continue;
-        }
-        if (m.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
-        if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) {
-            if (m.hwnd == dialog) last = POINT{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};
-            break;
-        }
-        if (m.message == WM_MOUSEMOVE && m.hwnd == dialog) {
-            if (!(m.wParam & MK_LBUTTON)) break;
-            last = POINT{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};
-            moved(last);
-            continue;
-        }
-        ::TranslateMessage(&m);
-        ::DispatchMessageA(&m);
-    }
-    if (::GetCapture() == dialog) ::ReleaseCapture();
-    return last;
 }
 
 }  // namespace
@@ -417,7 +385,7 @@ void TNVPrintDialog::TrackZoom(POINT press, bool ctrl) {
     POINT shown = press;
     bool drawn = false;
     auto band = [&](POINT to) { ::Rectangle(dc, press.x, press.y, to.x, to.y); };
-    POINT release = TrackMouse(Handle, press, [&](POINT to) {
+    POINT release = NVTrackLeftButton(Handle, press, [&](POINT to) {
         if (drawn) band(shown);
         band(to);
         shown = to;
@@ -461,7 +429,7 @@ void TNVPrintDialog::TrackPan(POINT press) {
         ::MoveToEx(dc, press.x, press.y, nullptr);
         ::LineTo(dc, to.x, to.y);
     };
-    POINT release = TrackMouse(Handle, press, [&](POINT to) {
+    POINT release = NVTrackLeftButton(Handle, press, [&](POINT to) {
         if (drawn) line(shown);
         line(to);
         shown = to;
@@ -523,7 +491,7 @@ void TNVPrintDialog::TrackMove(POINT press) {
         DrawPaper(dc, moved);
         return moved;
     };
-    TrackMouse(Handle, press, [&](POINT to) {
+    NVTrackLeftButton(Handle, press, [&](POINT to) {
         paper(dx, dy);  // off where it was
         double x = 0, y = 0;
         Preview.ScreenToDrawing(to.x, to.y, &x, &y);

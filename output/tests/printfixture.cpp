@@ -12,8 +12,6 @@ namespace {
 
 int gJobs = 0;
 
-enum : int { kPageX = 110, kPageY = 118, kPageWidth = 126, kPageHeight = 134, kSubstrate = 4360 };
-
 std::string WindowsPath(const std::string& unix) {
     std::string p = "Z:" + unix;
     for (char& c : p)
@@ -53,7 +51,7 @@ int RunScript(const std::string& folder, const std::string& script) {
     return -2;
 }
 
-bool ReadPpm(const std::string& bytes, int dpi, Page* page) {
+bool ReadPpm(const std::string& bytes, int dpi, PrintedPage* page) {
     std::istringstream in(bytes);
     std::string magic;
     int max = 0;
@@ -70,7 +68,7 @@ bool IsInk(const unsigned char* p) { return p[0] < 200 || p[1] < 200 || p[2] < 2
 
 }  // namespace
 
-double Page::Ink(double x0, double y0, double x1, double y1) const {
+double PrintedPage::Ink(double x0, double y0, double x1, double y1) const {
     int inked = 0, all = 0;
     for (int y = static_cast<int>(y0 * dpi); y < static_cast<int>(y1 * dpi); ++y)
         for (int x = static_cast<int>(x0 * dpi); x < static_cast<int>(x1 * dpi); ++x) {
@@ -81,7 +79,7 @@ double Page::Ink(double x0, double y0, double x1, double y1) const {
     return all ? static_cast<double>(inked) / all : 0.0;
 }
 
-bool Page::InkSpanAcross(double yInch, double* first, double* last) const {
+bool PrintedPage::InkSpanAcross(double yInch, double* first, double* last) const {
     const int y = static_cast<int>(yInch * dpi);
     if (y < 0 || y >= height) return false;
     int a = -1, b = -1;
@@ -133,7 +131,7 @@ Printed ReadPrintedJob(const std::string& job, int dpi) {
     std::istringstream list(ReadFile(folder + "/list"));
     for (std::string line; std::getline(list, line);) {
         if (line.empty()) continue;
-        Page page;
+        PrintedPage page;
         EXPECT_TRUE(ReadPpm(ReadFile(line), dpi, &page)) << line;
         out.pages.push_back(std::move(page));
         ::DeleteFileA(WindowsPath(line).c_str());
@@ -146,59 +144,18 @@ Printed ReadPrintedJob(const std::string& job, int dpi) {
 // ---- the document ----
 
 void PrintDocument::SetUp() {
-    StuffHDHOffset();
+    viewtest::ViewDocument::SetUp();
     NVResetPrintSetup();
-    doc = std::make_unique<TWindow>(nullptr, "print test document");
-    doc->Attr.Style = WS_POPUP;
-    doc->Attr.X = doc->Attr.Y = 0;
-    doc->Attr.W = 400;
-    doc->Attr.H = 300;
-    ASSERT_TRUE(doc->Create());
-    view = std::make_unique<TWindow>(doc.get());
-    view->Attr.Style = WS_CHILD | WS_VISIBLE;
-    view->Attr.X = view->Attr.Y = 0;
-    view->Attr.W = 400;
-    view->Attr.H = 300;
-    ASSERT_TRUE(view->Create());
-
-    block.assign(NV_PARAM_BLOCK_SIZE, 0);
-    savedEnv = _gLocalEnv;
-    env = LocalEnv{};
-    env.docWindow = doc->GetHandle();
-    env.viewWindow = view->GetHandle();
-    env.viewDC = ::GetDC(env.viewWindow);
-    env.paramBlock = block.data();
-    env.substrate = reinterpret_cast<RGBColor*>(block.data() + kSubstrate);
-    *env.substrate = RGBColor{255, 255, 255};
-    env.showFills = env.showColors = 1;
     env.templateShown = 1;
-    env.defaultCommand = CMD_SKETCH;
-    _gLocalEnv = &env;
     static int documents = 0;
     SetPath("p3d" + std::to_string(++documents) + "x" + std::to_string(::GetCurrentProcessId()));
-
-    InitScreenInfo(&draw);
-    draw.pageX = reinterpret_cast<double*>(block.data() + kPageX);
-    draw.pageY = reinterpret_cast<double*>(block.data() + kPageY);
-    draw.pageWidth = reinterpret_cast<double*>(block.data() + kPageWidth);
-    draw.pageHeight = reinterpret_cast<double*>(block.data() + kPageHeight);
-    *draw.pageWidth = 24.0;
-    *draw.pageHeight = 12.0;
-    RECT r{0, 0, 400, 300};
-    draw.UpdateDrawingInfo(r);
-    draw.CalculateZoomBy2Points(0, 0, 24, 12, 5);
-    prev = draw;
-    NVSetCurrentScreens(&draw, &prev);
-    db = std::make_unique<DrawingDatabase>();
-    NVSetCurrentDrawing(db.get());
+    // The view tests' drawing starts with black.
+    db->Clear();
 }
 
 void PrintDocument::TearDown() {
-    NVSetCurrentDrawing(nullptr);
-    NVSetCurrentScreens(nullptr, nullptr);
-    ::ReleaseDC(env.viewWindow, env.viewDC);
-    _gLocalEnv = savedEnv;
     NVResetPrintSetup();
+    viewtest::ViewDocument::TearDown();
 }
 
 void PrintDocument::Colour(const char* name, RGBColor rgb, bool hidden) {

@@ -1,6 +1,5 @@
-// A current document to print: a framework document window with its view, a parameter block whose
-// page the drawing screen points at, a drawing with named colours, the document's path; and the
-// pages of what it printed, read back from the PDF printer of the test run.
+// A current document to print, with named colours and its own job name; and the pages of what it
+// printed, read back from the PDF printer of the test run.
 //
 // The test run's printer is a CUPS PDF printer: a printed job lands as a PDF named after the job in
 // the folder PDF of the user's home. The pages are turned into pixels (PPM) and text by poppler,
@@ -11,19 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "commands/hdhoffset.h"
 #include "engine/common/common.h"
-#include "framework/window.h"
 #include "output/printrecord.h"
+#include "palettes/tests/viewfixture.h"
 
 namespace printtest {
 
 // One printed page as pixels, at `dpi` dots per inch.
-struct Page {
+struct PrintedPage {
     int width = 0, height = 0, dpi = 0;
     std::vector<unsigned char> rgb;
     COLORREF At(double xInch, double yInch) const {
@@ -43,7 +40,7 @@ enum class Ink { White, Black, Red, Blue, Other };
 Ink Kind(COLORREF c);
 
 struct Printed {
-    std::vector<Page> pages;
+    std::vector<PrintedPage> pages;
     std::string text;  // the pages' text, as pdftotext gives it
     std::string pdf;   // the file, for messages
 };
@@ -52,7 +49,8 @@ struct Printed {
 // fixture started, and reads its pages at `dpi`.
 Printed ReadPrintedJob(const std::string& job, int dpi);
 
-class PrintDocument : public ::testing::Test {
+// The view tests' document, with the job's name in its path and bitmap templates shown.
+class PrintDocument : public viewtest::ViewDocument {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -66,14 +64,6 @@ protected:
     std::string JobName() const;
     // A record with the program's first settings and these choices.
     static PrintingRecord Record(int16_t mode, int16_t layout);
-
-    std::unique_ptr<TWindow> doc, view;
-    std::vector<unsigned char> block;
-    LocalEnv env{};
-    LocalEnv* savedEnv = nullptr;
-    ScreenInfo draw{}, prev{};
-    std::unique_ptr<DrawingDatabase> db;
-    FuncStatus fs{-3, 0, 0, 0};
 };
 
 }  // namespace printtest

@@ -46,7 +46,7 @@ TEST_F(PrintedJobs, FitModeFillsThePrintableWidthWithTheDrawingInItsColours) {
     EXPECT_EQ(fs.status, FS_DONE);
     const Printed out = ReadPrintedJob(JobName(), kDpi);
     ASSERT_EQ(out.pages.size(), 1u) << out.pdf;
-    const Page& p = out.pages[0];
+    const PrintedPage& p = out.pages[0];
     // The print box (1..9.5 by 1..4) spans the width inside the quarter-inch margins, centred down.
     const double s = (kPaperW - 0.5) / 8.5, mid = kPaperH / 2;
     EXPECT_EQ(Kind(p.At(0.25 + 2 * s, mid)), Ink::Red);
@@ -73,7 +73,7 @@ TEST_F(PrintedJobs, StandardTilesCutTheDrawingIntoPagesWithCropMarks) {
     const double tile = kPaperW - 0.5;
     const double boxTop = 0.25 + (kPaperH - 0.5) - 3;  // the row's top is the tile's top edge
     for (int i = 0; i < 2; ++i) {
-        const Page& p = out.pages[static_cast<size_t>(i)];
+        const PrintedPage& p = out.pages[static_cast<size_t>(i)];
         double first = 0, last = 0;
         ASSERT_TRUE(p.InkSpanAcross(boxTop + 1.5, &first, &last)) << "page " << i;
         EXPECT_NEAR(first, 0.25, 2 * kPixel) << "page " << i;
@@ -106,9 +106,9 @@ TEST_F(PrintedJobs, SeparationsPrintEachColourAloneAtFullSizeWithTargetsAndCapti
     const Printed out = ReadPrintedJob(JobName(), dpi);
     ASSERT_EQ(out.pages.size(), 2u) << out.pdf;
     // Drawing point (x, y) on the page: the tile's lower left is the origin, full size.
-    auto at = [&](const Page& p, double x, double y) { return Kind(p.At(x - r.tileOriginX, kPaperH - (y - r.tileOriginY))); };
-    const Page& red = out.pages[0];
-    const Page& blue = out.pages[1];
+    auto at = [&](const PrintedPage& p, double x, double y) { return Kind(p.At(x - r.tileOriginX, kPaperH - (y - r.tileOriginY))); };
+    const PrintedPage& red = out.pages[0];
+    const PrintedPage& blue = out.pages[1];
     // Each plate in black, holding its colour only.
     EXPECT_EQ(at(red, 3, 1), Ink::Black);
     EXPECT_EQ(at(red, 3, 4), Ink::White);
@@ -121,7 +121,7 @@ TEST_F(PrintedJobs, SeparationsPrintEachColourAloneAtFullSizeWithTargetsAndCapti
     ASSERT_TRUE(red.InkSpanAcross(kPaperH - (1 - r.tileOriginY), &first, &last));
     EXPECT_NEAR(last - first, 6.0, 1.5 / dpi);
     // Targets at the grid's four corners, captions naming the drawing and the colour.
-    for (const Page* p : {&red, &blue}) {
+    for (const PrintedPage* p : {&red, &blue}) {
         const double in = 0.125;
         for (auto [x, y] : {std::pair<double, double>{in, in}, {kPaperW - in, in}, {in, kPaperH - in},
                             {kPaperW - in, kPaperH - in}})
@@ -147,7 +147,7 @@ TEST_F(PrintedJobs, TheJobInformationBlockTopsAFittedPage) {
     for (const char* text : {"Customer:", "Harbour Signs", "Job No.:", "J4711", "Price:", "1250.50"})
         EXPECT_NE(out.text.find(text), std::string::npos) << text << " in\n" << out.text;
     // The drawing stays below the block: the top quarter holds no red.
-    const Page& p = out.pages[0];
+    const PrintedPage& p = out.pages[0];
     const double blockBottom = 0.25 + (kPaperH - 0.5) / 4;
     for (double y = 0.3; y < blockBottom; y += 0.1)
         for (double x = 0.5; x < kPaperW - 0.5; x += 0.1) ASSERT_NE(Kind(p.At(x, y)), Ink::Red) << x << ", " << y;

@@ -53,21 +53,13 @@ public:
 protected:
     void SetupWindow() override {
         TNVModeValueDialog::SetupWindow();
-        Picture = ControlRect(1101);
+        Picture = GetItemRect(1101);
     }
     void Paint(HDC dc, bool, const TRect&) override {
         DisplayDialogBitMap(GetResHInstance(), dc, IDB_MAKE_ARC, &Picture, 1);
     }
 
 public:
-    RECT ControlRect(int id) const {
-        RECT r{};
-        HWND item = GetItemHandle(id);
-        if (!item) return r;
-        ::GetWindowRect(item, &r);
-        ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
     RECT Picture{};
 };
 
