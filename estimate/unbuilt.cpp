@@ -9,9 +9,4 @@ int HF_AccountInfo(FuncStatus* status, void*) { return NVCommandUnavailable(stat
 int HF_EstEditor(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_SaveJobEstHeader(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_SaveJobEstFooter(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_JobInfo(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 
-bool DoJobInfo(HWND, tagJobInfo*) {
-    NVTellUnavailable();
-    return false;
-}
