@@ -18,6 +18,9 @@ public:
     bool BindToDialogItem();
 
 protected:
+    // A control is a window of a system class: what the derived class does not handle goes to that
+    // class, which paints it and does its work (the framework's own handlers are for its windows).
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override { return DefaultProcessing(msg, wp, lp); }
     bool FromResource;
 };
 
