@@ -3,7 +3,7 @@
 // 1200 x 900 view at three zooms, the writing and reading of the drawing in the script format, and
 // reports the process's memory before and after. Run it through scripts/bench.sh.
 #include "engine/common/common.h"
-#include <psapi.h>
+#include "bench/benchmemory.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -47,35 +47,6 @@ Timing Time(int runs, const std::function<void()>& fn) {
     }
     std::sort(t.begin(), t.end());
     return Timing{t.front(), t[t.size() / 2], t.back()};
-}
-
-struct Memory {
-    double workingSet = 0, privateBytes = 0;  // MB
-};
-
-// Committed private memory, counted region by region: Wine leaves the counter of it at 0.
-double CommittedPrivateBytes() {
-    double total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (const char* at = nullptr; ::VirtualQuery(at, &info, sizeof info) == sizeof info;) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += static_cast<double>(info.RegionSize);
-        const char* next = static_cast<const char*>(info.BaseAddress) + info.RegionSize;
-        if (next <= at) break;
-        at = next;
-    }
-    return total;
-}
-
-Memory ProcessMemory() {
-    PROCESS_MEMORY_COUNTERS_EX pmc{};
-    pmc.cb = sizeof pmc;
-    Memory m;
-    if (::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) {
-        m.workingSet = pmc.WorkingSetSize / 1048576.0;
-        m.privateBytes = pmc.PrivateUsage / 1048576.0;
-    }
-    if (m.privateBytes == 0) m.privateBytes = CommittedPrivateBytes() / 1048576.0;
-    return m;
 }
 
 // A small fixed generator, so that every run draws the same drawing.

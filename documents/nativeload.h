@@ -23,6 +23,8 @@ bool Read25WasDamaged();
 // working file is deleted.
 NV_EXPORT int TWriteNorvaneDrawing25();
 const char* Converted25Path();
+// Why the last conversion failed, for the user (empty after a success).
+const char* Converted25Error();
 
 // The network (UNC) form of "X:\..." on a mapped drive: 1 with out filled (out may be path), else 0.
 int GetUniversalName(char* out, const char* path);

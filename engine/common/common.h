@@ -49,3 +49,4 @@
 #include "engine/common/attention.h"
 #include "engine/common/winkind.h"
 #include "engine/common/imagerec.h"
+#include "engine/common/libfiles.h"

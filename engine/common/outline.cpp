@@ -418,6 +418,31 @@ bool DrawingDatabase::Outline(int32_t entity, NVOutline& out) const {
   return true;
 }
 
+// The box of one segment of a subpath drawn from `from`: what appending it adds to the path's box.
+NVExtent DrawingDatabase::SegmentExtent(int32_t segment, NVPoint from) const {
+  ExtentWalk w;
+  const auto* s = std::get_if<SegmentData>(Data(segment));
+  if (!s) return w.x;
+  switch (entries_[segment].type) {
+    case kEntMoveTo: w.Start({s->v[0], s->v[1]}); break;
+    case kEntLineTo: w.Start(from), w.LineTo({s->v[0], s->v[1]}); break;
+    case kEntCurveTo: w.Start(from), w.CurveTo({s->v[0], s->v[1]}, {s->v[2], s->v[3]}, {s->v[4], s->v[5]}); break;
+    case kEntArcSeg: {
+      // As the outline draws it: a line to the arc's start when it is elsewhere, then the arc.
+      double a0 = s->v[3] * NV_PI / 180.0, a1 = (s->v[3] + s->v[4]) * NV_PI / 180.0;
+      NVOutline o(1);
+      o[0].start = from;
+      NVPoint start{s->v[0] + s->v[2] * std::cos(a0), s->v[1] + s->v[2] * std::sin(a0)};
+      if (std::fabs(start.x - from.x) > 1e-8 || std::fabs(start.y - from.y) > 1e-8)
+        o[0].segs.push_back(Line(start.x, start.y));
+      AppendArc(o[0], NVPoint{s->v[0], s->v[1]}, s->v[2], s->v[2], a0, a1);
+      return OutlineExtent(o);
+    }
+    default: break;
+  }
+  return w.x;
+}
+
 NVExtent DrawingDatabase::ComputeExtent(int32_t entity) const {
   NVExtent x;
   if (!IsLive(entity)) return x;
@@ -446,21 +471,14 @@ NVExtent DrawingDatabase::ComputeExtent(int32_t entity) const {
   if (r.type == kEntSubPath) {
     int32_t first = IsLive(r.ownChain) ? entries_[r.ownChain].next : 0;
     if (!IsLive(first) || entries_[first].type != kEntMoveTo) return x;
-    ExtentWalk w;
-    w.Start(SegmentEnd(first));
-    bool arcs = false;
+    NVPoint last = SegmentEnd(first);
+    x.Add(last.x, last.y);
     EachMember(r.ownChain, [&](int32_t seg) {
-      const auto* s = std::get_if<SegmentData>(Data(seg));
-      if (seg == first || !s) return;
-      uint8_t t = entries_[seg].type;
-      if (t == kEntLineTo)
-        w.LineTo({s->v[0], s->v[1]});
-      else if (t == kEntCurveTo)
-        w.CurveTo({s->v[0], s->v[1]}, {s->v[2], s->v[3]}, {s->v[4], s->v[5]});
-      else if (t == kEntArcSeg)
-        arcs = true;
+      if (seg == first) return;
+      x.Add(SegmentExtent(seg, last));
+      if (std::get_if<SegmentData>(Data(seg))) last = SegmentEnd(seg);
     });
-    if (!arcs) return w.x;
+    return x;  // closing goes back to the start, which is in already
   }
   NVOutline o;
   if (!Outline(entity, o)) return x;

@@ -56,6 +56,11 @@ enum : int {
     NV_BLOCK_SHOW_PREVIEW = 5482,     // CMD_DOSHOWPREVIEW
     NV_BLOCK_SHOW_DIRECTION = 5488,   // CMD_DOSHOWDIRECTION
     NV_BLOCK_HIDE_GUIDES = 6930,      // CMD_HIDEGUIDES: 32-bit
+    // The record of CMD_CHANGELAYERSTATUS, set by the colour bars: the mode (16-bit;
+    // 0 switch shown and hidden, 1 show every colour, 2 hide every other colour) and the colour's
+    // place in the colour list (16-bit).
+    NV_BLOCK_LAYER_STATUS_MODE = 4296,
+    NV_BLOCK_LAYER_INDEX = 4298,
 };
 // The five places inside the panel set-up record that the document environment points at.
 constexpr int NV_BLOCK_PANEL_LINKS[5] = {2906, 2944, 2952, 3048, 3056};

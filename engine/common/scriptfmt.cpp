@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <ctime>
 #include <string>
 
@@ -278,6 +279,7 @@ const char* NVScriptErrorText(int error) {
     case kScriptWriteFailed: return "the drawing could not be written";
     case kScriptBadTable: return "the section table is damaged";
     case kScriptUnwritable: return "the drawing holds an object that cannot be saved";
+    case kScriptNoMemory: return "there is not enough memory to read all of the drawing";
     default: return "unknown error";
   }
 }
@@ -640,8 +642,11 @@ class Reader {
     if (!opt_.merge) {
       db_.Clear();
       db_.SuspendUndo(true);
-      // Every entity takes some 40 bytes of script or more.
-      if (sectionLength > 0) db_.Reserve(std::min<size_t>(static_cast<size_t>(sectionLength) / 40, 1u << 22));
+      // Every entity takes some 40 bytes of script or more; the room is only a help.
+      try {
+        if (sectionLength > 0) db_.Reserve(std::min<size_t>(static_cast<size_t>(sectionLength) / 40, 1u << 22));
+      } catch (const std::bad_alloc&) {
+      }
     }
     savedActive_ = db_.ActiveColorIndex();
     savedWork_ = db_.WorkListHead();
@@ -652,6 +657,8 @@ class Reader {
       Loop();
     } catch (const Fail& fail) {
       error = fail.error;
+    } catch (const std::bad_alloc&) {
+      error = kScriptNoMemory;
     }
     // The stream stands after the last command taken, as if read command by command.
     if (filled_ != next_) IOSeek(f_, next_, SEEK_SET);
@@ -1347,8 +1354,12 @@ int ReadScriptDrawing(FILE* file, long sectionLength, DrawingDatabase& db, const
     res.error = kScriptTruncated;
     return 0;
   }
-  Reader r(file, db, options, res);
-  res.error = r.Run(sectionLength);
+  try {
+    Reader r(file, db, options, res);
+    res.error = r.Run(sectionLength);
+  } catch (const std::bad_alloc&) {
+    res.error = kScriptNoMemory;
+  }
   return res.error == kScriptOK ? 1 : 0;
 }
 

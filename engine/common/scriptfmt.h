@@ -154,6 +154,7 @@ enum : int {
   kScriptWriteFailed,
   kScriptBadTable,
   kScriptUnwritable,
+  kScriptNoMemory,
 };
 const char* NVScriptErrorText(int error);
 

@@ -84,6 +84,35 @@ TEST(ScriptFormat, WholeDrawingRoundTripsExactly) {
   EXPECT_EQ(ReadAll(path), ReadAll(again));
 }
 
+// A drawing of one path of 80,000 segments opens whole, its box spanning every point (storing it
+// once cost the square of its length).
+TEST(ScriptFormat, OnePathOfManySegmentsOpensWhole) {
+  DrawingDatabase src;
+  src.StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+  int32_t c = 0, p = 0;
+  ASSERT_EQ(src.StoreCompound(0, kFillNone, &c, &p), 0);
+  ASSERT_EQ(src.StoreMoveTo(p, 0, 0, false, nullptr), 0);
+  const int segments = 80000;
+  for (int i = 1; i <= segments; ++i) ASSERT_EQ(src.StoreLineTo(p, i % 100 * 0.1, i / 100 * 0.01, nullptr), 0);
+  std::string path = Scratch("long.nv");
+  FILE* f = std::fopen(path.c_str(), "wb+");
+  ASSERT_NE(f, nullptr);
+  NVScriptResult res;
+  ASSERT_EQ(WriteScriptDrawingFile(f, src, NVScriptPage{0, 0, 10, 10}, &res), 1) << NVScriptErrorText(res.error);
+  std::rewind(f);
+  DrawingDatabase dst;
+  ASSERT_EQ(ReadScriptDrawingFile(f, dst, NVScriptReadOptions{}, &res), 1) << NVScriptErrorText(res.error);
+  std::fclose(f);
+  std::vector<int32_t> objects = dst.ChainMembers(dst.WorkListHead());
+  ASSERT_EQ(objects.size(), 1u);
+  NVExtent box = dst.EntityExtent(objects[0]);
+  EXPECT_DOUBLE_EQ(box.xmin, 0);
+  EXPECT_NEAR(box.xmax, 9.9, 1e-9);
+  EXPECT_NEAR(box.ymax, 8, 1e-9);
+  int32_t sub = dst.FirstMember(objects[0]);
+  EXPECT_EQ(dst.ChainMembers(dst.Entry(sub).ownChain).size(), static_cast<size_t>(segments) + 1);
+}
+
 TEST(ScriptFormat, FramingAndSectionTable) {
   DrawingDatabase db;
   db.StoreColorLayer(RGBColor{1, 2, 3}, "A");
