@@ -155,17 +155,18 @@ int ReadGroups(DbReader& rd, TEstDataBase& db) {
 
 int ReadOpened(FILE* file, TEstDataBase& db) {
   char code = 0;
-  if (std::feof(file) || !IOReadOneCHAR(file, IO_CODE_OURS, IO_CODE_OURS, &code)) return kFailed;
-  if (code != IO_CODE_BIG_ENDIAN && code != IO_CODE_LITTLE_ENDIAN) return kFailed;
+  // A file without a known format code and a whole head is no price database: damaged to the user.
+  if (std::feof(file) || !IOReadOneCHAR(file, IO_CODE_OURS, IO_CODE_OURS, &code)) return kDamaged;
+  if (code != IO_CODE_BIG_ENDIAN && code != IO_CODE_LITTLE_ENDIAN) return kDamaged;
   DbReader rd{file, code};
 
   char leading[EST_LEADING_TEXT_SIZE];
   Got got = rd.Text(leading, sizeof leading);
-  if (got != Got::Ok) return got == Got::Damaged ? kDamaged : kFailed;
+  if (got != Got::Ok) return kDamaged;
 
   uint16_t passwordLength = 0;
   got = rd.Text(db.password, sizeof db.password, &passwordLength);
-  if (got != Got::Ok) return got == Got::Damaged ? kDamaged : kFailed;
+  if (got != Got::Ok) return kDamaged;
   if (passwordLength > 1) {
     int accepted = AskEstDataBasePassword(db.password);
     // Nothing later needs it; do not keep it about for the whole session.

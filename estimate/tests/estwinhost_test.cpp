@@ -22,7 +22,8 @@ std::thread User(const char* caption, const char* text, int button, Seen* seen) 
   return std::thread([=] {
     for (int i = 0; i < 500; ++i) {
       HWND dlg = FindWindowA("#32770", caption);
-      if (dlg) {
+      // The dialog is ready once it shows with its controls.
+      if (dlg && IsWindowVisible(dlg) && GetDlgItem(dlg, IDC_EST_PASSWORD_TEXT)) {
         seen->found = true;
         HWND edit = GetDlgItem(dlg, IDC_EST_PASSWORD_TEXT);
         seen->masked = edit && (GetWindowLongA(edit, GWL_STYLE) & ES_PASSWORD);

@@ -1,0 +1,172 @@
+// The estimate sheet command worked as a user would: the sheet opens on the drawing, rows are added
+// from the popup's commands and the price pickers, values typed, and OK keeps the sheet with the
+// drawing and its total as the job price; Cancel and a refused password keep things as they were.
+#include "estimate/accountdlg.h"
+
+#include <cstring>
+#include <string>
+
+#include "commands/handlers.h"
+#include "estimate/estdatabase.h"
+#include "estimate/estengine.h"
+#include "estimate/estkeep.h"
+#include "estimate/estlink.h"
+#include "estimate/tests/estdoc.h"
+#include "estimate/tests/estfixture.h"
+#include "tests/support/dialoguser.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+const char kSheet[] = "Estimate Sheet";
+std::string gProgram;
+
+int ScratchProgram(char* buf, int size) {
+  if (gProgram.size() >= static_cast<size_t>(size)) return 0;
+  std::memcpy(buf, gProgram.c_str(), gProgram.size() + 1);
+  return static_cast<int>(gProgram.size());
+}
+
+TNVAccountDialog* Sheet(HWND d) { return dynamic_cast<TNVAccountDialog*>(TWindow::FromHandle(d)); }
+int Items(HWND d, int id) { return static_cast<int>(::SendDlgItemMessageA(d, id, LB_GETCOUNT, 0, 0)); }
+void Command(HWND d, int id) { ::PostMessageA(d, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+
+class SheetCommand : public esttest::EstDocument {
+ protected:
+  void SetUp() override {
+    EstDocument::SetUp();
+    NVLinkEstimateEngine();
+    const std::string folder = nvtest::ScratchFolder("estsheet");
+    ::CreateDirectoryA((folder + "\\ESTIMATE").c_str(), nullptr);
+    gProgram = folder + "\\norvane.exe";
+    gEstEngine.programPath = ScratchProgram;
+    FixDb fix = FullFixDb();
+    fix.groups[3].types[0].name = "Cut Length";  // the built-in prices go by the row names
+    ASSERT_TRUE(WriteEstDb(folder + "\\ESTIMATE\\estprice.dat", fix));
+    dbFile = folder + "\\ESTIMATE\\estprice.dat";
+    red = db->StoreColorLayer(RGBColor{255, 0, 0}, "Red");
+    ASSERT_EQ(db->SetActiveColorIndex(0), 0);
+    BoxData b;
+    b.cx = b.cy = 6;
+    b.hw = b.hh = 6;  // one square foot, 48 inches of cut
+    ASSERT_EQ(db->StoreBox(b, kFillSolid, 0, nullptr), 0);
+    record.signCount = 1;
+  }
+  void TearDown() override {
+    gEstEngine = {};
+    EstDocument::TearDown();
+  }
+  nvtest::DialogUser user;
+  NVMessageRecorder messages;
+  AccountInfoRecord record{};
+  std::string dbFile;
+  int32_t red = 0;
+};
+
+TEST_F(SheetCommand, TheAcceptedSheetIsKeptWithTheDrawingAndComesBack) {
+  bool panelsOff = false, printOff = false;
+  int colours = -1;
+  user.Then(kSheet, [&](HWND d) {
+        colours = Items(d, IDC_EST_COLOURS);
+        panelsOff = !::IsWindowEnabled(::GetDlgItem(d, IDC_EST_USE_PANELS));
+        printOff = !::IsWindowEnabled(::GetDlgItem(d, IDC_EST_PRINT));
+        Command(d, EST_CMD_MEASURED_ROW);   // the empty row becomes the cut length
+        Command(d, EST_CMD_INSERT_BELOW);
+        Command(d, EST_CMD_DATABASE_ROW);   // a colour-area row, priced in the picker
+      })
+      .Then("Choose a Price", [&](HWND d) { nvtest::Press(d, IDOK); })
+      .Then(kSheet, [&](HWND d) {
+        TNVAccountDialog* s = Sheet(d);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->Sheet.Count(), 2);
+        // Clicking the colour assigns it to the current colour-area row.
+        RECT item;
+        ::SendDlgItemMessageA(d, IDC_EST_COLOURS, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        HWND list = ::GetDlgItem(d, IDC_EST_COLOURS);
+        ::SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(item.left + 4, item.top + 2));
+        ::SendMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(item.left + 4, item.top + 2));
+        nvtest::SetText(d, IDC_EST_SIGNS, "2");
+        nvtest::Press(d, IDOK);
+      });
+  HF_AccountInfo(&fs, &record);
+  EXPECT_EQ(user.Left(), 0u);
+  EXPECT_EQ(fs.status, FS_DONE);
+  EXPECT_EQ(colours, 1);
+  EXPECT_TRUE(panelsOff) << "no colour has area on the panels";
+  EXPECT_TRUE(printOff) << "nothing to print yet";
+  EXPECT_DOUBLE_EQ(record.signCount, 2);
+  EXPECT_EQ(env.modified, 1);
+  EXPECT_EQ(pEstDB, nullptr) << "the database is freed";
+  // Cut length 4 ft at 0.10 raised to the 5.00 minimum; 1 sq ft of red at 2.50 + 20 % raised to 35.
+  EXPECT_DOUBLE_EQ(env.jobInfo.price, (5.0 + 35.0) * 2);
+  std::vector<unsigned char> kept;
+  ASSERT_TRUE(GetKeptEstimateSheet(&env, &kept));
+
+  // Opened again: the rows come back, the colour still belongs to its row, Print is enabled.
+  int rows = 0;
+  std::string second;
+  bool printOn = false;
+  char colourRow[8] = "";
+  user.Then(kSheet, [&](HWND d) {
+    TNVAccountDialog* s = Sheet(d);
+    rows = s->Sheet.Count();
+    second = s->Sheet.Row(1)->name;
+    printOn = ::IsWindowEnabled(::GetDlgItem(d, IDC_EST_PRINT));
+    if (!s->Sheet.figures.colours.empty()) std::snprintf(colourRow, sizeof colourRow, "%d", s->Sheet.figures.colours[0].row);
+    nvtest::Press(d, IDCANCEL);
+  });
+  fs.status = FS_CANCELLED;
+  HF_AccountInfo(&fs, &record);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(second, "Vinyl");
+  EXPECT_TRUE(printOn);
+  EXPECT_STREQ(colourRow, "1");
+  EXPECT_EQ(fs.status, FS_CANCELLED) << "a cancelled sheet leaves the status";
+}
+
+TEST_F(SheetCommand, CancelKeepsTheSheetValuesButNotTheSwitches) {
+  user.Then(kSheet, [&](HWND d) {
+    nvtest::SetText(d, IDC_EST_SIGNS, "5");
+    nvtest::SetText(d, IDC_EST_DISCOUNT, "-10");
+    ::SendDlgItemMessageA(d, IDC_EST_SURCHARGE, BM_CLICK, 0, 0);
+    nvtest::Press(d, IDCANCEL);
+  });
+  HF_AccountInfo(&fs, &record);
+  EXPECT_DOUBLE_EQ(record.signCount, 1);
+  EXPECT_DOUBLE_EQ(record.discount, 0);
+  EXPECT_EQ(record.applySurcharge, 1) << "the switches are written as they change";
+  EXPECT_EQ(env.estimateSheetHandle, nullptr);
+  EXPECT_EQ(env.modified, 0);
+}
+
+TEST_F(SheetCommand, ARefusedPasswordOpensNoSheet) {
+  FixDb fix = FullFixDb();
+  fix.password = "Sesame";
+  ASSERT_TRUE(WriteEstDb(dbFile, fix));
+  bool masked = false;
+  user.Then("Please Enter Password", [&](HWND d) {
+    masked = ::GetWindowLongA(::GetDlgItem(d, IDC_EST_PASSWORD_TEXT), GWL_STYLE) & ES_PASSWORD;
+    nvtest::Press(d, IDCANCEL);
+  });
+  HF_AccountInfo(&fs, &record);
+  EXPECT_TRUE(masked);
+  EXPECT_EQ(fs.status, FS_CANCELLED);
+  EXPECT_EQ(user.Worked.size(), 1u) << "no sheet after the prompt";
+  EXPECT_EQ(pEstDB, nullptr);
+}
+
+TEST_F(SheetCommand, ADamagedDatabaseIsToldAndTheSheetOpensWithoutPrices) {
+  ASSERT_TRUE(WriteBytes(dbFile, {7, 1, 2, 3}));
+  int shownRows = 0;
+  user.Then(kSheet, [&](HWND d) {
+    shownRows = Sheet(d)->Sheet.Count();
+    nvtest::Press(d, IDCANCEL);
+  });
+  HF_AccountInfo(&fs, &record);
+  EXPECT_EQ(shownRows, 1);
+  bool told = false;
+  for (const NVMessage& m : messages.Seen) told |= m.resourceId == IDS_EST_NO_DATABASE || m.text.find("database") != std::string::npos;
+  EXPECT_TRUE(told);
+}
+
+}  // namespace
