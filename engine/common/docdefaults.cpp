@@ -97,6 +97,9 @@ void TakeScreenDefaults(const NVDocDefaults& d) {
 
 }  // namespace
 
+// Where the estimate sheet record keeps its number of signs.
+constexpr int kAccountSignsAt = 16;
+
 void NVBlockDefaults(unsigned char* block) {
     if (!block) return;
     auto putDouble = [block](int off, double v) { std::memcpy(block + off, &v, sizeof v); };
@@ -106,6 +109,16 @@ void NVBlockDefaults(unsigned char* block) {
     putWord(NV_BLOCK_SHOW_COLORS, 1);
     putWord(NV_BLOCK_SHOW_FILLS, 1);
     for (int i = 0; i < 3; ++i) putWord(NV_BLOCK_SUBSTRATE + 2 * i, 255);  // white
+    // An estimate prices one sign until the user says otherwise (the sheet record's number of signs).
+    // Its offset is the sum of the record sizes before it, as the start-up computes it (which may not
+    // have run yet when the preferences take their defaults).
+    FuncInfo* table = nullptr;
+    NVGetFuncInfo(&table);
+    const int row = GetFuncIndex(CMD_ACCOUNTINFO);
+    if (!table || row < 0 || table[row].recordSize < kAccountSignsAt + 8) return;
+    int offset = 0;
+    for (int i = 0; i < row; ++i) offset += table[i].recordSize;
+    if (offset > 0 && offset + kAccountSignsAt + 8 <= NV_PARAM_BLOCK_SIZE) putDouble(offset + kAccountSignsAt, 1.0);
 }
 
 void DocCopyFromPrefs() {
