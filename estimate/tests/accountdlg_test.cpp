@@ -170,3 +170,16 @@ TEST_F(SheetCommand, ADamagedDatabaseIsToldAndTheSheetOpensWithoutPrices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SheetCommand, TheEditorIsLookedForBesideTheProgramAndAMissingOneIsTold) {
+  // The test program's folder has no estimate editor.
+  fs.status = FS_CANCELLED;
+  HF_EstEditor(&fs, nullptr);
+  EXPECT_EQ(fs.status, FS_DONE);
+  ASSERT_EQ(messages.Seen.size(), 1u);
+  EXPECT_NE(messages.Seen[0].text.find("could not be started"), std::string::npos);
+}
+
+}  // namespace

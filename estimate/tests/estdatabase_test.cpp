@@ -373,3 +373,26 @@ TEST_F(DbTest, LongProgramFolderStillFindsTheDatabase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DbTest, TheEditorsWriterGivesTheSameDatabaseBack) {
+  FixDb fix = FullFixDb();
+  fix.password = "Sesame";
+  script.answers = {{true, "Sesame"}, {true, "Sesame"}};
+  ASSERT_TRUE(WriteEstDb(DbPath(), fix));
+  const std::vector<unsigned char> written = ReadBytes(DbPath());
+  // The reader wipes the password once checked; the editor keeps it as stored.
+  ASSERT_EQ(ReadEstDataBase(), 1);
+  char stored[EST_PASSWORD_SIZE] = "Sesame";
+  ScrambleEstPassword(stored);
+  std::memcpy(pEstDB->password, stored, sizeof stored);
+  const std::string again = JoinPath(folder, "again.dat");
+  FILE* f = std::fopen(again.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(WriteEstDataBaseFile(f, *pEstDB, "Norvane price list"), 1);
+  std::fclose(f);
+  EXPECT_EQ(ReadBytes(again), written);
+}
+
+}  // namespace
