@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (optimised, in build-bench/) and runs the redraw and reader benchmarks under Wine on a
+# Builds the benchmarks (optimised, in build-bench/) and runs the redraw, reader and estimate benchmarks under Wine on a
 # virtual display of its own. Prints its figures; extra arguments go to CMake.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/setup.sh"
 cmake -S "$top" -B "$top/build-bench" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DNORVANE_BENCH=ON "$@" >/dev/null
-cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw bench_readers
+cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw bench_readers bench_estimate
 . "$top/scripts/winenv.sh"
 nv_start_display
 trap 'nv_stop_display' EXIT
@@ -17,3 +17,5 @@ if command -v taskset >/dev/null; then pin=(taskset -c "$(( $(nproc) - 1 ))"); f
 "${pin[@]}" wine "$top/build-bench/bench/bench_redraw.exe"
 echo
 "${pin[@]}" wine "$top/build-bench/bench/bench_readers.exe"
+echo
+"${pin[@]}" wine "$top/build-bench/bench/bench_estimate.exe"
