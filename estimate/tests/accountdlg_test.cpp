@@ -2,6 +2,7 @@
 // from the popup's commands and the price pickers, values typed, and OK keeps the sheet with the
 // drawing and its total as the job price; Cancel and a refused password keep things as they were.
 #include "estimate/accountdlg.h"
+#include "estimate/formsdlg.h"
 
 #include <cstring>
 #include <string>
@@ -180,6 +181,97 @@ TEST_F(SheetCommand, TheEditorIsLookedForBesideTheProgramAndAMissingOneIsTold) {
   EXPECT_EQ(fs.status, FS_DONE);
   ASSERT_EQ(messages.Seen.size(), 1u);
   EXPECT_NE(messages.Seen[0].text.find("could not be started"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// What a key typed into a field leaves there.
+std::string Typed(HWND d, int id, const char* keys) {
+  HWND field = ::GetDlgItem(d, id);
+  ::SetWindowTextA(field, "");
+  for (const char* k = keys; *k; ++k) ::SendMessageA(field, WM_CHAR, static_cast<WPARAM>(*k), 0);
+  return nvtest::Text(d, id);
+}
+
+TEST_F(SheetCommand, KeysScrollingAndReset) {
+  std::string signs, discount, rangeText;
+  bool barOffAt6 = false, barOnAt7 = false;
+  int rowsAfterReset = 0;
+  std::string signsAfterReset;
+  user.Then(kSheet, [&](HWND d) {
+        signs = Typed(d, IDC_EST_SIGNS, "1a-2.5");
+        discount = Typed(d, IDC_EST_DISCOUNT, "-1x0");
+        for (int i = 0; i < 5; ++i) Command(d, EST_CMD_INSERT);
+      })
+      .Then(kSheet, [&](HWND d) {
+        HWND bar = ::GetDlgItem(d, IDC_EST_SCROLL);
+        barOffAt6 = !::IsWindowEnabled(bar) && Sheet(d)->Sheet.Count() == 6;
+        Command(d, EST_CMD_INSERT);
+      })
+      .Then(kSheet, [&](HWND d) {
+        HWND bar = ::GetDlgItem(d, IDC_EST_SCROLL);
+        int lo = -1, hi = -1;
+        ::GetScrollRange(bar, SB_CTL, &lo, &hi);
+        barOnAt7 = ::IsWindowEnabled(bar) != 0;
+        rangeText = std::to_string(lo) + ".." + std::to_string(hi);
+        messages.Answer(IDOK);
+        Command(d, EST_CMD_RESET);
+      })
+      .Then(kSheet, [&](HWND d) {
+        rowsAfterReset = Sheet(d)->Sheet.Count();
+        signsAfterReset = nvtest::Text(d, IDC_EST_SIGNS);
+        nvtest::Press(d, IDCANCEL);
+      });
+  HF_AccountInfo(&fs, &record);
+  EXPECT_EQ(user.Left(), 0u);
+  EXPECT_EQ(signs, "12.5") << "letters and the minus sign are dropped";
+  EXPECT_EQ(discount, "-10");
+  EXPECT_TRUE(barOffAt6);
+  EXPECT_TRUE(barOnAt7);
+  EXPECT_EQ(rangeText, "0..1");
+  EXPECT_EQ(rowsAfterReset, 1);
+  EXPECT_EQ(signsAfterReset, "1") << "the field shows the value the totals use again";
+}
+
+TEST_F(SheetCommand, TheFormsDialogOnAnEmptyAndAOneFormFile) {
+  bool exportOff = false, deleteOff = false, exportOn = false;
+  user.Then("Estimate Forms", [&](HWND d) {
+    exportOff = !::IsWindowEnabled(::GetDlgItem(d, 500));
+    deleteOff = !::IsWindowEnabled(::GetDlgItem(d, 501));
+    nvtest::Press(d, 503);  // Select without a form
+  }).Then("Estimate Forms", [&](HWND d) { nvtest::Press(d, IDCANCEL); });
+  FormsInFileInfo forms;
+  int changed = -1;
+  char name[31] = "x";
+  messages.Answer(IDOK);
+  EXPECT_FALSE(DoForms(doc->GetHandle(), &forms, &changed, name, sizeof name));
+  EXPECT_TRUE(exportOff);
+  EXPECT_TRUE(deleteOff);
+  ASSERT_FALSE(messages.Seen.empty());
+  EXPECT_NE(messages.Seen[0].text.find("Choose a form"), std::string::npos);
+  EXPECT_STREQ(name, "");
+
+  char path[512];
+  ASSERT_EQ(GetFormFileName(path, sizeof path), 1);
+  EstFormSheet form;
+  form.rows.resize(1);
+  ASSERT_EQ(SaveOneForm("Shop front", form, path, &forms), 1);
+  user.Then("Estimate Forms", [&](HWND d) {
+        exportOn = ::IsWindowEnabled(::GetDlgItem(d, 500));
+        messages.Answer(IDYES);
+        nvtest::Press(d, 501);  // delete it
+      })
+      .Then("Estimate Forms", [&](HWND d) {
+        deleteOff = !::IsWindowEnabled(::GetDlgItem(d, 501));
+        nvtest::Press(d, IDCANCEL);
+      });
+  EXPECT_FALSE(DoForms(doc->GetHandle(), &forms, &changed, name, sizeof name));
+  EXPECT_TRUE(exportOn);
+  EXPECT_TRUE(deleteOff) << "deleting the only form";
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(GetNumOfForms(&forms), 0);
 }
 
 }  // namespace
