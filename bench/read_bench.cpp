@@ -3,9 +3,9 @@
 // path must cost in proportion to its length: the aim is 100 ms for every 100,000 segments stored.
 // Last, the largest read the readers take (blocks of lines making some two million list entries),
 // with the memory it holds. Run it through scripts/bench.sh.
+#include "bench/benchclock.h"
 #include "bench/benchmemory.h"
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kRuns = 5;
 constexpr double kAimMsPer100k = 100.0;
-
-double NowMs() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
 
 // A temporary stream holding the bytes, at its start.
 FILE* StreamOf(const std::string& bytes) {
@@ -122,9 +117,9 @@ int main() {
     for (int run = 0; run < kRuns; ++run) {
       auto db = std::make_unique<DrawingDatabase>();
       FILE* f = StreamOf(c.bytes);
-      double t0 = NowMs();
+      double t0 = Now();
       ok = ok && f && c.read(f, *db);
-      times.push_back(NowMs() - t0);
+      times.push_back(Now() - t0);
       if (f) std::fclose(f);
       segments = Segments(*db);
     }
@@ -145,9 +140,9 @@ int main() {
     auto db = std::make_unique<DrawingDatabase>();
     FILE* f = StreamOf(bytes);
     NVFormatResult r;
-    double t0 = NowMs();
+    double t0 = Now();
     bool ok = f && NVReadDXF(f, *db, &r);
-    double ms = NowMs() - t0;
+    double ms = Now() - t0;
     if (f) std::fclose(f);
     double held = ProcessMemory().privateBytes - before;
     std::printf("\nLargest read: %s, %d list entries from %.0f KB of DXF in %.0f ms, %.0f MB held%s%s\n",

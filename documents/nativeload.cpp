@@ -9,6 +9,7 @@
 #include <string>
 
 #include "documents/dochooks.h"
+#include "engine/common/binio.h"
 #include "engine/common/envcells.h"
 #include "engine/common/files.h"
 #include "engine/common/filemsg.h"
@@ -37,6 +38,15 @@ int MyRead25Format(FILE* file) {
 }
 
 bool Read25WasDamaged() { return gRead25Damaged; }
+
+int RecogniseDrawingFile(const char* path) {
+    FILE* f = path ? ZRT_FOPEN(path, "rb") : nullptr;
+    if (!f) return kVecNative;
+    unsigned char head[kRecogniseHeadBytes];
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return NVRecogniseDrawingFile(head, n, path);
+}
 
 int TWriteNorvaneDrawing25() {
     gConverted[0] = 0;

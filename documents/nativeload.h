@@ -17,6 +17,9 @@ NV_EXPORT int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selecto
 // 1 when the file is an older-format drawing and was read into memory. A file of the older format
 // that cannot be read is reported to the user (Read25WasDamaged then says so).
 NV_EXPORT int MyRead25Format(FILE* file);
+// What kind of drawing the file at path holds (NVRecogniseDrawingFile on its first bytes and name);
+// the native kind when the file cannot be opened (the native loader then says so).
+int RecogniseDrawingFile(const char* path);
 bool Read25WasDamaged();
 // Writes the drawing read by MyRead25Format as a native working file in the temporary folder (a
 // unique "_nv" name, Converted25Path) and frees the reader's memory. 1 written; on failure the

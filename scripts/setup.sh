@@ -6,14 +6,14 @@ set -euo pipefail
 packages=(
   cmake make g++-mingw-w64-i686-posix mingw-w64-tools
   wine wine32:i386 wine64
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openbox
   fonts-liberation fonts-wine
   libboost-dev python3
 )
 if [ "${1:-}" = "--tests" ]; then
   # The estimate print test prints to a CUPS PDF printer (32-bit Wine reaches CUPS through the i386
   # library) and reads the page back with poppler.
-  packages+=(googletest cups printer-driver-cups-pdf poppler-utils libcups2:i386)
+  packages+=(googletest hp2xx cups printer-driver-cups-pdf poppler-utils libcups2:i386)
 fi
 
 sudo_cmd=()
