@@ -93,8 +93,12 @@ std::string UnixPath(const std::string& windowsPath) {
 }
 
 // hp2xx draws the HPGL at true size at `dpi` over the range (0, 0) to (length, width) inches.
-bool RenderHpgl(const std::string& plt, double length, double width, int dpi, Picture* out) {
-    std::string pbm = plt + ".pbm";
+bool RenderHpgl(const std::string& device, double length, double width, int dpi, Picture* out) {
+    // hp2xx overruns a buffer on file names of some 100 characters, which a Wine prefix's temporary
+    // folder reaches: it works on a copy under a short name.
+    const std::string base = "Z:\\tmp\\nvhp2xx-" + std::to_string(::GetCurrentProcessId());
+    const std::string plt = base + ".plt", pbm = base + ".pbm";
+    if (!::CopyFileA(device.c_str(), plt.c_str(), FALSE)) return false;
     ::DeleteFileA(pbm.c_str());
     char command[2048];
     std::snprintf(command, sizeof command, "/usr/bin/hp2xx -q -m pbm -t -d %d -p 1 -x 0 -X %ld -y 0 -Y %ld -f %s %s", dpi,
@@ -118,6 +122,8 @@ bool RenderHpgl(const std::string& plt, double length, double width, int dpi, Pi
         at = static_cast<size_t>(n) + 1, row = (static_cast<size_t>(w) + 7) / 8;
         if (b.size() >= at + row * h) break;
     }
+    ::DeleteFileA(plt.c_str());
+    ::DeleteFileA(pbm.c_str());
     if (b.size() < at + row * h || w <= 0) return false;
     out->w = w;
     out->h = h;
