@@ -39,7 +39,9 @@ class Measure : public esttest::EstDocument {
     EXPECT_EQ(db->StoreBox(b, kFillSolid, list, &e), 0);
     return e;
   }
-  int32_t Text(const char* s, double size, const char* font = "Arial", const char* style = "Regular") {
+  int32_t Text(const char* s, double size, const char* font = nullptr, const char* style = nullptr) {
+    if (!font) font = face.c_str();
+    if (!style) style = style0.c_str();
     TextData t;
     t.text = s;
     t.size = size;
@@ -57,6 +59,8 @@ class Measure : public esttest::EstDocument {
   int32_t red = 0, blue = 0, hidden = 0;
   bool haveFonts = false;
   std::string face, style0, style1;
+  // A text in a font the system lacks is told about: the recorder answers.
+  NVMessageRecorder messages;
 };
 
 TEST_F(Measure, AColourHasTheAreaOfTheBoxRoundItsObjects) {
@@ -92,8 +96,8 @@ TEST_F(Measure, LettersAndTypefaces) {
     int letters, typefaces, entries;
     bool needsFonts;
   } cases[] = {
-      {"blanks are no letters", {{"AB C", "1", "Arial", "Regular"}}, 3, 1, 1, false},
-      {"two heights, one typeface", {{"AB", "1", "Arial", "Regular"}, {"CD", "2", "Arial", "Regular"}}, 4, 1, 2, false},
+      {"blanks are no letters", {{"AB C", "1", "*", "0"}}, 3, 1, 1, false},
+      {"two heights, one typeface", {{"AB", "1", "*", "0"}, {"CD", "2", "*", "0"}}, 4, 1, 2, false},
       {"another style is another typeface",
        {{"AB", "1", "*", "0"}, {"CD", "1", "*", "1"}}, 4, 2, 2, true},
       {"no text", {}, 0, 0, 0, false},
@@ -104,10 +108,7 @@ TEST_F(Measure, LettersAndTypefaces) {
     db->Clear();
     red = db->StoreColorLayer(RGBColor{255, 0, 0}, "Red");
     Use(red);
-    for (const auto& t : c.texts) {
-      if (t[2] == "*") Text(t[0].c_str(), std::stod(t[1]), face.c_str(), (t[3] == "0" ? style0 : style1).c_str());
-      else Text(t[0].c_str(), std::stod(t[1]), t[2].c_str(), t[3].c_str());
-    }
+    for (const auto& t : c.texts) Text(t[0].c_str(), std::stod(t[1]), face.c_str(), (t[3] == "0" ? style0 : style1).c_str());
     EstMeasurements m;
     MeasureLetters(*db, &m);
     EXPECT_EQ(m.letters, c.letters);
