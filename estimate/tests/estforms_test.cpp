@@ -41,6 +41,35 @@ uint32_t U32(const Bytes& b, size_t at) {
   return v;
 }
 
+// A version-2 forms file of one form "Old": a double in place of the surcharge switch, a text in place
+// of the surcharge rate, two typed-over bytes.
+Bytes OlderFormsFile() {
+  Bytes b;
+  auto put = [&](const void* p, size_t n) { b.insert(b.end(), static_cast<const unsigned char*>(p), static_cast<const unsigned char*>(p) + n); };
+  auto u8 = [&](uint8_t v) { put(&v, 1); };
+  auto u16 = [&](uint16_t v) { put(&v, 2); };
+  auto u32 = [&](uint32_t v) { put(&v, 4); };
+  auto f64 = [&](double v) { put(&v, 8); };
+  auto text = [&](const std::string& s) {
+    u16(static_cast<uint16_t>(s.size()));
+    put(s.data(), s.size());
+  };
+  u8(2), u8(2), u16(2), u16(1);
+  b.resize(64, 0);
+  char name[128] = "Old";
+  put(name, sizeof name);
+  u32(0), u32(200);  // length filled in below
+  u16(2), u16(1), f64(30), u16(1), f64(0), f64(99), f64(0), f64(30);
+  text(""), text(""), u16(0);
+  u16(2), u16(EST_ROW_ITEM), text("Vinyl"), text("Cast");
+  f64(10), f64(2.5), f64(20), f64(30);
+  text("SQ_FT"), text("old rate");
+  u32(0), u8(1), u8(0);
+  const uint32_t length = static_cast<uint32_t>(b.size() - 200);
+  std::memcpy(b.data() + 64 + 128, &length, 4);
+  return b;
+}
+
 class Forms : public EstTest {
  protected:
   void SetUp() override {
@@ -168,31 +197,7 @@ TEST_F(Forms, FilesThatAreNotCurrentFormsFiles) {
 }
 
 TEST_F(Forms, AnOlderFileIsReadWithItsOwnRecords) {
-  // Version 2: a double in place of the surcharge switch, a text in place of the surcharge rate,
-  // two typed-over bytes.
-  Bytes b;
-  auto put = [&](const void* p, size_t n) { b.insert(b.end(), static_cast<const unsigned char*>(p), static_cast<const unsigned char*>(p) + n); };
-  auto u8 = [&](uint8_t v) { put(&v, 1); };
-  auto u16 = [&](uint16_t v) { put(&v, 2); };
-  auto u32 = [&](uint32_t v) { put(&v, 4); };
-  auto f64 = [&](double v) { put(&v, 8); };
-  auto text = [&](const std::string& s) {
-    u16(static_cast<uint16_t>(s.size()));
-    put(s.data(), s.size());
-  };
-  u8(2), u8(2), u16(2), u16(1);
-  b.resize(64, 0);
-  char name[128] = "Old";
-  put(name, sizeof name);
-  u32(0), u32(200);  // length filled in below
-  u16(2), u16(1), f64(30), u16(1), f64(0), f64(99), f64(0), f64(30);
-  text(""), text(""), u16(0);
-  u16(2), u16(EST_ROW_ITEM), text("Vinyl"), text("Cast");
-  f64(10), f64(2.5), f64(20), f64(30);
-  text("SQ_FT"), text("old rate");
-  u32(0), u8(1), u8(0);
-  const uint32_t length = static_cast<uint32_t>(b.size() - 200);
-  std::memcpy(b.data() + 64 + 128, &length, 4);
+  Bytes b = OlderFormsFile();
   ASSERT_TRUE(WriteBytes(path, b));
 
   ASSERT_EQ(LoadFormsFile(path.c_str(), &list), EST_FORMS_READ);
@@ -204,6 +209,24 @@ TEST_F(Forms, AnOlderFileIsReadWithItsOwnRecords) {
   EXPECT_TRUE(back.rows[0].unitCostTyped);
   EXPECT_FALSE(back.rows[0].surchargeTyped);
   EXPECT_EQ(back.applySurcharge, 0);
+}
+
+TEST_F(Forms, TheCurrentFormsFileIsWrittenAnewInTheCurrentLayout) {
+  script.strings[IDS_EST_FORMS_FILE] = "forms.dat";
+  char current[512];
+  ASSERT_EQ(GetFormFileName(current, sizeof current), 1);
+  ASSERT_TRUE(WriteBytes(current, OlderFormsFile()));
+  LoadCurrentAcctForms(&list);
+  ASSERT_EQ(GetNumOfForms(&list), 1);
+  Bytes b = ReadBytes(current);
+  ASSERT_GE(b.size(), 64u);
+  EXPECT_EQ(b[2], 3) << "the file's version";
+  EstFormSheet back;
+  ASSERT_EQ(GetOneForm("Old", current, &back, &list), 1);
+  ASSERT_EQ(back.rows.size(), 1u);
+  EXPECT_STREQ(back.rows[0].name, "Vinyl");
+  EXPECT_DOUBLE_EQ(back.rows[0].surchargeRate, 0);
+  EXPECT_FALSE(ReadBytes(std::string(current) + ".nvtmp").size()) << "no working file is left";
 }
 
 TEST_F(Forms, ExportAsFixedColumns) {
