@@ -748,7 +748,10 @@ int TNVAccountDialog::ChangeForm(const char* name) {
   char path[EST_PATH_SIZE];
   EstFormSheet form;
   // The sheet is replaced only once the form has been read.
-  if (!GetFormFileName(path, sizeof path) || !GetOneForm(name, path, &form, &Forms)) return 0;
+  if (!GetFormFileName(path, sizeof path) || !GetOneForm(name, path, &form, &Forms)) {
+    EstShowWarning(IDS_EST_FORM_DAMAGED);
+    return 0;
+  }
   painting = true;
   MovEditWin(-1, -1);
   printFormChoice = 0;

@@ -298,9 +298,15 @@ void LoadCurrentAcctForms(FormsInFileInfo* list) {
   list->entries.clear();
   if (!GetFormFileName(path, sizeof path)) return;
   std::vector<unsigned char> b;
-  if (!ReadWhole(path, &b, nullptr)) return;
+  bool absent = false;
+  if (!ReadWhole(path, &b, &absent)) {
+    if (!absent) EstShowWarning(IDS_EST_FORMS_DAMAGED);
+    return;
+  }
   bool older = false;
-  if (ReadDirectory(b, list, &older) != EST_FORMS_READ || !older) return;
+  const EstFormsFileState state = ReadDirectory(b, list, &older);
+  if (state == EST_FORMS_FOREIGN) EstShowWarning(IDS_EST_FORMS_DAMAGED);
+  if (state != EST_FORMS_READ || !older) return;
   // An older file is written anew in the current layout; it takes the old one's place only when
   // every form was read.
   std::vector<std::vector<unsigned char>> records;
@@ -309,6 +315,7 @@ void LoadCurrentAcctForms(FormsInFileInfo* list) {
     Writer w;
     if (!ReadRecord(b, e.offset, &form) || !WriteRecord(w, form)) {
       list->entries.clear();
+      EstShowWarning(IDS_EST_FORMS_DAMAGED);
       return;
     }
     records.push_back(w.b);

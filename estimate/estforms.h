@@ -29,6 +29,8 @@ enum : int {
   EST_FORMS_VERSION = 3,
   IDS_EST_FORMS_FILE = 22106,
   IDS_EST_FORMS_OLD = 22107,
+  IDS_EST_FORMS_DAMAGED = 22108,
+  IDS_EST_FORM_DAMAGED = 22109,
 };
 
 struct FormDirEntry {
@@ -55,6 +57,8 @@ int GetFormFileName(char* out, int size);
 
 // Reads a forms file's directory into the list (emptied first).
 EstFormsFileState LoadFormsFile(const char* path, FormsInFileInfo* list);
+// The forms file of the estimate folder; a file there that is no forms file, or a damaged one, is
+// told about (and never written over).
 void LoadCurrentAcctForms(FormsInFileInfo* list);
 int LoadAcctFormsFromFile(const char* path, FormsInFileInfo* list);
 

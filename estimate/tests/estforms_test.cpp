@@ -227,6 +227,15 @@ TEST_F(Forms, TheCurrentFormsFileIsWrittenAnewInTheCurrentLayout) {
   EXPECT_STREQ(back.rows[0].name, "Vinyl");
   EXPECT_DOUBLE_EQ(back.rows[0].surchargeRate, 0);
   EXPECT_FALSE(ReadBytes(std::string(current) + ".nvtmp").size()) << "no working file is left";
+  EXPECT_TRUE(script.warnings.empty());
+
+  // A damaged forms file is told about and left as it is.
+  const Bytes damaged = {2, 2, 3, 0, 9, 0};
+  ASSERT_TRUE(WriteBytes(current, damaged));
+  LoadCurrentAcctForms(&list);
+  EXPECT_EQ(GetNumOfForms(&list), 0);
+  EXPECT_EQ(script.warnings, std::vector<int>{IDS_EST_FORMS_DAMAGED});
+  EXPECT_EQ(ReadBytes(current), damaged);
 }
 
 TEST_F(Forms, ExportAsFixedColumns) {
