@@ -537,7 +537,9 @@ void TNVAccountDialog::EvCommand(UINT id, HWND control, UINT code) {
   switch (cmd) {
     case IDC_EST_CELL:
       if (code == EN_CHANGE && editColumn >= 0 && Sheet.CurrentRow()) {
-        if (Sheet.UpdateValue(editColumn, cell->GetText().c_str())) Redraw();
+        const int changed = Sheet.UpdateValue(editColumn, cell->GetText().c_str());
+        if (changed < 0) RefuseTyping(cell->GetHandle(), Sheet.EditorText(editColumn));
+        else if (changed > 0) Redraw();
         EnablePrint(true);
       }
       return;
@@ -547,8 +549,16 @@ void TNVAccountDialog::EvCommand(UINT id, HWND control, UINT code) {
       char text[20];
       ::GetDlgItemTextA(Handle, cmd, text, sizeof text);
       double v = ParseMoneyText(text);
-      if (!std::isfinite(v)) v = 0;
-      (cmd == IDC_EST_SIGNS ? Sheet.signCount : Sheet.discount) = v;
+      double& value = cmd == IDC_EST_SIGNS ? Sheet.signCount : Sheet.discount;
+      if (!std::isfinite(v) || std::fabs(v) >= EST_MOST_TYPED) {
+        char shown[64];
+        FormatMoneyText(value, shown, sizeof shown, 6, 1, 0, 1, 0);
+        const char* p = shown;
+        while (*p == ' ') ++p;
+        RefuseTyping(::GetDlgItem(Handle, cmd), p);
+        return;
+      }
+      value = v;
       ShowAllSums();
       if (code == EN_KILLFOCUS) {
         painting = true;
@@ -564,6 +574,14 @@ void TNVAccountDialog::EvCommand(UINT id, HWND control, UINT code) {
     default: break;
   }
   TNVGenericDialog::EvCommand(id, control, code);
+}
+
+void TNVAccountDialog::RefuseTyping(HWND field, const std::string& keep) {
+  ::MessageBeep(MB_ICONWARNING);
+  painting = true;  // putting the text back is no typing
+  ::SetWindowTextA(field, keep.c_str());
+  ::SendMessageA(field, EM_SETSEL, keep.size(), keep.size());
+  painting = false;
 }
 
 void TNVAccountDialog::ProcessTabKey(bool backwards) {

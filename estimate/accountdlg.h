@@ -81,6 +81,8 @@ class TNVAccountDialog : public TNVGenericDialog {
   void MovEditWin(int visibleRow, int column);
   void CommitEditor();
   void ProcessTabKey(bool backwards);
+  // A number the sheet cannot take: a beep, and the field shows what it had.
+  void RefuseTyping(HWND field, const std::string& keep);
   void ColourClicked(int position);
   void ShowAllSums();
   void ShowValueFields();

@@ -331,7 +331,8 @@ int EstSheetModel::UpdateValue(int column, const char* text) {
     default: return 0;
   }
   double v = ParseMoneyText(buf);
-  if (!std::isfinite(v)) return 0;
+  // A number the sheet's cells and sums cannot show is refused; the row keeps its value.
+  if (!std::isfinite(v) || std::fabs(v) >= EST_MOST_TYPED) return -1;
   double* field = nullptr;
   double least = 0.001;
   int16_t bit = 0;

@@ -45,6 +45,9 @@ enum : int {
   EST_BLOCK_VERSION = 3,
 };
 
+// The largest number the sheet takes from the user (its cells and sums show no more).
+constexpr double EST_MOST_TYPED = 1e9;
+
 // One row of a named form. Texts keep the form's widths.
 struct EstFormRow {
   int16_t type = EST_ROW_EMPTY;
@@ -114,7 +117,8 @@ class EstSheetModel {
   // Clears the sheet to one empty row; the sheet values come back from the arguments.
   void Reset(double jobSurcharge, double signs, double discountPercent);
 
-  // A typed cell of the current row (columns of the grid): 1 when a number of the row changed.
+  // A typed cell of the current row (columns of the grid): 1 when a number of the row changed, -1
+  // when the number was refused (too large to be shown), else 0.
   int UpdateValue(int column, const char* text);
   // The text the cell editor shows for a column of the current row.
   std::string EditorText(int column);

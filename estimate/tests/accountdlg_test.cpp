@@ -196,11 +196,12 @@ std::string Typed(HWND d, int id, const char* keys) {
 }
 
 TEST_F(SheetCommand, KeysScrollingAndReset) {
-  std::string signs, discount, rangeText;
+  std::string signs, discount, rangeText, tooMany;
   bool barOffAt6 = false, barOnAt7 = false;
   int rowsAfterReset = 0;
   std::string signsAfterReset;
   user.Then(kSheet, [&](HWND d) {
+        tooMany = Typed(d, IDC_EST_SIGNS, "1234567890");
         signs = Typed(d, IDC_EST_SIGNS, "1a-2.5");
         discount = Typed(d, IDC_EST_DISCOUNT, "-1x0");
         for (int i = 0; i < 5; ++i) Command(d, EST_CMD_INSERT);
@@ -227,6 +228,7 @@ TEST_F(SheetCommand, KeysScrollingAndReset) {
   HF_AccountInfo(&fs, &record);
   EXPECT_EQ(user.Left(), 0u);
   EXPECT_EQ(signs, "12.5") << "letters and the minus sign are dropped";
+  EXPECT_EQ(tooMany, "123456789") << "a number the sheet cannot show is refused";
   EXPECT_EQ(discount, "-10");
   EXPECT_TRUE(barOffAt6);
   EXPECT_TRUE(barOnAt7);
