@@ -2,6 +2,7 @@
 // from the popup's commands and the price pickers, values typed, and OK keeps the sheet with the
 // drawing and its total as the job price; Cancel and a refused password keep things as they were.
 #include "estimate/accountdlg.h"
+#include "estimate/esttypedlg.h"
 #include "estimate/formsdlg.h"
 
 #include <cstring>
@@ -274,6 +275,43 @@ TEST_F(SheetCommand, TheFormsDialogOnAnEmptyAndAOneFormFile) {
   EXPECT_TRUE(deleteOff) << "deleting the only form";
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(GetNumOfForms(&forms), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SheetCommand, ThePriceAndStylePickers) {
+  ReadEstDataBase();
+  std::string types, items, itemsAfter;
+  bool okOn = false;
+  user.Then("Choose a Price", [&](HWND d) {
+        okOn = ::IsWindowEnabled(::GetDlgItem(d, IDOK));
+        types = std::to_string(Items(d, 600)) + "/" + std::to_string(::SendDlgItemMessageA(d, 600, LB_GETCURSEL, 0, 0));
+        items = std::to_string(Items(d, 601)) + "/" + std::to_string(::SendDlgItemMessageA(d, 601, LB_GETCURSEL, 0, 0));
+        // The second type has no items: OK goes off.
+        ::SendDlgItemMessageA(d, 600, LB_SETCURSEL, 1, 0);
+        ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(600, LBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(d, 600)));
+        itemsAfter = std::to_string(Items(d, 601)) + (::IsWindowEnabled(::GetDlgItem(d, IDOK)) ? " on" : " off");
+        nvtest::Press(d, IDCANCEL);
+      })
+      .Then("Choose a Lettering Style", [&](HWND d) { nvtest::Press(d, IDOK); });
+  char type[32] = "kept", item[32] = "kept", unit[16] = "kept";
+  double cost = -1, markup = -1, minimum = -1, surcharge = -1;
+  EXPECT_EQ(SelectTypeItem(doc->GetHandle(), 0, type, item, &cost, &markup, &minimum, &surcharge, unit), 0);
+  EXPECT_TRUE(okOn) << "the first type and its first item are chosen at once";
+  EXPECT_EQ(types, "2/0");
+  EXPECT_EQ(items, "2/0");
+  EXPECT_EQ(itemsAfter, "0 off");
+  EXPECT_STREQ(type, "kept") << "Cancel leaves the buffers";
+  EXPECT_DOUBLE_EQ(cost, -1);
+
+  EXPECT_EQ(SelectTypeItem(doc->GetHandle(), 4, type, item, &cost, &markup, &minimum, &surcharge, unit), 1);
+  EXPECT_STREQ(type, "Helvetica");
+  EXPECT_STREQ(item, "") << "a lettering style has no item";
+  EXPECT_EQ(SelectTypeItem(doc->GetHandle(), 9, type, item, &cost, &markup, &minimum, &surcharge, unit), 0);
+  EXPECT_EQ(user.Worked.size(), 2u) << "a group the database lacks opens no dialog";
+  ClearEstDataBase();
 }
 
 }  // namespace
