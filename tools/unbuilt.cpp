@@ -4,8 +4,6 @@
 
 int HDH_DrawArcText(void*) { return NVDialogUnavailable(); }
 int HDH_DrawRoundRect(void*) { return NVDialogUnavailable(); }
-short HDH_RegPolygon(void*) { return (short)NVDialogUnavailable(); }
-short HDH_Starburst(void*) { return (short)NVDialogUnavailable(); }
 int HDH_MergeObjects(void*) { return NVDialogUnavailable(); }
 int HDH_DropShadow(void*) { return NVDialogUnavailable(); }
 int HDH_BlockShadow(void*) { return NVDialogUnavailable(); }
@@ -21,8 +19,6 @@ short HDH_CheckDocumentSpelling(void*) { return (short)NVDialogUnavailable(); }
 int HF_DrawText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DrawArcText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DrawRoundRect(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_RegPolygon(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Starburst(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Distort(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_RadientStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_CircularStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

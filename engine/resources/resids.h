@@ -131,6 +131,14 @@
 #define IDD_CIRCLE_SIZE 1087
 #define IDD_DRAW_BOX 6034
 #define IDD_BOX_SIZE 6035
+#define IDD_STARBURST 6032
+#define IDD_REGPOLYGON 6033
+#define IDD_DRAW_ROUNDRECT 6036
+/* The built-in styles of the rounded box, by style: square, rounded and inverted corners, round ends. */
+#define IDS_ROUNDBOX_STYLE_FIRST 8070
+/* The rounded box's buttons that show every style in turn: back and forward. */
+#define IDB_STYLE_BACK 1050
+#define IDB_STYLE_FORWARD 1051
 /* Path-editing parameter dialogs. */
 #define IDD_SMOOTH_PATH 6015
 #define IDD_ALIGN_POINTS 6016
