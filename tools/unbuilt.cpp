@@ -3,7 +3,6 @@
 #include "engine/common/unavailable.h"
 
 int HDH_DrawArcText(void*) { return NVDialogUnavailable(); }
-int HDH_DrawRoundRect(void*) { return NVDialogUnavailable(); }
 int HDH_MergeObjects(void*) { return NVDialogUnavailable(); }
 int HDH_DropShadow(void*) { return NVDialogUnavailable(); }
 int HDH_BlockShadow(void*) { return NVDialogUnavailable(); }
@@ -18,7 +17,6 @@ short HDH_CheckDocumentSpelling(void*) { return (short)NVDialogUnavailable(); }
 
 int HF_DrawText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DrawArcText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_DrawRoundRect(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Distort(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_RadientStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_CircularStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the pictures the path dialogs show: the smoothness arrow (180) and the arc (1150).
+"""Draws the pictures the dialogs show: the smoothness arrow (180), the arc (1150) and the back and
+forward arrows (1050, 1051) of the buttons that step through a dialog's choices.
 
 Each is a 24-bit .bmp on a white ground drawn with a few strokes; the script writes the files and an
 .rc file naming them by resource id.
@@ -78,6 +79,18 @@ def arc_picture():
     return img
 
 
+def step_arrow(forward):
+    """A solid triangle pointing left (back) or right (forward)."""
+    w, h = 10, 9
+    img = canvas(w, h)
+    for y in range(h):
+        reach = (h // 2 - abs(y - h // 2)) * 2 + 1  # widest in the middle row
+        for i in range(min(reach, w - 1)):
+            x = 1 + i if forward else w - 2 - i
+            img[y][x] = (0, 0, 0)
+    return img
+
+
 def write_bmp(path, img):
     height, width = len(img), len(img[0])
     row_pad = (4 - width * 3 % 4) % 4
@@ -96,7 +109,9 @@ def main():
     out_dir, rc_file = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
     lines = ['/* Drawn by dialogpictures.py at build time. */']
-    for rid, name, img in ((180, 'smootharrow', arrow_picture()), (1150, 'makearc', arc_picture())):
+    pictures = ((180, 'smootharrow', arrow_picture()), (1150, 'makearc', arc_picture()),
+                (1050, 'stepback', step_arrow(False)), (1051, 'stepforward', step_arrow(True)))
+    for rid, name, img in pictures:
         path = os.path.join(out_dir, name + '.bmp')
         write_bmp(path, img)
         lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))

@@ -53,21 +53,13 @@ public:
 protected:
     void SetupWindow() override {
         TNVModeValueDialog::SetupWindow();
-        Picture = ControlRect(1101);
+        Picture = ShapeControlRect(Handle, 1101);
     }
     void Paint(HDC dc, bool, const TRect&) override {
         DisplayDialogBitMap(GetResHInstance(), dc, IDB_MAKE_ARC, &Picture, 1);
     }
 
 public:
-    RECT ControlRect(int id) const {
-        RECT r{};
-        HWND item = GetItemHandle(id);
-        if (!item) return r;
-        ::GetWindowRect(item, &r);
-        ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
     RECT Picture{};
 };
 
@@ -94,12 +86,7 @@ protected:
         Bar->SetRange(0, 100);
         Bar->SetPosition(*Value);
         ShowNumber();
-        RECT r{};
-        if (HWND item = GetItemHandle(1500)) {
-            ::GetWindowRect(item, &r);
-            ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&r), 2);
-        }
-        Arrow = r;
+        Arrow = ShapeControlRect(Handle, 1500);
     }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
         if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && Bar->IsFrom(lp)) {

@@ -80,10 +80,7 @@ public:
 protected:
     void SetupWindow() override {
         TNVGenericDialog::SetupWindow();
-        if (HWND item = GetItemHandle(PREVIEW_FRAME)) {
-            ::GetWindowRect(item, &Preview);
-            ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&Preview), 2);
-        }
+        Preview = ShapeControlRect(Handle, PREVIEW_FRAME);
     }
     // The count stays enabled in both ways of drawing; the sizes and the angle only for the fixed size.
     void CheckEnability() override {
@@ -329,9 +326,7 @@ short HDH_RegPolygon(void* record) {
 }
 
 int HF_Starburst(FuncStatus* fs, void* record) {
-    if (!fs) return 0;
-    fs->status = FS_CANCELLED;
-    auto* r = static_cast<StarburstRecord*>(record);
+    auto* r = ShapeCommandRecord<StarburstRecord>(fs, record);
     if (!r) return 0;
     if (r->mode == 1) StarFixed(fs, r);
     else StarInteractive(fs, r);
@@ -339,9 +334,7 @@ int HF_Starburst(FuncStatus* fs, void* record) {
 }
 
 int HF_RegPolygon(FuncStatus* fs, void* record) {
-    if (!fs) return 0;
-    fs->status = FS_CANCELLED;
-    auto* r = static_cast<RegPolygonRecord*>(record);
+    auto* r = ShapeCommandRecord<RegPolygonRecord>(fs, record);
     if (!r) return 0;
     if (r->mode == 1) PolyFixed(fs, r);
     else PolyInteractive(fs, r);
