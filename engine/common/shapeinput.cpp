@@ -1,5 +1,6 @@
 #include "engine/common/shapeinput.h"
 #include "engine/common/envaccess.h"
+#include "engine/common/pathedit.h"
 #include "engine/common/resmodule.h"
 #include "engine/common/screen.h"
 #include "engine/common/units.h"
@@ -193,17 +194,12 @@ void NVAnchorCentre(short anchor, double px, double py, double hw, double hh, do
 
 int ThreePointCenter(double* cx, double* cy, double* r, double x1, double y1, double x2, double y2,
                      double x3, double y3) {
-    double bx = x2 - x1, by = y2 - y1, qx = x3 - x1, qy = y3 - y1;
-    double det = 2.0 * (bx * qy - by * qx);
-    // Relative to the size of the figure, so that tiny and huge circles are judged alike.
-    double scale = std::max({std::fabs(bx), std::fabs(by), std::fabs(qx), std::fabs(qy)});
-    if (scale == 0.0 || std::fabs(det) <= 1e-12 * scale * scale || !std::isfinite(det)) return 0;
-    double b2 = bx * bx + by * by, q2 = qx * qx + qy * qy;
-    double ux = (qy * b2 - by * q2) / det;
-    double uy = (bx * q2 - qx * b2) / det;
-    if (cx) *cx = x1 + ux;
-    if (cy) *cy = y1 + uy;
-    if (r) *r = std::hypot(ux, uy);
+    NVPoint centre;
+    double radius;
+    if (!NVCircleThrough(NVPoint{x1, y1}, NVPoint{x2, y2}, NVPoint{x3, y3}, &centre, &radius)) return 0;
+    if (cx) *cx = centre.x;
+    if (cy) *cy = centre.y;
+    if (r) *r = radius;
     return 1;
 }
 
