@@ -11,12 +11,14 @@ int ShowDialog(short id) {
     return DispatchHDHFunction(id);
 }
 
-void RunCommand(short id, FuncStatus* status) {
+void RunCommand(short id, const FuncInfo* info, FuncStatus* status) {
     if (gHooks && gHooks->command) gHooks->command(id, status);
+    // A transparent command that reaches the loop has no wait to run inside: it runs through its own
+    // dispatcher all the same, as it would inside the default command's wait.
+    else if (info && info->callable) DispatchCallable(id, status);
     else DispatchHFFunction(id, status);
 }
 
-LocalEnv* CurrentEnv() { return _gLocalEnv; }
 
 bool IsModeSwitch(short id) {
     return id == CMD_DRAWMODE || id == CMD_PANELMODE || id == CMD_PAINTMODE;
@@ -91,7 +93,7 @@ void FuncMainLoop(short first, bool dialogRequest) {
         DoTextMenuStatus(0);
         NewProcessMenuStatus();
 
-        RunCommand(current, &status);
+        RunCommand(current, info, &status);
 
         env = CurrentEnv();
         if (!env) return;

@@ -1,7 +1,6 @@
 // The transparent-command dispatcher: runs a command that the user chose while another command waits
 // for input, and gives the waiting command its point-input state back afterwards.
 #include "commands/dispatch.h"
-#include "commands/currentenv.h"
 #include "commands/dispatchtables.h"
 #include "commands/menustatus.h"
 #include "palettes/toolpalette.h"

@@ -1,7 +1,6 @@
 // The parameter-dialog dispatcher: finds the command's record in the current document's parameter
 // block and hands it to the command's dialog.
 #include "commands/dispatch.h"
-#include "commands/currentenv.h"
 #include "commands/dispatchtables.h"
 #include "commands/menustatus.h"
 #include "palettes/toolpalette.h"
@@ -98,7 +97,7 @@ int CallHF(HFHandler handler, FuncStatus* status, void* record) {
 
 void* CommandRecord(unsigned char* block, short id) {
     const HFRow* row = FindHFRow(id);
-    if (row && (row->steps & ROW_MERGE_RECORD)) return block + NV_MERGE_OBJECTS_OFFSET;
+    if (row && (row->steps & ROW_MERGE_RECORD)) return block + NV_BLOCK_MERGE_OBJECTS;
     void* record = nullptr;
     GetHDHPara(block, id, &record);
     return record;

@@ -2,7 +2,6 @@
 // with the dispatcher's own steps around some of the calls (cursor, default command, kept colour layer,
 // sub-kinds written into the record, refusals), and carries out new, open and the document switch.
 #include "commands/dispatch.h"
-#include "commands/currentenv.h"
 #include "commands/dispatchtables.h"
 #include "commands/docservices.h"
 #include "commands/menustatus.h"
@@ -340,12 +339,12 @@ int DispatchHFFunction(short id, FuncStatus* status) {
             ActivateCursor(CURS_APPLY);
             status->status = CMD_APPLYLENGTH;
             CurveEditMode(0, 1);
-            return CallHF(HF_ApplyLength, status, Block(env) + NV_APPLY_LENGTH_OFFSET);
+            return CallHF(HF_ApplyLength, status, Block(env) + NV_BLOCK_APPLY_LENGTH);
         case 2:
             ActivateCursor(CURS_APPLY);
             status->status = CMD_APPLYANGLE;
             CurveEditMode(0, 1);
-            return CallHF(HF_ApplyAngle, status, Block(env) + NV_APPLY_ANGLE_OFFSET);
+            return CallHF(HF_ApplyAngle, status, Block(env) + NV_BLOCK_APPLY_ANGLE);
         default:
             ActivateCursor(CURS_CURVE_EDIT);
             break;

@@ -36,7 +36,7 @@ enum : signed char {
 enum : unsigned char {
     ROW_KEEPS_LAYER = 1,     // the document's active colour layer is put back after the handler
     ROW_NEEDS_TEMPLATE = 2,  // refused (status untouched) unless the document shows a bitmap template
-    ROW_MERGE_RECORD = 4,    // the handler and its dialog get the combine record at NV_MERGE_OBJECTS_OFFSET
+    ROW_MERGE_RECORD = 4,    // the handler and its dialog get the combine record at NV_BLOCK_MERGE_OBJECTS
 };
 
 // One handler for the identifiers first to last. A row of the command dispatcher without a handler is
@@ -87,13 +87,6 @@ std::span<const CallableRow> CallableRows();
 const HDHRow* FindHDHRow(short id);
 const HFRow* FindHFRow(short id);
 const CallableRow* FindCallableRow(short id);
-
-// Fixed records of the parameter block that some rows pass in place of the command's own record.
-enum : int {
-    NV_MERGE_OBJECTS_OFFSET = 1526,   // the combine record of CMD_MERGEOBJECTS and its kinds
-    NV_APPLY_LENGTH_OFFSET = 5108,    // CMD_APPLYLENGTH's record, taken by the curve sketch tool
-    NV_APPLY_ANGLE_OFFSET = 5122,     // CMD_APPLYANGLE's record
-};
 
 // Test seam: while hooks are set, each handler call of the dispatchers goes to the hook instead of the
 // handler (the hook may call the handler itself). Null members call the handlers directly.

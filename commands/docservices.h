@@ -1,6 +1,6 @@
 // What the command dispatchers need of the application window, the document windows and their
-// palettes: new (CMD_NEWDOC), open (CMD_OPENDOC), making the last activated document current (CMD_SWITCHDOC), and the windows
-// the preferences refresh. The application window registers them once it exists; until then those
+// palettes: new (CMD_NEWDOC), open (CMD_OPENDOC), making the last activated document current
+// (CMD_SWITCHDOC), and the windows the preferences refresh. The application window registers them once it exists; until then those
 // commands find no application object and do nothing, and any member may stay null.
 #pragma once
 

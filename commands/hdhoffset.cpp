@@ -23,7 +23,7 @@ void GetHDHPara(unsigned char* block, short id, void** out) {
 }
 
 unsigned char* CurrentParamBlock() {
-  return _gLocalEnv ? _gLocalEnv->paramBlock : nullptr;
+  return CurrentEnvOrEmpty().paramBlock;
 }
 
 void* GetCurrentHDHPara(short id) {

@@ -8,8 +8,6 @@
 namespace {
 NVTextStyleSave gSave{};
 
-LocalEnv* CurrentEnv() { return _gLocalEnv; }
-
 void SaveStyle(const LocalEnv* env) {
     gSave.angle = env->textAngle;
     gSave.size = env->textSize;
@@ -98,8 +96,8 @@ void SwapPalette(BitmapToolPalette* from, BitmapToolPalette* to) {
 }
 
 void SetShowFillsToggle() {
-    LocalEnv* env = CurrentEnv();
-    if (viewToolPalette && env) viewToolPalette->AdjustToggleButtonHiliteStatusByID(CMD_DOSHOWFILLS, env->showFills);
+    if (viewToolPalette)
+        viewToolPalette->AdjustToggleButtonHiliteStatusByID(CMD_DOSHOWFILLS, CurrentEnvOrEmpty().showFills);
 }
 }  // namespace
 
@@ -140,18 +138,18 @@ void DoTextMenuStatus(short mode) {
 
 void NewProcessMenuStatus() {
     ProcessMenuStatus();
-    LocalEnv* env = CurrentEnv();
+    const LocalEnv& env = CurrentEnvOrEmpty();
     HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
     HMENU bar = frame ? ::GetMenu(frame) : nullptr;
-    if (bar && env) {
-        bool canCopy = env->docWindow && env->selectionCount > 0 && env->mode == DOC_MODE_DRAW;
+    if (bar) {
+        bool canCopy = env.docWindow && env.selectionCount > 0 && env.mode == DOC_MODE_DRAW;
         UINT copyState = MF_BYCOMMAND | (canCopy ? MF_ENABLED : MF_GRAYED);
         ::EnableMenuItem(bar, CMD_CUTTOCLIPBOARD, copyState);
         ::EnableMenuItem(bar, CMD_COPYTOCLIPBOARD, copyState);
-        bool canPaste = env->docWindow && whatFormatIsInClipBoard(env->viewWindow) != 0;
+        bool canPaste = env.docWindow && whatFormatIsInClipBoard(env.viewWindow) != 0;
         ::EnableMenuItem(bar, CMD_PASTEFROMCLIPBOARD, MF_BYCOMMAND | (canPaste ? MF_ENABLED : MF_GRAYED));
     }
-    if (env) ProcessToolPaletteStatus(env->selectionCount > 0, env->selectionInfo);
+    ProcessToolPaletteStatus(env.selectionCount > 0, env.selectionInfo);
 }
 
 void SetActiveCursor(HCURSOR cursor) {

@@ -1,6 +1,5 @@
 // CMD_PREFERENCE, preferences: runs the preference dialog over the document's and the application's
 // settings and brings the display up to date with what changed.
-#include "commands/currentenv.h"
 #include "commands/docservices.h"
 #include "commands/menustatus.h"
 #include "palettes/toolpalette.h"

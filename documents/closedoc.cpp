@@ -5,7 +5,7 @@
 #include "engine/common/common.h"
 
 int HF_CloseDoc(FuncStatus* status, void*) {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     TNVDocWindow* doc = env ? env->docWindowObj : nullptr;
     if (!doc) {
         if (status) status->status = FS_CANCELLED;
@@ -23,7 +23,7 @@ int HF_CloseDoc(FuncStatus* status, void*) {
     env->viewDC = env->viewDC2 = env->viewDC3 = nullptr;
     KillAllTemplates();
     delete doc;  // its destructor makes the next document current
-    if (_gLocalEnv) _gLocalEnv->lastActivity = ::GetTickCount();
+    if (LocalEnv* env = CurrentEnv()) env->lastActivity = ::GetTickCount();
     if (status) status->status = -11;  // leaves the command loop
     return -11;
 }

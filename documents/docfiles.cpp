@@ -34,7 +34,7 @@ std::string FillName(const DrawingDatabase& db, int32_t entity, int depth) {
 // The gradients and stripes (list 12, a stripe by its fill kind) and the patterns (list 11) of the
 // drawing just loaded go into the document's working lists, each name once.
 void HarvestFills() {
-    LocalEnv* env = NVDocEnv();
+    LocalEnv* env = CurrentEnv();
     const DrawingDatabase* db = NVGetCurrentDrawing();
     if (!env || !db) return;
     for (int32_t fill : db->ChainMembers(kHeadGradients)) {

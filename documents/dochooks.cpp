@@ -10,8 +10,6 @@ NVDocFileHooks gHooks;
 void NVSetDocFileHooks(const NVDocFileHooks& hooks) { gHooks = hooks; }
 const NVDocFileHooks& NVGetDocFileHooks() { return gHooks; }
 
-LocalEnv* NVDocEnv() { return _gLocalEnv && _gLocalEnv != &nullLocalEnv ? _gLocalEnv : nullptr; }
-
 void NVDocZoomToPage(double x0, double y0, double x1, double y1, int converted) {
     if (gHooks.zoomToPage) {
         gHooks.zoomToPage(x0, y0, x1, y1, converted);

@@ -28,7 +28,5 @@ const NVDocFileHooks& NVGetDocFileHooks();
 // installs them when it is made.
 void NVInstallDocFileHooks();
 
-// The current document's environment (_gLocalEnv), null when no document is open.
-LocalEnv* NVDocEnv();
 // Zooms to the page as the hook or, without one, the current drawing screen does it.
 void NVDocZoomToPage(double x0, double y0, double x1, double y1, int converted);

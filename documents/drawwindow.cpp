@@ -15,7 +15,6 @@
 namespace {
 constexpr int kMaxHeldActivations = 5;
 
-LocalEnv& Env() { return *_gLocalEnv; }
 ScreenInfo& View() { return **_gDrawScreen; }
 
 TNVDocWindow* DocOf(const TWindow* w) { return w ? dynamic_cast<TNVDocWindow*>(w->GetParent()) : nullptr; }
@@ -77,29 +76,29 @@ void LoadDrawingCursors() {
 }
 
 void LinkDocParamBlock() {
-    LocalEnv& env = Env();
+    LocalEnv* doc = CurrentEnv();
+    if (!doc || !doc->paramBlock) return;
+    LocalEnv& env = *doc;
     unsigned char* b = env.paramBlock;
-    if (!b) return;
     ScreenInfo& v = View();
     auto dbl = [b](int off) { return reinterpret_cast<double*>(b + off); };
     v.pageX = dbl(NV_BLOCK_PAGE);
-    v.pageY = dbl(NV_BLOCK_PAGE + 8);
+    v.pageY = dbl(NV_BLOCK_PAGE_Y);
     v.pageWidth = dbl(NV_BLOCK_PAGE_WIDTH);
     v.pageHeight = dbl(NV_BLOCK_PAGE_HEIGHT);
-    v.mediaX0 = dbl(2912);
-    v.mediaY0 = dbl(2920);
-    v.mediaX1 = dbl(2928);
-    v.mediaY1 = dbl(2936);
-    env.panelSetup = reinterpret_cast<PanelSetupRecord*>(b + 2832);
-    const int panel[5] = {2906, 2944, 2952, 3048, 3056};
-    for (int i = 0; i < 5; ++i) env.panelLinks[i] = b + panel[i];
-    const int links[4] = {3238, 3494, 4196, 4254};
+    v.mediaX0 = dbl(NV_BLOCK_MEDIA);
+    v.mediaY0 = dbl(NV_BLOCK_MEDIA + 8);
+    v.mediaX1 = dbl(NV_BLOCK_MEDIA + 16);
+    v.mediaY1 = dbl(NV_BLOCK_MEDIA + 24);
+    env.panelSetup = reinterpret_cast<PanelSetupRecord*>(b + NV_BLOCK_PANEL_SETUP);
+    for (int i = 0; i < 5; ++i) env.panelLinks[i] = b + NV_BLOCK_PANEL_LINKS[i];
+    const int links[4] = {NV_BLOCK_RULER_ORIGIN, NV_BLOCK_GRID, NV_BLOCK_DIGITIZER, NV_BLOCK_SNAP};
     for (int i = 0; i < 4; ++i) env.blockLinks[i] = b + links[i];
-    env.blockLink3754 = b + 3754;
-    std::memset(b + 3754 + 56, 0, 4);
-    env.blockLink938 = b + 938;
-    env.byteLinks[0] = b + 3808;
-    env.byteLinks[1] = b + 3809;
+    env.blockLink3754 = b + NV_BLOCK_TEXT_SPECS;
+    std::memset(b + NV_BLOCK_TEXT_SPECS_WORD, 0, 4);
+    env.blockLink938 = b + NV_BLOCK_TEXT_SIZE;
+    env.byteLinks[0] = b + NV_BLOCK_TEXT_SPECS_BYTES;
+    env.byteLinks[1] = b + NV_BLOCK_TEXT_SPECS_BYTES + 1;
     env.substrate = reinterpret_cast<RGBColor*>(b + NV_BLOCK_SUBSTRATE);
     env.stepValue = 0.001;
     env.kerningCopy = env.kerningMode;
@@ -115,7 +114,7 @@ void LinkDocParamBlock() {
 }
 
 void InitDrawingView() {
-    LocalEnv& env = Env();
+    const LocalEnv& env = CurrentEnvOrEmpty();
     ScreenInfo& v = View();
     v.scale = 72.0;
     double w = v.pageWidth ? *v.pageWidth : 0.0, h = v.pageHeight ? *v.pageHeight : 0.0;
@@ -135,11 +134,12 @@ void InitDrawingView() {
 }
 
 void KillAllTemplates() {
-    LocalEnv& env = Env();
+    LocalEnv* env = CurrentEnv();
+    if (!env) return;
     // Placed templates come with the bitmap templates; the list is only emptied here.
-    env.templateList = nullptr;
-    env.templateList2 = nullptr;
-    env.currentImage = nullptr;
+    env->templateList = nullptr;
+    env->templateList2 = nullptr;
+    env->currentImage = nullptr;
 }
 
 void ReleaseDocMemory(TNVDocWindow* doc) {
@@ -204,7 +204,7 @@ int TNVDrawWindow::GetDrawArea(RECT* rect) const {
     GlobalEnv* g = gGlobalEnv;
     bool docked = g && g->docked;
     if (docked) rect->left += 32;
-    if (_gLocalEnv->rulersShown) {
+    if (CurrentEnvOrEmpty().rulersShown) {
         rect->left += 16;
         rect->top += 16;
     }
@@ -216,7 +216,9 @@ int TNVDrawWindow::GetDrawArea(RECT* rect) const {
 void TNVDrawWindow::SetupWindow() {
     TFrameWindow::SetupWindow();
     TNVDocWindow* doc = DocOf(this);
-    LocalEnv& env = doc ? doc->Env : Env();
+    LocalEnv* current = CurrentEnv();
+    if (!doc && !current) return;  // a drawing window without a document has nothing to show
+    LocalEnv& env = doc ? doc->Env : *current;
     HDC dc = ::GetDC(Handle);
     env.viewDC = env.viewDC2 = env.viewDC3 = dc;
     env.viewWindow = Handle;
@@ -280,12 +282,12 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
     const unsigned char* b = env.paramBlock;
     env.showColors = Word16(b, NV_BLOCK_SHOW_COLORS);
     env.showFills = Word16(b, NV_BLOCK_SHOW_FILLS);
-    env.blockDisplay[0] = Word16(b, 4376);
-    env.blockDisplay[1] = Word16(b, 5482);
-    env.blockDisplay[2] = Word16(b, 5488);
+    env.blockDisplay[0] = Word16(b, NV_BLOCK_DISPLAY_SWITCH1);
+    env.blockDisplay[1] = Word16(b, NV_BLOCK_SHOW_PREVIEW);
+    env.blockDisplay[2] = Word16(b, NV_BLOCK_SHOW_DIRECTION);
     env.templateShown = Word16(b, NV_BLOCK_TEMPLATE_SHOWN);
-    env.blockDisplay[3] = Word16(b, 4352);
-    std::memcpy(&env.blockDisplay[4], b + 6930, 4);
+    env.blockDisplay[3] = Word16(b, NV_BLOCK_DISPLAY_SWITCH2);
+    std::memcpy(&env.blockDisplay[4], b + NV_BLOCK_HIDE_GUIDES, 4);
     env.untitled = 1;
     env.modified = 0;
 
@@ -357,18 +359,26 @@ void TNVDrawWindow::EvPaint() {
     TNVDocWindow* former = nullptr;
     if (doc && _gLocalEnv != &doc->Env) {
         // A background document paints its own drawing, and the current one stays current.
-        former = _gLocalEnv->docWindowObj;
-        if (_gLocalEnv->viewDC && _gLocalEnv->viewWindow) ::ReleaseDC(_gLocalEnv->viewWindow, _gLocalEnv->viewDC);
-        _gLocalEnv->viewDC = _gLocalEnv->viewDC2 = _gLocalEnv->viewDC3 = nullptr;
+        if (LocalEnv* was = CurrentEnv()) {
+            former = was->docWindowObj;
+            if (was->viewDC && was->viewWindow) ::ReleaseDC(was->viewWindow, was->viewDC);
+            was->viewDC = was->viewDC2 = was->viewDC3 = nullptr;
+        }
         doc->DocEnvToLocalEnv();
         if (!doc->Env.viewDC && doc->Env.viewWindow)
             doc->Env.viewDC = doc->Env.viewDC2 = doc->Env.viewDC3 = ::GetDC(doc->Env.viewWindow);
     }
-    LocalEnv& env = Env();
     RECT client;
     ::GetClientRect(Handle, &client);
     int W = client.right - client.left, H = client.bottom - client.top;
     PAINTSTRUCT ps;
+    LocalEnv* current = CurrentEnv();
+    if (!current) {  // no document: nothing to draw, the window is only validated
+        ::BeginPaint(Handle, &ps);
+        ::EndPaint(Handle, &ps);
+        return;
+    }
+    LocalEnv& env = *current;
     if (env.scrolling) {
         ScreenInfo& v = View();
         double w = v.x2 - v.x1, h = v.y1 - v.y2;
@@ -454,7 +464,9 @@ long TNVDrawWindow::ThumbToPosition(int thumb, long range) {
 void TNVDrawWindow::Scroll(bool vertical, UINT code, int thumb) {
     TScroller* s = Scroller;
     if (!s) return;
-    LocalEnv& env = Env();
+    LocalEnv* current = CurrentEnv();
+    if (!current) return;
+    LocalEnv& env = *current;
     env.scrolling = 1;
     int keptLine = vertical ? s->YLine : s->XLine;
     long keptPage = vertical ? s->YPage : s->XPage;
@@ -497,7 +509,9 @@ void TNVDrawWindow::EvHScroll(UINT code, UINT pos, HWND) { Scroll(false, code, s
 void TNVDrawWindow::EvVScroll(UINT code, UINT pos, HWND) { Scroll(true, code, static_cast<int>(pos)); }
 
 void TNVDrawWindow::MouseToDrawing(LPARAM lp) {
-    LocalEnv& env = Env();
+    LocalEnv* current = CurrentEnv();
+    if (!current) return;
+    LocalEnv& env = *current;
     ScreenInfo& v = View();
     v.ScreenToDrawing(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)), &env.lastMouseX, &env.lastMouseY);
     v.GetGridSnapCoord(&env.lastMouseX, &env.lastMouseY);
@@ -573,8 +587,8 @@ LRESULT TNVDrawWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 bool TNVDrawWindow::CanClose() {
-    LocalEnv* env = DocOf(this) ? &DocOf(this)->Env : _gLocalEnv;
-    if (!Handle || !env->modified) return true;
+    LocalEnv* env = DocOf(this) ? &DocOf(this)->Env : CurrentEnv();
+    if (!Handle || !env || !env->modified) return true;
     char title[256] = "", format[256] = "", text[600];
     GetResString(6059, title, sizeof title);
     if (!GetResString(6016, format, sizeof format)) std::snprintf(format, sizeof format, "%s", "%s");

@@ -63,7 +63,7 @@ void LeaveFolder(const char* chosen) {
 
 HWND ClientWindow() {
     if (gAppWindow && gAppWindow->GetHandle()) return gAppWindow->GetHandle();
-    HWND doc = _gLocalEnv ? _gLocalEnv->docWindow : nullptr;
+    HWND doc = CurrentEnvOrEmpty().docWindow;
     return doc ? ::GetParent(doc) : nullptr;
 }
 
@@ -243,7 +243,7 @@ bool NameIsOpen(const char* path) {
         if (::lstrcmpiA(text, path) == 0) open = true;
     });
     if (open) {
-        HWND owner = _gLocalEnv ? _gLocalEnv->docWindow : nullptr;
+        HWND owner = CurrentEnvOrEmpty().docWindow;
         NVMessageBox(ResText(12128).c_str(), MB_OK, owner);
     }
     return open;

@@ -12,7 +12,7 @@
 
 int HF_MergeDoc(FuncStatus* status, void*) {
     status->status = FS_CANCELLED;
-    LocalEnv* env = NVDocEnv();
+    LocalEnv* env = CurrentEnv();
     DrawingDatabase* db = NVGetCurrentDrawing();
     if (!env || !db) return 0;
     const int32_t layer = env->activeLayer;

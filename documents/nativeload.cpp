@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "documents/dochooks.h"
+#include "engine/common/envcells.h"
 #include "engine/common/files.h"
 #include "engine/common/filemsg.h"
 #include "engine/common/messages.h"
@@ -112,7 +113,7 @@ int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selector) {
     } else {
         read = _ReadNorvaneDrawing(src, 0, 0, 0, 0, selector);
         NVDocZoomToPage(px, py, px + pw, py + ph, converted ? 1 : 0);
-        if (LocalEnv* env = NVDocEnv()) {
+        if (LocalEnv* env = CurrentEnv()) {
             env->untitled = 0;
             // A converted drawing is not yet saved in the current format.
             env->modified = converted ? 1 : 0;

@@ -1,4 +1,5 @@
 #include "documents/oldformat.h"
+#include "engine/common/geometry.h"
 
 #include <cmath>
 #include <cstring>
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr int kOurs = IO_CODE_OURS;
-constexpr double kPi = 3.14159265358979323846;
 
 struct State {
   std::vector<unsigned char> records;  // slots x 54 bytes
@@ -202,7 +202,7 @@ const char* Convert25Error() { return g.error.c_str(); }
 
 namespace {
 
-double Deg(double rad) { return rad * 180.0 / kPi; }
+double Deg(double rad) { return rad * 180.0 / NV_PI; }
 bool Same(double a, double b) { return std::fabs(a - b) <= 1e-8; }
 
 // A command with its data, written through the context.

@@ -39,7 +39,7 @@ short LastSaveAsType() { return gPrefs ? gPrefs->lastSaveAsType : 0; }
 }  // namespace
 
 int SaveCurrentDrawing(int previewFlag) {
-    LocalEnv* env = NVDocEnv();
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->viewWindow) return 0;
     if (!env->untitled) {
         int r = SaveSignDrawing(env->path, 0, env->savePreview);
@@ -59,7 +59,7 @@ int SaveCurrentDrawing(int previewFlag) {
 }
 
 int SaveSelectionAsClipArt(int previewFlag) {
-    LocalEnv* env = NVDocEnv();
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->viewWindow) return 0;
     std::string title = ResText(6014);
     char name[MAX_PATH] = "";
@@ -80,7 +80,7 @@ int HF_SaveDoc(FuncStatus* status, void* record) {
     auto* r = static_cast<SaveDocRecord*>(record);
     ClearAllAttentions();
     ResetSelectStack();
-    LocalEnv* env = NVDocEnv();
+    LocalEnv* env = CurrentEnv();
     if (SaveCurrentDrawing(r && r->previewFlag > 0 ? 1 : 0) && env) {
         // What was saved cannot be undone past.
         FreeUndoMemory();
@@ -96,7 +96,7 @@ int HF_SaveAsDoc(FuncStatus* status, void* record) {
     auto* r = static_cast<SaveAsDocRecord*>(record);
     int preview = r && r->previewFlag > 0 ? 1 : 0;
     int result = 0;
-    LocalEnv* env = NVDocEnv();
+    LocalEnv* env = CurrentEnv();
     if (r && r->saveSelection) {
         r->saveSelection = 0;
         SetCommandText(82);
@@ -132,7 +132,7 @@ int HF_SaveAsDoc(FuncStatus* status, void* record) {
 
 int HF_RevertDoc(FuncStatus* status, void*) {
     if (status) status->status = FS_CANCELLED;
-    LocalEnv* env = NVDocEnv();
+    LocalEnv* env = CurrentEnv();
     if (!env) return 1;
     env->lastActivity = ::GetTickCount();
     TNVDocWindow* doc = env->docWindowObj;

@@ -7,6 +7,7 @@
 
 #include "documents/dochooks.h"
 #include "engine/common/attention.h"
+#include "engine/common/envcells.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/files.h"
 #include "engine/common/filemsg.h"
@@ -226,6 +227,6 @@ int SaveSignDrawing(char* path, short type, int previewFlag) {
         return 0;
     }
     if (type == kVecNative)
-        if (LocalEnv* env = NVDocEnv()) env->modified = 0;
+        if (LocalEnv* env = CurrentEnv()) env->modified = 0;
     return 1;
 }

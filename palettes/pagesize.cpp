@@ -1,5 +1,4 @@
 #include "palettes/pagesize.h"
-#include "commands/currentenv.h"
 #include "engine/common/common.h"
 #include "engine/resources/resids.h"
 #include "palettes/viewlayout.h"

@@ -1,6 +1,7 @@
 #include "palettes/palettecreate.h"
 #include "palettes/palettesettings.h"
 #include "palettes/paletteenv.h"
+#include "palettes/doccolorbar.h"
 #include "engine/common/common.h"
 #include "framework/window.h"
 
@@ -117,6 +118,7 @@ void DocumentPalettes::Destroy() {
     delete plot;
     delete paint;
     delete view;
+    delete colorBar;
     delete cmdInfo;
     *this = DocumentPalettes{};
 }
@@ -129,14 +131,17 @@ bool MakeDocumentPalettes(TWindow* owner, DocumentPalettes& out) {
     out.plot = CreatePlotToolPalette(owner, handle);
     out.paint = CreatePaintToolPalette(owner, handle);
     out.view = CreateViewToolPalette(owner, handle);
+    out.colorBar = CreateFloatColorBar(owner, handle);
     out.cmdInfo = CreateFloatCmdInfo(owner, handle);
-    bool ok = out.draw && out.plot && out.paint && out.view && out.cmdInfo;
+    bool ok = out.draw && out.plot && out.paint && out.view && out.colorBar && out.cmdInfo;
     for (BitmapToolPalette* p : {out.draw, out.plot, out.paint, out.view}) {
         if (!ok) break;
         p->SetActiveIndex(0);
         ok = p->Create();
         if (ok) p->Show(SW_HIDE, 0);
     }
+    if (ok) ok = out.colorBar->Create();
+    if (ok) out.colorBar->show(SW_HIDE, 0);
     if (ok) ok = out.cmdInfo->Create();
     if (ok) {
         out.cmdInfo->show(SW_HIDE, 0);

@@ -1,6 +1,5 @@
 // Units, the ruler origin, the rulers, the grid and snapping: commands that run inside a waiting
 // command and end done.
-#include "commands/currentenv.h"
 #include "commands/handlers.h"
 #include "engine/common/common.h"
 #include "framework/window.h"

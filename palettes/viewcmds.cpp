@@ -1,7 +1,6 @@
 // The view commands: pan, zoom (click, box, all), zoom in and out, previous view, redraw, measure and
 // the display switches. All but measure run inside a waiting command and end done, so that it goes on.
 #include "palettes/viewcmds.h"
-#include "commands/currentenv.h"
 #include "commands/handlers.h"
 #include "commands/menustatus.h"
 #include "engine/common/common.h"

@@ -1,5 +1,4 @@
 #include "palettes/viewlayout.h"
-#include "commands/currentenv.h"
 #include "engine/common/common.h"
 #include "framework/window.h"
 

@@ -23,7 +23,6 @@ TNVAppWindow* gAppWindow = nullptr;
 int ChildCount = 0;
 
 namespace {
-LocalEnv* CurrentEnv() { return _gLocalEnv; }
 
 // The untitled name n from resource string 8223 (its first seven characters) and ".NV". The number
 // is formatted on its own, so a "%" in the resource text is never taken as a format.
@@ -74,7 +73,7 @@ const NVDocumentServices kServices = {
     [] { if (gAppWindow) gAppWindow->NewFile(); },
     [] { if (gAppWindow) gAppWindow->OpenFile(); },
     []() -> TNVDocWindow* { return gAppWindow ? gAppWindow->ActiveDoc : nullptr; },
-    []() -> TNVDocWindow* { return _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr; },
+    []() -> TNVDocWindow* { return CurrentEnvOrEmpty().docWindowObj; },
     GetPalettesPos, SetPalettesPos, NVStoreCurrentMainPalette, NVDocEnvToLocalEnv, NVPaintCurrentDrawWindow,
     [](TNVDocWindow* doc, int command) { if (doc) doc->ShowFloatPalettes(command); },
     NVCurrentScrollStep, NVRedrawRulers,
@@ -166,7 +165,7 @@ HMENU BarPopupAt(int position) {
     HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
     HMENU bar = frame ? ::GetMenu(frame) : nullptr;
     if (!bar) return nullptr;
-    HWND doc = _gLocalEnv ? _gLocalEnv->docWindow : nullptr;
+    HWND doc = CurrentEnvOrEmpty().docWindow;
     if (doc && ::IsWindow(doc) && ::IsZoomed(doc)) ++position;
     return ::GetSubMenu(bar, position);
 }

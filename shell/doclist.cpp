@@ -20,7 +20,7 @@ int RecentCounter = 0;
 
 bool SameText(const char* a, const char* b) { return a && b && ::lstrcmpiA(a, b) == 0; }
 
-HWND CurrentDocHandle() { return _gLocalEnv ? _gLocalEnv->docWindow : nullptr; }
+HWND CurrentDocHandle() { return CurrentEnvOrEmpty().docWindow; }
 
 // A maximised document puts its system menu first on the bar.
 HMENU BarPopup(int position) {
@@ -307,12 +307,12 @@ void DeleteLastDoc() {
     NVDocDelete(doc);
     TNVDocWindow* last = gChildList->GetLastDoc();
     if (!last) {
-        if (_gLocalEnv) _gLocalEnv->docWindow = nullptr;
+        if (LocalEnv* env = CurrentEnv()) env->docWindow = nullptr;
         hasOld = 0;
         return;
     }
     NVDocMakeCurrent(last);
-    if (LocalEnv* env = _gLocalEnv) {
+    if (LocalEnv* env = CurrentEnv()) {
         if (!env->viewDC && env->viewWindow) env->viewDC = env->viewDC2 = env->viewDC3 = ::GetDC(env->viewWindow);
         if (env->viewWindow) ::InvalidateRect(env->viewWindow, nullptr, TRUE);
     }

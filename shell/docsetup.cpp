@@ -25,12 +25,12 @@ TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileTyp
     const NVDocumentServices* s = NVGetDocumentServices();
     bool maximise = true;
     TNVDocWindow* previous = nullptr;
-    if (_gLocalEnv && _gLocalEnv->docWindow) {
+    if (LocalEnv* current = CurrentEnv(); current && current->docWindow) {
         if (s && s->StoreMainPalette) s->StoreMainPalette();
         if (s && s->GetPalettesPos) s->GetPalettesPos();
         FlushMenuIcon(1);
-        previous = _gLocalEnv->docWindowObj;
-        maximise = ::IsZoomed(_gLocalEnv->docWindow) != 0;
+        previous = current->docWindowObj;
+        maximise = ::IsZoomed(current->docWindow) != 0;
     }
     TNVDocWindow* doc = nullptr;
     // A document whose set-up failed goes whole: its window, its palettes, its working files and its

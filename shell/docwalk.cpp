@@ -4,7 +4,6 @@
 #include <vector>
 
 namespace {
-LocalEnv* CurrentEnv() { return _gLocalEnv; }
 HWND ClientHandle() { return gAppWindow ? gAppWindow->GetHandle() : nullptr; }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "palettes/palettecreate.h"
 #include "palettes/palettesettings.h"
 #include "commands/handlers.h"
+#include "commands/menustatus.h"
 #include "engine/common/common.h"
 #include "engine/resources/resids.h"
 #include <algorithm>
@@ -101,7 +102,7 @@ HMENU EffectsPopup() {
     HMENU bar = frame ? ::GetMenu(frame) : nullptr;
     if (!bar) return nullptr;
     int pos = NV_MENUPOS_EFFECTS;
-    HWND doc = _gLocalEnv ? _gLocalEnv->docWindow : nullptr;
+    HWND doc = CurrentEnvOrEmpty().docWindow;
     if (doc && ::IsWindow(doc) && ::IsZoomed(doc)) ++pos;
     return ::GetSubMenu(bar, pos);
 }
@@ -337,6 +338,11 @@ LRESULT TNVMDIFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
             NVRequestExit(ClientWnd->GetHandle());
             return 0;
         }
+        break;
+    case WM_INITMENU:
+        // The menu opens, or one of its keys is about to be translated: the items say what can be done
+        // now, also after the drawing changed while a command kept running (the sides of a polygon).
+        if (_gLocalEnv && _gLocalEnv->docWindow) NewProcessMenuStatus();
         break;
     case WM_DEVMODECHANGE:
         EvDevModeChange(reinterpret_cast<const char*>(lp));

@@ -9,7 +9,6 @@
 #include "engine/common/common.h"
 
 namespace {
-LocalEnv* CurrentEnv() { return _gLocalEnv; }
 
 // Menu items that work without a document.
 const UINT kNoDocumentItems[] = {CMD_APP_NEWFILE, CMD_APP_OPENFILE, CMD_APP_ABOUTINFO, CMD_APP_NORVAHELP,
@@ -51,8 +50,11 @@ void NVUpdateMenuBar(HWND frame) {
     if (!bar) return;
     bool docOpen = gAppWindow && gAppWindow->IsAnyDocOpened();
     if (docOpen) {
-        ::EnableMenuItem(bar, 20480, MF_BYCOMMAND | MF_GRAYED);
-        ::EnableMenuItem(bar, 20481, MF_BYCOMMAND | MF_GRAYED);
+        // New and Open stay enabled: with a drawing open the routing queues them as its commands
+        // (the running command ends first), and New refuses a fifth drawing itself. Greyed, they
+        // and their accelerators would leave no way to open a second drawing.
+        ::EnableMenuItem(bar, CMD_APP_NEWFILE, MF_BYCOMMAND | MF_ENABLED);
+        ::EnableMenuItem(bar, CMD_APP_OPENFILE, MF_BYCOMMAND | MF_ENABLED);
         ::EnableMenuItem(bar, CMD_CLOSEDOC, MF_BYCOMMAND | MF_ENABLED);
     } else {
         DisableAllMenus(bar);

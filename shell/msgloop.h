@@ -6,7 +6,7 @@
 // Offers a message to the application's accelerators and modeless dialogs; handed to the engine so
 // that its own message loops do the same. Non-zero when the message was taken.
 int NVProcessAppMsg(MSG* msg);
-// The end command (24310): asks every document to close; the program ends once none is open.
+// The end command (CMD_ENDPROGRAM): asks every document to close; the program ends once none is open.
 // The main loop calls it, and so does the frame when the command reaches it through a command's own
 // wait for input.
 void NVRequestExit(HWND client);

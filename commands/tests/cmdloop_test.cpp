@@ -2,6 +2,7 @@
 #include "commands/cmdloop.h"
 #include "engine/common/common.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -46,10 +47,12 @@ struct LoopFixture : ::testing::Test {
     std::vector<short> dialogs;
     std::vector<short> flagsSeen;
     int dialogAnswer = 1;
+    std::function<void()> onDialog;
     std::vector<std::pair<int, FuncInfo>> savedRows;
 
     static int Dialog(short id) {
         self->dialogs.push_back(id);
+        if (self->onDialog) self->onDialog();
         return self->dialogAnswer;
     }
     static int Command(short id, FuncStatus* status) {
@@ -113,7 +116,7 @@ TEST_F(LoopFixture, RunsEachNextCommandByTheStatusItLeft) {
     Row(CMD_DRAWCIRCLE);
     script = {{-2}, {-2}, {CMD_DRAWCIRCLE}, {-2}, {-3}, {3000}};
     FuncMainLoop(CMD_DRAWOVAL);
-    // 1040 repeats after done; 1045 (chosen meanwhile) goes back to the default when done.
+    // The oval repeats after done; the circle (chosen meanwhile) goes back to the default when done.
     EXPECT_EQ(ran, (std::vector<short>{CMD_DRAWOVAL, CMD_DRAWOVAL, CMD_DRAWOVAL, CMD_DRAWCIRCLE, CMD_SKETCH,
                                        CMD_SKETCH}));
     EXPECT_TRUE(script.empty());
@@ -148,6 +151,38 @@ TEST_F(LoopFixture, EndsWhenTheDocumentGoes) {
     EXPECT_EQ(script.size(), 1u);
 }
 
+// Without a document nothing runs and nothing is written into the placeholder that stands for "no
+// document", also when the running command's document goes (a close) and the placeholder becomes
+// current in the middle of a run.
+TEST_F(LoopFixture, ThePlaceholderOfNoDocumentIsNeverWritten) {
+    Row(CMD_SKETCH);
+    Row(CMD_DRAWOVAL).hasDialog = 1;
+    std::vector<unsigned char> before(sizeof nullLocalEnv);
+    std::memcpy(before.data(), &nullLocalEnv, before.size());
+    auto untouched = [&] { return std::memcmp(&nullLocalEnv, before.data(), before.size()) == 0; };
+
+    _gLocalEnv = &nullLocalEnv;
+    FuncMainLoop(CMD_DRAWOVAL, true);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(untouched()) << "no document";
+
+    _gLocalEnv = &env;
+    script = {{CMD_DRAWCIRCLE, 0, [] { _gLocalEnv = &nullLocalEnv; }}};
+    FuncMainLoop(CMD_SKETCH);
+    EXPECT_EQ(ran, std::vector<short>{CMD_SKETCH});
+    EXPECT_TRUE(untouched()) << "the document closed by its command";
+
+    _gLocalEnv = &env;
+    ran.clear();
+    dialogAnswer = 0;
+    onDialog = [] { _gLocalEnv = &nullLocalEnv; };
+    FuncMainLoop(CMD_DRAWOVAL);
+    EXPECT_EQ(dialogs, std::vector<short>{CMD_DRAWOVAL});
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(untouched()) << "the document closed while its dialog was open";
+}
+
 TEST_F(LoopFixture, ModeSwitchesAreNotHighlightedOtherCommandsAre) {
     std::vector<short> highlighted;
     static std::vector<short>* sink = nullptr;
@@ -180,14 +215,14 @@ TEST_F(LoopFixture, TheSelectionStaysOnlyForCommandsThatWorkOnIt) {
     flagsSeen.clear();
     FuncMainLoop(CMD_DRAWOVAL);
     EXPECT_EQ(ran, (std::vector<short>{CMD_DRAWOVAL, CMD_DRAWCIRCLE}));
-    EXPECT_EQ(db.SelectionCount(), 0u) << "1045 does not keep the selection";
+    EXPECT_EQ(db.SelectionCount(), 0u) << "the circle does not keep the selection";
     EXPECT_EQ(env.selectionCount, 0u) << "and the document's count follows";
 
     db.InsertSelection(oval);
     ran.clear();
     script = {{-10}};
     FuncMainLoop(CMD_DRAWOVAL);
-    EXPECT_EQ(db.SelectionCount(), 1u) << "1040 keeps it";
+    EXPECT_EQ(db.SelectionCount(), 1u) << "the oval keeps it";
     NVSetCurrentDrawing(nullptr);
 }
 

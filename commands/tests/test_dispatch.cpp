@@ -1,6 +1,5 @@
 // The three dispatchers: every identifier of their tables reaches the handler its row names with the
 // right record, the steps around the calls happen, and unknown identifiers fall back.
-#include "commands/currentenv.h"
 #include "commands/dispatch.h"
 #include "commands/dispatchtables.h"
 #include "commands/docservices.h"
@@ -121,7 +120,7 @@ TEST_F(DispatchTest, EveryDialogRowGetsItsRecordAndAnswers) {
         EXPECT_EQ(DispatchHDHFunction(row.id), row.id % 2) << row.id;
         ASSERT_EQ(calls.size(), 1u) << row.id;
         EXPECT_EQ(calls[0].handler, row.fn ? Fn(row.fn) : Fn(row.fn16)) << row.id;
-        void* expected = row.id == CMD_MERGEOBJECTS ? block.data() + NV_MERGE_OBJECTS_OFFSET : Record(row.id);
+        void* expected = row.id == CMD_MERGEOBJECTS ? block.data() + NV_BLOCK_MERGE_OBJECTS : Record(row.id);
         EXPECT_EQ(calls[0].record, expected) << row.id;
     }
 }
@@ -171,7 +170,8 @@ TEST_F(DispatchTest, EveryCommandRowReachesItsHandler) {
             ASSERT_EQ(calls.size(), 1u) << id;
             EXPECT_EQ(calls[0].handler, Fn(row.fn)) << id;
             EXPECT_EQ(calls[0].status, &st) << id;
-            void* expected = id >= CMD_MERGEOBJECTS && id <= CMD_MERGEOBJECTS_SIMPLE ? block.data() + NV_MERGE_OBJECTS_OFFSET : Record(short(id));
+            bool combine = id >= CMD_MERGEOBJECTS && id <= CMD_MERGEOBJECTS_SIMPLE;
+            void* expected = combine ? block.data() + NV_BLOCK_MERGE_OBJECTS : Record(short(id));
             EXPECT_EQ(calls[0].record, expected) << id;
         }
     }
@@ -273,7 +273,7 @@ TEST_F(DispatchTest, CombineKindsAndTheStoredKind) {
         {CMD_MERGEOBJECTS_EXCLUDE, 3}, {CMD_MERGEOBJECTS_KIND4, 4}, {CMD_MERGEOBJECTS_FUSE, 4},
         {CMD_MERGEOBJECTS_SIMPLE, 5},
     };
-    const int kindAt = NV_MERGE_OBJECTS_OFFSET + 4;
+    const int kindAt = NV_BLOCK_MERGE_OBJECTS + 4;
     for (auto& c : cases) {
         FuncStatus st{};
         DispatchHFFunction(c.id, &st);
@@ -288,7 +288,10 @@ TEST_F(DispatchTest, CombineKindsAndTheStoredKind) {
 
 TEST_F(DispatchTest, EffectsKeepTheActiveColourLayer) {
     effect = [](FuncStatus*) { current->env.activeLayer = 99; };
-    for (short id : {CMD_DRAWINLINE, CMD_DRAWOUTLINE, CMD_MERGEOBJECTS, CMD_MERGEOBJECTS_INTERSECT, CMD_MERGEOBJECTS_SIMPLE, CMD_DROPSHADOW, CMD_BLOCKSHADOW, CMD_CASTSHADOW, CMD_PERSPECTIVESHADOW, CMD_STROKE, CMD_STRIPE, CMD_RADIENTSTRIPE, CMD_CIRCULARSTRIPE, CMD_GRADIENTSTRIPE}) {
+    for (short id : {CMD_DRAWINLINE, CMD_DRAWOUTLINE, CMD_MERGEOBJECTS, CMD_MERGEOBJECTS_INTERSECT,
+                     CMD_MERGEOBJECTS_SIMPLE, CMD_DROPSHADOW, CMD_BLOCKSHADOW, CMD_CASTSHADOW,
+                     CMD_PERSPECTIVESHADOW, CMD_STROKE, CMD_STRIPE, CMD_RADIENTSTRIPE, CMD_CIRCULARSTRIPE,
+                     CMD_GRADIENTSTRIPE}) {
         env.activeLayer = 5;
         FuncStatus st{};
         DispatchHFFunction(id, &st);
@@ -376,8 +379,8 @@ TEST_F(DispatchTest, RefusalsLeaveTheStatus) {
 
 TEST_F(DispatchTest, CurveSketchHandsOverToApplyLengthOrAngle) {
     struct { short mode; const void* fn; int offset; short status; } cases[] = {
-        {1, Fn(HF_ApplyLength), NV_APPLY_LENGTH_OFFSET, CMD_APPLYLENGTH},
-        {2, Fn(HF_ApplyAngle), NV_APPLY_ANGLE_OFFSET, CMD_APPLYANGLE},
+        {1, Fn(HF_ApplyLength), NV_BLOCK_APPLY_LENGTH, CMD_APPLYLENGTH},
+        {2, Fn(HF_ApplyAngle), NV_BLOCK_APPLY_ANGLE, CMD_APPLYANGLE},
     };
     for (auto& c : cases) {
         CurveEditMode(c.mode, 1);
@@ -396,7 +399,8 @@ TEST_F(DispatchTest, CurveSketchHandsOverToApplyLengthOrAngle) {
 }
 
 TEST_F(DispatchTest, EditedTextStyleBecomesTheNewTextStyleWithNothingSelected) {
-    struct { short id; bool transparent; } cases[] = {{CMD_TEXTSPECS, false}, {CMD_CHANGEFONT, true}, {CMD_MODIFYSIZE, true}, {CMD_CHANGERIGHTJUSTIFY, true}};
+    struct { short id; bool transparent; } cases[] = {
+        {CMD_TEXTSPECS, false}, {CMD_CHANGEFONT, true}, {CMD_MODIFYSIZE, true}, {CMD_CHANGERIGHTJUSTIFY, true}};
     for (auto& c : cases) {
         for (unsigned selected : {0u, 3u}) {
             env.selectionCount = selected;

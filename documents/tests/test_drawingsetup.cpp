@@ -4,6 +4,7 @@
 #include "documents/tests/old25fixture.h"
 #include "palettes/viewlayout.h"
 #include "shell/prefs.h"
+#include "shell/msgloop.h"
 
 namespace {
 
@@ -27,14 +28,14 @@ struct SwitchMenu {
 
 TEST_F(DrawingSetup, AnImportedDrawingHasNothingToUndoAndIsNotModified) {
     SwitchMenu menus(frame->GetHandle());
-    ::CheckMenuItem(menus.menu, 1700, MF_BYCOMMAND | MF_CHECKED);  // left over from another drawing
+    ::CheckMenuItem(menus.menu, CMD_TOGGLERULER, MF_BYCOMMAND | MF_CHECKED);  // left over from another drawing
     TNVDocWindow* doc = ImportHPGL(Path("import.plt"), "IN;SP1;PU0,0;PD1016,1016;PD2032,0;PU0,2032;PD1016,2032;");
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(doc->Drawing->ChainMembers(doc->Drawing->WorkListHead()).size(), 2u);
     EXPECT_EQ(doc->Env.untitled, 1);
     EXPECT_EQ(doc->Env.modified, 0);
     EXPECT_EQ(doc->Drawing->UndoSteps(), 0u);
-    EXPECT_FALSE(menus.Checked(1700));  // the menus show this drawing's switches
+    EXPECT_FALSE(menus.Checked(CMD_TOGGLERULER));  // the menus show this drawing's switches
 
     // Undo right away leaves the import alone; closing asks nothing.
     NVMessageRecorder rec;
@@ -145,4 +146,19 @@ TEST_F(DrawingSetup, KeptDefaultsOutOfRangeGiveTheEnginesOwn) {
     EXPECT_EQ(Current()->Env.textSize, 0.0);
 }
 
+}  // namespace
+
+namespace {
+// With a drawing open the user can still start or open another one from the File menu.
+TEST_F(DrawingSetup, WithADrawingOpenNewOpenAndCloseStayEnabled) {
+    HMENU bar = CreateNVMenu();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(::SetMenu(frame->GetHandle(), bar));
+    ASSERT_NE(NewDrawing(), nullptr);
+    for (UINT id : {UINT(CMD_APP_NEWFILE), UINT(CMD_APP_OPENFILE), UINT(CMD_CLOSEDOC)})
+        ::EnableMenuItem(bar, id, MF_BYCOMMAND | MF_GRAYED);
+    NVUpdateMenuBar(frame->GetHandle());
+    for (UINT id : {UINT(CMD_APP_NEWFILE), UINT(CMD_APP_OPENFILE), UINT(CMD_CLOSEDOC)})
+        EXPECT_FALSE(::GetMenuState(bar, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) << id << " is greyed";
+}
 }  // namespace

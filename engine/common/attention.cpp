@@ -25,7 +25,6 @@ struct Marks {
 
 std::map<const LocalEnv*, Marks> gMarks;
 
-LocalEnv* Env() { return _gLocalEnv == &nullLocalEnv ? nullptr : _gLocalEnv; }
 
 void FreeSave(Marks& m) {
     if (m.saveDC) {
@@ -73,7 +72,7 @@ LONG Pixel(double v) { return static_cast<LONG>(std::floor(std::clamp(v, -30000.
 }  // namespace
 
 void InitAttBitmap(HDC) {
-    if (LocalEnv* env = Env()) {
+    if (LocalEnv* env = CurrentEnv()) {
         auto it = gMarks.find(env);
         if (it == gMarks.end()) return;
         FreeSave(it->second);
@@ -82,7 +81,7 @@ void InitAttBitmap(HDC) {
 }
 
 void ClearAllAttentions() {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env) return;
     auto it = gMarks.find(env);
     if (it == gMarks.end() || it->second.rects.empty()) return;
@@ -103,7 +102,7 @@ void ClearAllAttentions() {
 }
 
 void DrawStackAttentions() {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env) return;
     ClearAllAttentions();
     DrawingDatabase* db = NVGetCurrentDrawing();
@@ -132,7 +131,7 @@ void DrawStackAttentions() {
 }
 
 void DoStageDrawFunc(int stage) {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env) return;
     if (stage == 4) {
         bool shown = NVAttentionCount() > 0;
@@ -147,7 +146,7 @@ void DoStageDrawFunc(int stage) {
 }
 
 void NVForgetAttentions(const RECT* rect) {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env) return;
     auto it = gMarks.find(env);
     if (it == gMarks.end()) return;
@@ -163,7 +162,7 @@ void NVForgetAttentions(const RECT* rect) {
 }
 
 int NVAttentionCount() {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env) return 0;
     auto it = gMarks.find(env);
     return it == gMarks.end() ? 0 : static_cast<int>(it->second.rects.size());

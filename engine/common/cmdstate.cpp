@@ -10,7 +10,6 @@ RGBColor gCurrentColor{0, 0, 0};
 RGBColor gPanelColorValue{255, 255, 255};
 bool gPaletteSelection = false;
 
-LocalEnv* CurrentEnv() { return _gLocalEnv; }
 }  // namespace
 
 RGBColor* gCurrColor = nullptr;

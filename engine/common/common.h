@@ -10,6 +10,7 @@
 #include "engine/common/entities.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/outline.h"
+#include "engine/common/geometry.h"
 #include "engine/common/scriptfmt.h"
 #include "engine/common/fonts.h"
 #include "engine/common/textstyle.h"
@@ -49,3 +50,4 @@
 #include "engine/common/attention.h"
 #include "engine/common/winkind.h"
 #include "engine/common/imagerec.h"
+#include "engine/common/libfiles.h"

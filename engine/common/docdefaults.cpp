@@ -13,7 +13,6 @@ NVNewTextStyle gNewTextStyle = kEngineTextStyle;
 constexpr double kFirstPageWidth = 24.0, kFirstPageHeight = 12.0;  // inches
 constexpr double kMaxStep = 1000.0;                                // inches
 
-LocalEnv* Current() { return (_gLocalEnv && _gLocalEnv != &nullLocalEnv) ? _gLocalEnv : nullptr; }
 ScreenInfo* Screen() { return _gDrawScreen && *_gDrawScreen ? *_gDrawScreen : nullptr; }
 
 bool Kept() {
@@ -110,8 +109,8 @@ void NVBlockDefaults(unsigned char* block) {
 }
 
 void DocCopyFromPrefs() {
-    LocalEnv* env = _gLocalEnv;
-    if (!env || env == &nullLocalEnv || !Kept()) return;
+    LocalEnv* env = CurrentEnv();
+    if (!env || !Kept()) return;
     const NVDocDefaults d = KeptDefaults();
     env->rulersShown = Switch(d.rulersShown);
     env->gridShown = Switch(d.gridShown);
@@ -127,11 +126,11 @@ void SetDefaultHDHPrefs(unsigned char* block, int flag) {
 }
 
 void DrawCopyFromPrefs() {
-    if (Current() && Kept()) TakeScreenDefaults(KeptDefaults());
+    if (CurrentEnv() && Kept()) TakeScreenDefaults(KeptDefaults());
 }
 
 void TextStyleNewToCur() {
-    LocalEnv* env = Current();
+    LocalEnv* env = CurrentEnv();
     if (!env) return;
     const NVNewTextStyle s = NVGetNewTextStyle();
     env->fontFamily = s.fontFamily;
@@ -143,7 +142,7 @@ void TextStyleNewToCur() {
 }
 
 void NVKeepDocumentDefaults() {
-    const LocalEnv* env = Current();
+    const LocalEnv* env = CurrentEnv();
     const ScreenInfo* screen = Screen();
     if (!env || !env->docWindow || !screen || !gPrefs) return;
     Update([&](NVDocDefaults& d) {

@@ -4,35 +4,31 @@
 #include "engine/common/floatwin.h"
 #include "engine/common/screen.h"
 
-namespace {
-LocalEnv* Current() { return _gLocalEnv; }
-}  // namespace
-
 HWND NVEnvDocWindow() {
-    LocalEnv* e = Current();
+    LocalEnv* e = CurrentEnv();
     return e ? e->docWindow : nullptr;
 }
 
 HWND NVEnvViewWindow() {
-    LocalEnv* e = Current();
+    LocalEnv* e = CurrentEnv();
     return e ? e->viewWindow : nullptr;
 }
 
 HDC NVEnvViewDC() {
-    LocalEnv* e = Current();
+    LocalEnv* e = CurrentEnv();
     return e ? e->viewDC : nullptr;
 }
 
 HWND NVEnvMainWindow() { return gGlobalEnv ? gGlobalEnv->mainFrame : nullptr; }
 
 bool NVEnvSnapOn() {
-    LocalEnv* e = Current();
+    LocalEnv* e = CurrentEnv();
     return e && e->snapOn != 0;
 }
 
 short NVEnvTakePendingCommand(int* dialogRequest) {
     if (dialogRequest) *dialogRequest = 0;
-    LocalEnv* e = Current();
+    LocalEnv* e = CurrentEnv();
     if (!e || !e->docWindow || e->pendingCommand == 0) return 0;
     short id = e->pendingCommand;
     e->pendingCommand = 0;
@@ -42,7 +38,7 @@ short NVEnvTakePendingCommand(int* dialogRequest) {
 }
 
 bool NVEnvHasDocument() {
-    LocalEnv* e = Current();
+    LocalEnv* e = CurrentEnv();
     return e && e->docWindow;
 }
 
@@ -54,19 +50,19 @@ bool NVEnvIsCallable(short id) {
 }
 
 short NVEnvSubId() {
-    LocalEnv* e = Current();
+    LocalEnv* e = CurrentEnv();
     return e ? e->subId : 0;
 }
 
 void NVEnvSetLastMouse(double x, double y) {
-    if (LocalEnv* e = Current()) {
+    if (LocalEnv* e = CurrentEnv()) {
         e->lastMouseX = x;
         e->lastMouseY = y;
     }
 }
 
 void NVEnvShowCursorPosition(double x, double y) {
-    LocalEnv* e = Current();
+    LocalEnv* e = CurrentEnv();
     if (!e || !e->readout || e->readout->GetKind() != READOUT_POSITION) return;
     const ScreenInfo* s = _gDrawScreen ? *_gDrawScreen : nullptr;
     if (s) {
@@ -78,4 +74,4 @@ void NVEnvShowCursorPosition(double x, double y) {
     e->readout->SetReadout(READOUT_POSITION, x, y);
 }
 
-const void* NVEnvCurrentDocument() { return Current(); }
+const void* NVEnvCurrentDocument() { return CurrentEnv(); }

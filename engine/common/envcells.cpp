@@ -15,6 +15,10 @@ GetCoordInfo* gGInfo = &sCoordInfo;
 CursArray* gCurAry = &sCursors;
 PrefMem* gPrefs = nullptr;
 
+LocalEnv* CurrentEnv() { return _gLocalEnv && _gLocalEnv != &nullLocalEnv ? _gLocalEnv : nullptr; }
+
+const LocalEnv& CurrentEnvOrEmpty() { return _gLocalEnv ? *_gLocalEnv : nullLocalEnv; }
+
 void NVGetEnvironment(GlobalEnv** global, LocalEnv** local) {
   NVTraceCall("NVGetEnvironment");
   if (global) *global = gGlobalEnv;

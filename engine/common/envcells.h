@@ -10,6 +10,16 @@
 extern GlobalEnv* gGlobalEnv;
 extern LocalEnv* _gLocalEnv;
 extern LocalEnv nullLocalEnv;
+
+// The two ways to reach the current drawing. Code that works on a document (and may change it) takes
+// CurrentEnv and does nothing without one; code that only shows what is current (check marks, menu
+// state) may read CurrentEnvOrEmpty, which stands for "no document" with the empty placeholder.
+// Nothing writes into the placeholder.
+//
+// The current document's environment, or null while no document is open.
+LocalEnv* CurrentEnv();
+// The current document's environment, or the empty placeholder (nullLocalEnv) while none is open.
+const LocalEnv& CurrentEnvOrEmpty();
 extern GetCoordInfo* gGInfo;
 extern CursArray* gCurAry;
 extern PrefMem* gPrefs;

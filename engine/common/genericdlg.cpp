@@ -1,4 +1,5 @@
 #include "engine/common/genericdlg.h"
+#include "engine/common/geometry.h"
 #include "engine/common/messages.h"
 #include "engine/common/units.h"
 #include <algorithm>
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kNumberTextLimit = 32;
 constexpr int kAngleDecimals = 2;
 
@@ -289,7 +289,7 @@ std::string TNVGenericDialog::FormatItemValue(const ItemDataInfo& item) const {
     case NV_DATA_LONG: return FormatNumber(std::round(item.value), 0);
     case NV_DATA_LENGTH:
     case NV_DATA_SIZE: return FormatNumber(item.value * GetUnitConvertFactor(Unit), Decimals);
-    case NV_DATA_ANGLE: return FormatNumber(item.value * 180.0 / kPi, kAngleDecimals);
+    case NV_DATA_ANGLE: return FormatNumber(item.value * 180.0 / NV_PI, kAngleDecimals);
     case NV_DATA_PLAIN:
     default: return FormatNumber(item.value, Decimals);
     }
@@ -314,7 +314,7 @@ bool TNVGenericDialog::ParseField(const ItemDataInfo& item, const std::string& t
         v /= GetUnitConvertFactor(Unit);
         if (item.dataType == NV_DATA_SIZE && !(v > 0)) return false;
         break;
-    case NV_DATA_ANGLE: v = v * kPi / 180.0; break;
+    case NV_DATA_ANGLE: v = v * NV_PI / 180.0; break;
     default: break;
     }
     if (!std::isfinite(v)) return false;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 namespace {
 NVProcessAppMsgProc gProcessAppMsg = nullptr;
@@ -74,6 +75,20 @@ constexpr DWORD kAutoScrollMs = 50;
 
 ScreenInfo& Screen() { return **_gDrawScreen; }
 
+// Commands chosen while the mouse button is held in the view (a drag in the making, its release still to
+// come) wait for the release, in the order they came: the shape being dragged is finished first, and
+// they run next, as they would have had they come a moment later. Taken from the document as they
+// come, so that one chosen after another does not take its place.
+struct ChosenCommand {
+    const void* document;
+    short id;
+    bool dialog;
+    short argument;
+    short keyWord;
+};
+std::deque<ChosenCommand> gChosen;
+constexpr size_t kMaxChosen = 16;
+
 // One wait of GetCoord.
 class Wait {
 public:
@@ -118,10 +133,16 @@ private:
     void HandleVirtualKey(int vk);
     void HandleChar(int ch);
     void CheckPending();
+    bool DragInProgress() const;
     // The wait ends when its document closes or another document has become current.
     void CheckDocument() {
-        if (!NVEnvHasDocument() || NVEnvCurrentDocument() != Document) Finish(FS_CANCELLED, 0, 0);
+        if (!NVEnvHasDocument() || NVEnvCurrentDocument() != Document) {
+            EndPress();
+            gChosen.clear();  // chosen for the drag in the document that went
+            Finish(FS_CANCELLED, 0, 0);
+        }
     }
+    void EndPress();
     void Chosen(short id, bool dialog, short argument, short keyWord);
     void CheckReadout();
     bool OutsideView() const;
@@ -223,8 +244,20 @@ short Wait::PointFlags(short mods, bool ctrlAtPress) {
     return f;
 }
 
+// A press that a wait ends in the middle of (Escape, a chosen command, the document gone) ends with it:
+// the mouse is free again and the release that follows belongs to no wait.
+void Wait::EndPress() {
+    if (!gPress.down) return;
+    if (View && ::GetCapture() == View) ::ReleaseCapture();
+    gPress = PressState{};
+}
+
 void Wait::Chosen(short id, bool dialog, short argument, short keyWord) {
-    if (RunTransparent && gDispatchCallable && NVEnvIsCallable(id)) {
+    // A transparent command runs inside this wait. When the user chose another command while it waited
+    // for points of its own, it gives up and leaves that command as its status: a transparent one runs
+    // in turn, any other ends this wait as well and runs next. One that names itself again is done.
+    short ran = 0;
+    while (RunTransparent && gDispatchCallable && NVEnvIsCallable(id) && id != ran) {
         BandEnd();
         GetCoordLive kept = Live();
         St->inputFlags = dialog ? FS_FLAG_DIALOG : 0;
@@ -232,20 +265,43 @@ void Wait::Chosen(short id, bool dialog, short argument, short keyWord) {
         St->argument = argument;
         gDispatchCallable(id, St);
         Live() = kept;
+        const short next = St->status;
         St->status = FS_CANCELLED;
+        if (next <= 0) {
+            BandBegin();
+            return;
+        }
+        ran = id;
+        id = next;
+        dialog = (St->inputFlags & FS_FLAG_DIALOG) != 0;
+        argument = St->argument;
+        keyWord = St->keyOrClick;
+    }
+    if (id == ran) {
         BandBegin();
         return;
     }
+    EndPress();
     St->argument = argument;
     Finish(id, dialog ? FS_FLAG_DIALOG : 0, keyWord);
 }
 
+bool Wait::DragInProgress() const { return gPress.down && View && ::GetCapture() == View; }
+
 void Wait::CheckPending() {
     int dialog = 0;
-    short id = NVEnvTakePendingCommand(&dialog);
-    if (id <= 0) return;
-    short keyWord = LastKey == VK_DELETE ? 7 : LastKey == VK_BACK ? 8 : 0;
-    Chosen(id, dialog != 0, NVEnvSubId(), keyWord);
+    if (short id = NVEnvTakePendingCommand(&dialog); id > 0) {
+        if (gChosen.size() >= kMaxChosen) gChosen.pop_front();
+        short keyWord = LastKey == VK_DELETE ? 7 : LastKey == VK_BACK ? 8 : 0;
+        gChosen.push_back({NVEnvCurrentDocument(), id, dialog != 0, NVEnvSubId(), keyWord});
+    }
+    if (DragInProgress()) return;
+    while (!Done && !gChosen.empty()) {
+        ChosenCommand c = gChosen.front();
+        gChosen.pop_front();
+        // One chosen for a document that is no longer current has nothing left to work on.
+        if (c.document == NVEnvCurrentDocument()) Chosen(c.id, c.dialog, c.argument, c.keyWord);
+    }
 }
 
 void Wait::CheckReadout() {
@@ -260,8 +316,7 @@ void Wait::HandleVirtualKey(int vk) {
     bool typing = Live().typing != 0;
     switch (vk) {
     case VK_ESCAPE:
-        if (gPress.down && ::GetCapture() == View) ::ReleaseCapture();
-        gPress = PressState{};
+        EndPress();
         if (typing) Finish(FS_KEY, 0, 27);
         else Finish(FS_CANCELLED, 0, 0);
         return;
@@ -498,6 +553,8 @@ short Wait::Run() {
     }
     if (Live().readoutInit) Live().readoutInit(0, Live().readoutInitData);
     BandBegin();
+    // A command chosen before the wait began comes before anything the user did after it.
+    if (!gScript) CheckPending();
     MSG m;
     while (!Done) {
         if (gScript) {

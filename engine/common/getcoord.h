@@ -23,9 +23,19 @@
 // it is handed to the dispatcher registered with NVLinkCallBack, and the wait goes on. Around that call
 // GetCoord takes its rubber band off, keeps a copy of the live state and puts it back afterwards, so the
 // waiting command's callbacks and flags survive whatever the transparent command waited for; the
-// five-level save stack of the record (NVPushCoordState / NVPopCoordState) is the dispatcher's.
-// GetCoordOnly waits the same way but hands every chosen command back as the status (the text tool
-// runs them on the text being typed).
+// five-level save stack of the record (NVPushCoordState / NVPopCoordState) is the dispatcher's. When
+// the transparent command gives up because the user chose yet another command while it waited for
+// points of its own (it leaves that command's identifier as its status), that command is dealt with
+// here in turn: a transparent one runs as well, any other ends this wait too and comes back as the
+// status. GetCoordOnly waits the same way but hands every chosen command back as the status (the text
+// tool runs them on the text being typed).
+//
+// A command chosen while the mouse button is held in the view (a drag whose release is still to come,
+// for instance a command sent to the frame while the release waits in the queue) waits for the release:
+// the drag gives its point first and the command ends the next wait. A pending command found when a
+// wait begins is dealt with at once. A wait that ends in the middle of a press any other way (Escape,
+// the document gone, a drag that lost the capture) frees the mouse, and the release that follows is
+// swallowed.
 //
 // Word 1 after an input holds the modifier keys: NV_KEY_SHIFT (1) Shift held (constrain: square,
 // circle, 45 degrees), NV_KEY_ALT (2) Alt held (the option key), NV_KEY_CENTRE (4) Ctrl held at the

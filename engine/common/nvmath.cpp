@@ -1,13 +1,13 @@
 #include "engine/common/nvmath.h"
+#include "engine/common/geometry.h"
 #include <cmath>
-#include <numbers>
 
 bool FEQ(double a, double b, double tol) { return std::fabs(a - b) <= tol; }
 bool FGT(double a, double b, double tol) { return a - b > tol; }
 bool FGEQ(double a, double b, double tol) { return a - b >= -tol; }
 
-double RadToDegree(double radians) { return radians * (180.0 / std::numbers::pi); }
-double DegreeToRad(double degrees) { return degrees * (std::numbers::pi / 180.0); }
+double RadToDegree(double radians) { return radians * (180.0 / NV_PI); }
+double DegreeToRad(double degrees) { return degrees * (NV_PI / 180.0); }
 
 double FloatABS(double v) { return std::fabs(v); }
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }

@@ -22,7 +22,6 @@ struct Image {
 std::map<HDC, Image> gImages;
 NVRenderStats gLastStats;
 
-LocalEnv* Env() { return _gLocalEnv == &nullLocalEnv ? nullptr : _gLocalEnv; }
 
 Image* Find(const LocalEnv* env) {
     if (!env || !env->offscreenDC) return nullptr;
@@ -108,7 +107,7 @@ struct RedrawHookInit {
 }  // namespace
 
 int CreateOffScreenBitmap() {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env) return 0;
     SIZE size = ViewSize(env);
     if (size.cx <= 0 || size.cy <= 0) return 0;
@@ -145,7 +144,7 @@ int CreateOffScreenBitmap() {
 }
 
 void DisposeOffScreenBitmap() {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->offscreenDC) return;
     auto it = gImages.find(env->offscreenDC);
     if (it != gImages.end()) {
@@ -159,7 +158,7 @@ void DisposeOffScreenBitmap() {
 }
 
 int CheckScreenUpdate(int code) {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env) return 0;
     Image* im = Find(env);
     switch (code) {
@@ -177,7 +176,7 @@ int CheckScreenUpdate(int code) {
 }
 
 void GenerateDrawImage(int) {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->viewDC) return;
     RenderInto(env->viewDC, env, nullptr);
     if (env->viewDC == env->offscreenDC)
@@ -185,13 +184,13 @@ void GenerateDrawImage(int) {
 }
 
 void Redraw() {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->viewDC) return;
     RenderInto(env->viewDC, env, nullptr);
 }
 
 void SwapOffToForeground(const RECT* rect) {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env || !env->offscreenDC) return;
     SIZE size = ViewSize(env);
     RECT r = rect ? *rect : RECT{0, 0, size.cx, size.cy};
@@ -206,7 +205,7 @@ void SwapOffToForeground(const RECT* rect) {
 }
 
 void NVRegenView() {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env || (!env->viewWindow && !env->viewDC)) return;  // nothing shows the drawing yet
     Image* im = Find(env);
     SIZE size = ViewSize(env);
@@ -228,7 +227,7 @@ void NVRegenView() {
 }
 
 void UpdateUpdateArea(int) {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!env) return;
     ScreenInfo& screen = **_gDrawScreen;
     if (!screen.updateSet) return;
@@ -266,7 +265,7 @@ void PortRegen(double x1, double y1, double x2, double y2, int mode) {
 }
 
 void FillAreaWithWhiteColor(HDC dc, int x, int y, int w, int h) {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     if (!dc || !env) return;
     SIZE size = ViewSize(env);
     HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
@@ -299,7 +298,7 @@ void MyScrollTo(TScroller* scroller, long x, long y) {
 }
 
 int DrawOneElement(int32_t entity, int, COLORREF colour, int) {
-    LocalEnv* env = Env();
+    LocalEnv* env = CurrentEnv();
     const DrawingDatabase* db = NVGetCurrentDrawing();
     if (!env || !db) return 0;
     ViewDC view(env);

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/common/drawdb.h"
+#include "engine/common/geometry.h"
 #include "engine/common/outline.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Control distance of a cubic Bézier quarter circle.
 constexpr double kKappa = 0.5522847498307936;
 
@@ -19,7 +19,7 @@ NVPoint Rotate(NVPoint p, NVPoint about, double sinA, double cosA) {
 
 void RotateOutline(NVOutline& o, size_t from, NVPoint about, double degrees) {
   if (degrees == 0) return;
-  double a = degrees * kPi / 180.0, s = std::sin(a), c = std::cos(a);
+  double a = degrees * NV_PI / 180.0, s = std::sin(a), c = std::cos(a);
   for (size_t i = from; i < o.size(); ++i) {
     NVOutlinePath& p = o[i];
     p.start = Rotate(p.start, about, s, c);
@@ -46,22 +46,10 @@ NVOutlineSeg Cubic(NVPoint c1, NVPoint c2, NVPoint p) {
   return s;
 }
 
-// Arc of an ellipse centred at c from angle a0 to a1 (radians), as cubic pieces of at most 90°.
+// Arc of an axis-parallel ellipse centred at c from angle a0 to a1 (radians).
 void AppendArc(NVOutlinePath& path, NVPoint c, double rx, double ry, double a0, double a1) {
-  double sweep = a1 - a0;
-  int pieces = static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2) - 1e-9));
-  if (pieces < 1) pieces = 1;
-  if (pieces > 64) pieces = 64;
-  double step = sweep / pieces;
-  double k = 4.0 / 3.0 * std::tan(step / 4);
-  for (int i = 0; i < pieces; ++i) {
-    double t0 = a0 + i * step, t1 = t0 + step;
-    NVPoint p0{c.x + rx * std::cos(t0), c.y + ry * std::sin(t0)};
-    NVPoint p1{c.x + rx * std::cos(t1), c.y + ry * std::sin(t1)};
-    NVPoint c1{p0.x - k * rx * std::sin(t0), p0.y + k * ry * std::cos(t0)};
-    NVPoint c2{p1.x + k * rx * std::sin(t1), p1.y - k * ry * std::cos(t1)};
-    path.segs.push_back(Cubic(c1, c2, p1));
-  }
+  for (const NVCubicPiece& k : NVArcToCubics(c, NVPoint{rx, 0}, NVPoint{0, ry}, a0, a1))
+    path.segs.push_back(Cubic(k.c1, k.c2, k.p));
 }
 
 // An oval's outline points: the start, then control, control and end point of each quarter, turned
@@ -77,7 +65,7 @@ void EllipsePoints(const OvalData& o, NVPoint pts[13]) {
     std::copy(p, p + 13, pts);
     return;
   }
-  double a = o.angle * kPi / 180.0, sinA = std::sin(a), cosA = std::cos(a);
+  double a = o.angle * NV_PI / 180.0, sinA = std::sin(a), cosA = std::cos(a);
   for (int i = 0; i < 13; ++i) pts[i] = Rotate(p[i], NVPoint{cx, cy}, sinA, cosA);
 }
 
@@ -114,9 +102,9 @@ void BoxFrame(NVOutline& out, double cx, double cy, double hw, double hh, double
   struct Corner {
     double cx, cy, a0;  // a0: start angle of the convex quarter
   };
-  const Corner rounded[4] = {{x1 - hc, y0 + vc, -kPi / 2}, {x1 - hc, y1 - vc, 0},
-                             {x0 + hc, y1 - vc, kPi / 2}, {x0 + hc, y0 + vc, kPi}};
-  const Corner corners[4] = {{x1, y0, kPi}, {x1, y1, 1.5 * kPi}, {x0, y1, 0}, {x0, y0, kPi / 2}};
+  const Corner rounded[4] = {{x1 - hc, y0 + vc, -NV_PI / 2}, {x1 - hc, y1 - vc, 0},
+                             {x0 + hc, y1 - vc, NV_PI / 2}, {x0 + hc, y0 + vc, NV_PI}};
+  const Corner corners[4] = {{x1, y0, NV_PI}, {x1, y1, 1.5 * NV_PI}, {x0, y1, 0}, {x0, y0, NV_PI / 2}};
   p.start = NVPoint{x0 + hc, y0};
   for (int i = 0; i < 4; ++i) {
     // Straight edge up to the next corner's start, then the corner.
@@ -129,10 +117,10 @@ void BoxFrame(NVOutline& out, double cx, double cy, double hw, double hh, double
     NVPoint end = i == 0 ? NVPoint{x1, y0 + vc} : i == 1 ? NVPoint{x1 - hc, y1}
                 : i == 2 ? NVPoint{x0, y1 - vc} : NVPoint{x0 + hc, y0};
     if (style == 1) {
-      AppendArc(p, NVPoint{rounded[i].cx, rounded[i].cy}, hc, vc, rounded[i].a0, rounded[i].a0 + kPi / 2);
+      AppendArc(p, NVPoint{rounded[i].cx, rounded[i].cy}, hc, vc, rounded[i].a0, rounded[i].a0 + NV_PI / 2);
     } else if (style == 2) {
       // Concave: a quarter around the box corner, turning the other way.
-      AppendArc(p, NVPoint{corners[i].cx, corners[i].cy}, hc, vc, corners[i].a0, corners[i].a0 - kPi / 2);
+      AppendArc(p, NVPoint{corners[i].cx, corners[i].cy}, hc, vc, corners[i].a0, corners[i].a0 - NV_PI / 2);
     } else {
       p.segs.push_back(Line(end.x, end.y));
     }
@@ -256,27 +244,7 @@ void FlattenCubic(std::vector<NVPoint>& pts, NVPoint p0, NVPoint c1, NVPoint c2,
   FlattenCubic(pts, m, bc, c, p3, tol, depth + 1);
 }
 
-bool SegmentTouchesBox(NVPoint a, NVPoint b, const NVExtent& box) {
-  // Liang-Barsky clip.
-  double t0 = 0, t1 = 1, dx = b.x - a.x, dy = b.y - a.y;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - box.xmin, box.xmax - a.x, a.y - box.ymin, box.ymax - a.y};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-      continue;
-    }
-    double r = q[i] / p[i];
-    if (p[i] < 0) {
-      if (r > t1) return false;
-      if (r > t0) t0 = r;
-    } else {
-      if (r < t0) return false;
-      if (r < t1) t1 = r;
-    }
-  }
-  return true;
-}
+bool SegmentTouchesBox(NVPoint a, NVPoint b, const NVExtent& box) { return NVClipSegment(a, b, box); }
 
 }  // namespace
 
@@ -361,7 +329,7 @@ NVPoint DrawingDatabase::SegmentEnd(int32_t segment) const {
   switch (entries_[segment].type) {
     case kEntCurveTo: return NVPoint{s->v[4], s->v[5]};
     case kEntArcSeg: {
-      double a = (s->v[3] + s->v[4]) * kPi / 180.0;
+      double a = (s->v[3] + s->v[4]) * NV_PI / 180.0;
       return NVPoint{s->v[0] + s->v[2] * std::cos(a), s->v[1] + s->v[2] * std::sin(a)};
     }
     default: return NVPoint{s->v[0], s->v[1]};
@@ -425,7 +393,7 @@ void DrawingDatabase::OutlineInto(int32_t entity, NVOutline& out, int depth) con
         } else if (t == kEntCurveTo) {
           path.segs.push_back(Cubic({s->v[0], s->v[1]}, {s->v[2], s->v[3]}, {s->v[4], s->v[5]}));
         } else if (t == kEntArcSeg) {
-          double a0 = s->v[3] * kPi / 180.0, a1 = (s->v[3] + s->v[4]) * kPi / 180.0;
+          double a0 = s->v[3] * NV_PI / 180.0, a1 = (s->v[3] + s->v[4]) * NV_PI / 180.0;
           NVPoint from{s->v[0] + s->v[2] * std::cos(a0), s->v[1] + s->v[2] * std::sin(a0)};
           if (std::fabs(from.x - last.x) > 1e-8 || std::fabs(from.y - last.y) > 1e-8)
             path.segs.push_back(Line(from.x, from.y));

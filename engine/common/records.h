@@ -26,17 +26,44 @@ struct PanelSetupRecord;
 
 // The parameter block: one record per command, in command-table order (see functable.h).
 enum : int { NV_PARAM_BLOCK_SIZE = 10922 };
-// Fixed places inside it that the drawing set-up, the format library and the preference defaults use.
+// Fixed places inside it that the drawing set-up, the dispatchers, the format library and the
+// preference defaults use. Each lies in the record of the command named beside it; the command
+// table's test checks that every one stays there.
 enum : int {
-    NV_BLOCK_PAGE = 110,  // page x, y, width, height: four doubles
+    NV_BLOCK_PAGE = 110,  // CMD_SETPAGESIZE: page x, y, width, height: four doubles
+    NV_BLOCK_PAGE_Y = NV_BLOCK_PAGE + 8,
     NV_BLOCK_PAGE_WIDTH = NV_BLOCK_PAGE + 16,
     NV_BLOCK_PAGE_HEIGHT = NV_BLOCK_PAGE + 24,
-    NV_BLOCK_PANEL_SETUP = 2832,
-    NV_BLOCK_TEMPLATE_SHOWN = 4328,
+    NV_BLOCK_TEXT_SIZE = 938,         // CMD_MODIFYSIZE: the text-size pair
+    NV_BLOCK_MERGE_OBJECTS = 1526,    // CMD_MERGEOBJECTS: the combine record its kinds share
+    NV_BLOCK_PANEL_SETUP = 2832,      // CMD_PANELSETUP
+    NV_BLOCK_MEDIA = 2912,            // CMD_PANELSETUP: the media rectangle x0, y0, x1, y1: four doubles
+    NV_BLOCK_RULER_ORIGIN = 3238,     // CMD_SETRULERORIGIN
+    NV_BLOCK_GRID = 3494,             // CMD_TOGGLEGRID
+    NV_BLOCK_TEXT_SPECS = 3754,       // CMD_TEXTSPECS
+    NV_BLOCK_TEXT_SPECS_BYTES = NV_BLOCK_TEXT_SPECS + 54,  // two bytes
+    NV_BLOCK_TEXT_SPECS_WORD = NV_BLOCK_TEXT_SPECS + 56,   // 32-bit, cleared at every set-up
+    NV_BLOCK_DIGITIZER = 4196,        // CMD_DIGITIZE
+    NV_BLOCK_SNAP = 4254,             // CMD_TOGGLESNAP
+    NV_BLOCK_TEMPLATE_SHOWN = 4328,   // CMD_PREFERENCE: display switches from here to 4377
+    NV_BLOCK_DISPLAY_SWITCH2 = 4352,  // an engine display switch
     NV_BLOCK_SHOW_COLORS = 4358,
-    NV_BLOCK_SUBSTRATE = 4360,  // RGBColor: three 16-bit values
+    NV_BLOCK_SUBSTRATE = 4360,        // RGBColor: three 16-bit values
     NV_BLOCK_SHOW_FILLS = 4370,
+    NV_BLOCK_DISPLAY_SWITCH1 = 4376,  // an engine display switch
+    NV_BLOCK_APPLY_LENGTH = 5108,     // CMD_APPLYLENGTH, also taken by the curve sketch tool
+    NV_BLOCK_APPLY_ANGLE = 5122,      // CMD_APPLYANGLE, likewise
+    NV_BLOCK_SHOW_PREVIEW = 5482,     // CMD_DOSHOWPREVIEW
+    NV_BLOCK_SHOW_DIRECTION = 5488,   // CMD_DOSHOWDIRECTION
+    NV_BLOCK_HIDE_GUIDES = 6930,      // CMD_HIDEGUIDES: 32-bit
+    // The record of CMD_CHANGELAYERSTATUS, set by the colour bars: the mode (16-bit;
+    // 0 switch shown and hidden, 1 show every colour, 2 hide every other colour) and the colour's
+    // place in the colour list (16-bit).
+    NV_BLOCK_LAYER_STATUS_MODE = 4296,
+    NV_BLOCK_LAYER_INDEX = 4298,
 };
+// The five places inside the panel set-up record that the document environment points at.
+constexpr int NV_BLOCK_PANEL_LINKS[5] = {2906, 2944, 2952, 3048, 3056};
 
 // Checks an offset only where pointers are 4 bytes; pointer-free records are checked everywhere.
 #define NV_ASSERT_OFFSET32(type, field, offset) \

@@ -1,4 +1,5 @@
 #include "engine/common/render.h"
+#include "engine/common/geometry.h"
 #include "engine/common/outline.h"
 #include <algorithm>
 #include <cstddef>
@@ -12,9 +13,8 @@ static_assert(sizeof(POINT) == sizeof(NVPixelPoint) && offsetof(POINT, y) == off
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Device coordinates a shape may use as they are: 16-bit values, which every GDI takes.
-constexpr double kPixelLimit = 30000.0;
+constexpr double NV_PIxelLimit = 30000.0;
 // Clipped shapes are cut this many pixels (plus half the pen) outside the view, so that the cut
 // edges never show.
 constexpr double kGuardPixels = 64.0;
@@ -40,10 +40,6 @@ struct LayerColour {
     bool hidden = false;
 };
 
-struct DevicePoint {
-    double x, y;
-};
-
 // Nearest integer: adding 1.5 * 2^52 leaves the rounded value in the low word. Much cheaper than
 // floor on this target, and it runs for every point drawn. Good for |v| < 2^31.
 LONG Round(double v) {
@@ -59,61 +55,6 @@ bool SamePoint(const NVPoint& a, const NVPoint& b) { return std::fabs(a.x - b.x)
 bool Closed(const NVOutlinePath& p) {
     if (p.closed) return true;
     return !p.segs.empty() && SamePoint(p.segs.back().p, p.start) && (p.segs.size() > 1 || p.segs[0].cubic);
-}
-
-// Sutherland-Hodgman against one edge of the clip box: keeps the side where inside(p) holds.
-template <class Inside, class Cross>
-void ClipEdge(const std::vector<DevicePoint>& in, std::vector<DevicePoint>& out, Inside inside, Cross cross) {
-    out.clear();
-    size_t n = in.size();
-    for (size_t i = 0; i < n; ++i) {
-        const DevicePoint& a = in[i];
-        const DevicePoint& b = in[(i + 1) % n];
-        bool ia = inside(a), ib = inside(b);
-        if (ia) out.push_back(a);
-        if (ia != ib) out.push_back(cross(a, b));
-    }
-}
-
-void ClipPolygon(std::vector<DevicePoint>& poly, double x0, double y0, double x1, double y1) {
-    std::vector<DevicePoint> tmp;
-    auto atX = [](const DevicePoint& a, const DevicePoint& b, double x) {
-        double t = (x - a.x) / (b.x - a.x);
-        return DevicePoint{x, a.y + t * (b.y - a.y)};
-    };
-    auto atY = [](const DevicePoint& a, const DevicePoint& b, double y) {
-        double t = (y - a.y) / (b.y - a.y);
-        return DevicePoint{a.x + t * (b.x - a.x), y};
-    };
-    ClipEdge(poly, tmp, [&](const DevicePoint& p) { return p.x >= x0; }, [&](auto& a, auto& b) { return atX(a, b, x0); });
-    ClipEdge(tmp, poly, [&](const DevicePoint& p) { return p.x <= x1; }, [&](auto& a, auto& b) { return atX(a, b, x1); });
-    ClipEdge(poly, tmp, [&](const DevicePoint& p) { return p.y >= y0; }, [&](auto& a, auto& b) { return atY(a, b, y0); });
-    ClipEdge(tmp, poly, [&](const DevicePoint& p) { return p.y <= y1; }, [&](auto& a, auto& b) { return atY(a, b, y1); });
-}
-
-// Liang-Barsky: the part of a segment inside the box, false when none.
-bool ClipSegment(DevicePoint& a, DevicePoint& b, double x0, double y0, double x1, double y1) {
-    double t0 = 0, t1 = 1, dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        double r = q[i] / p[i];
-        if (p[i] < 0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-    }
-    DevicePoint na{a.x + t0 * dx, a.y + t0 * dy}, nb{a.x + t1 * dx, a.y + t1 * dy};
-    a = na;
-    b = nb;
-    return true;
 }
 
 class Renderer {
@@ -156,7 +97,7 @@ public:
         RECT page{0, 0, 0, 0};
         if (s_.pageX && s_.pageY && s_.pageWidth && s_.pageHeight && *s_.pageWidth > 0 && *s_.pageHeight > 0) {
             double px = *s_.pageX, py = *s_.pageY, pw = *s_.pageWidth, ph = *s_.pageHeight;
-            auto clamp = [](double v) { return Round(std::clamp(v, -kPixelLimit, kPixelLimit)); };
+            auto clamp = [](double v) { return Round(std::clamp(v, -NV_PIxelLimit, NV_PIxelLimit)); };
             page = RECT{clamp(X(px)), clamp(Y(py + ph)), clamp(X(px + pw)), clamp(Y(py))};
         }
         if (::IsRectEmpty(&page)) {
@@ -223,8 +164,8 @@ public:
         }
         if (r.type == kEntBox && fill && pen == 0 && SquareBox(std::get_if<BoxData>(data), colour)) return;
         if (!db_.Outline(e, outline_)) return;
-        bool big = X(r.xmin) < -kPixelLimit || X(r.xmax) > kPixelLimit || Y(r.ymax) < -kPixelLimit ||
-                   Y(r.ymin) > kPixelLimit;
+        bool big = X(r.xmin) < -NV_PIxelLimit || X(r.xmax) > NV_PIxelLimit || Y(r.ymax) < -NV_PIxelLimit ||
+                   Y(r.ymin) > NV_PIxelLimit;
         if (r.type == kEntImage) {
             Image(data, colour, pen, big);
             return;
@@ -236,8 +177,8 @@ public:
     void OpenOutline(const NVOutline& o, COLORREF colour) {
         NVExtent x = OutlineExtent(o);
         if (x.IsEmpty()) return;
-        bool big = X(x.xmin) < -kPixelLimit || X(x.xmax) > kPixelLimit || Y(x.ymax) < -kPixelLimit ||
-                   Y(x.ymin) > kPixelLimit;
+        bool big = X(x.xmin) < -NV_PIxelLimit || X(x.xmax) > NV_PIxelLimit || Y(x.ymax) < -NV_PIxelLimit ||
+                   Y(x.ymin) > NV_PIxelLimit;
         ++stats.drawn;
         Shape(o, false, colour, 0, big, 0, 0);
     }
@@ -349,7 +290,7 @@ private:
     // without changing what shows. False for any other box.
     bool SquareBox(const BoxData* b, COLORREF colour) {
         if (!b || b->option || (b->style != 0 && b->hc > 0 && b->vc > 0) || std::fmod(b->angle, 360.0) != 0) return false;
-        auto cx = [](double v) { return Round(std::clamp(v, -kPixelLimit, kPixelLimit)); };
+        auto cx = [](double v) { return Round(std::clamp(v, -NV_PIxelLimit, NV_PIxelLimit)); };
         Fill(RECT{cx(X(b->cx - b->hw)), cx(Y(b->cy + b->hh)), cx(X(b->cx + b->hw)) + 1, cx(Y(b->cy - b->hh)) + 1}, colour);
         return true;
     }
@@ -529,18 +470,18 @@ private:
     // A shape reaching beyond 16-bit pixels: flattened, then cut to the guard box around the view.
     void Clipped(const NVOutline& o, bool fill, COLORREF colour, int pen, bool direct) {
         double g = kGuardPixels + pen / 2.0;
-        double x0 = s_.left - g, y0 = s_.top - g, x1 = s_.right + g, y1 = s_.bottom + g;
+        const NVExtent box{s_.left - g, s_.top - g, s_.right + g, s_.bottom + g};
         std::vector<NVPolyline> lines = FlattenOutline(o, 0.25 / scale_);
         pts_.clear();
         counts_.clear();
-        std::vector<DevicePoint> poly;
+        std::vector<NVPoint> poly;
         for (const NVPolyline& l : lines) {
             if (!l.closed) continue;
             poly.clear();
-            for (const NVPoint& p : l.points) poly.push_back(DevicePoint{X(p.x), Y(p.y)});
-            ClipPolygon(poly, x0, y0, x1, y1);
+            for (const NVPoint& p : l.points) poly.push_back(NVPoint{X(p.x), Y(p.y)});
+            NVClipPolygon(poly, box);
             if (poly.size() < 3) continue;
-            for (const DevicePoint& d : poly) pts_.push_back(NVPixelPoint{Round(d.x), Round(d.y)});
+            for (const NVPoint& d : poly) pts_.push_back(NVPixelPoint{Round(d.x), Round(d.y)});
             counts_.push_back(static_cast<INT>(poly.size()));
         }
         // The cut edges lie outside the view, so outlining the pieces shows only the real outline.
@@ -548,8 +489,8 @@ private:
         for (const NVPolyline& l : lines) {
             if (l.closed) continue;
             for (size_t i = 1; i < l.points.size(); ++i) {
-                DevicePoint a{X(l.points[i - 1].x), Y(l.points[i - 1].y)}, b{X(l.points[i].x), Y(l.points[i].y)};
-                if (!ClipSegment(a, b, x0, y0, x1, y1)) continue;
+                NVPoint a{X(l.points[i - 1].x), Y(l.points[i - 1].y)}, b{X(l.points[i].x), Y(l.points[i].y)};
+                if (!NVClipSegment(a, b, box)) continue;
                 NVPixelPoint seg[2] = {{Round(a.x), Round(a.y)}, {Round(b.x), Round(b.y)}};
                 DrawPolyline(seg, 2, colour, pen, direct);
             }
@@ -602,7 +543,7 @@ private:
         ::SetTextAlign(dc_, align | TA_BASELINE | TA_NOUPDATECP);
         ::SetTextColor(dc_, colour);
         double spacing = t.lineSpacing > 0 ? t.lineSpacing : 1.2 * t.size;
-        double a = t.angle * kPi / 180.0, down_x = std::sin(a) * spacing, down_y = -std::cos(a) * spacing;
+        double a = t.angle * NV_PI / 180.0, down_x = std::sin(a) * spacing, down_y = -std::cos(a) * spacing;
         if (!fill) {
             UsePen(colour, pen);
             ::BeginPath(dc_);
@@ -671,7 +612,7 @@ namespace {
 NVPoint SegmentEnd(const ListEntry& r, const SegmentData& s) {
     if (r.type == kEntCurveTo) return NVPoint{s.v[4], s.v[5]};
     if (r.type == kEntArcSeg) {
-        double a = (s.v[3] + s.v[4]) * kPi / 180.0;
+        double a = (s.v[3] + s.v[4]) * NV_PI / 180.0;
         return NVPoint{s.v[0] + s.v[2] * std::cos(a), s.v[1] + s.v[2] * std::sin(a)};
     }
     return NVPoint{s.v[0], s.v[1]};
@@ -707,7 +648,7 @@ bool SegmentOutline(const DrawingDatabase& db, int32_t segment, NVOutline& out) 
         // From the previous point onto the arc, then along it in steps of at most 5 degrees.
         int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(s->v[4]) / 5.0)), 1, 72);
         for (int i = 0; i <= steps; ++i) {
-            double a = (s->v[3] + s->v[4] * i / steps) * kPi / 180.0;
+            double a = (s->v[3] + s->v[4] * i / steps) * NV_PI / 180.0;
             g.p = NVPoint{s->v[0] + s->v[2] * std::cos(a), s->v[1] + s->v[2] * std::sin(a)};
             path.segs.push_back(g);
         }

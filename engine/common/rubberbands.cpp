@@ -1,8 +1,8 @@
 #include "engine/common/rubberbands.h"
 #include "engine/common/envaccess.h"
 #include "engine/common/screen.h"
+#include "engine/common/geometry.h"
 #include <cmath>
-#include <numbers>
 
 namespace {
 bool StartPixel(void* data, POINT* p) {
@@ -49,7 +49,7 @@ void ShiftLine(double* x, double* y, void* data) {
     const double* a = static_cast<const double*>(data);
     double dx = *x - a[0], dy = *y - a[1];
     if (dx == 0.0 && dy == 0.0) return;
-    constexpr double step = std::numbers::pi / 4.0;
+    constexpr double step = NV_PI / 4.0;
     double angle = std::round(std::atan2(dy, dx) / step) * step;
     double ux = std::cos(angle), uy = std::sin(angle);
     double along = dx * ux + dy * uy;

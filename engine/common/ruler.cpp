@@ -118,7 +118,7 @@ NVRulerLayout NVCalculateRulerLayout(const RECT& c, bool docked, bool colorBarSh
 
 NVRulerLayout NVCurrentRulerLayout(const RECT& client) {
     const GlobalEnv* g = gGlobalEnv;
-    const LocalEnv* env = _gLocalEnv;
+    const LocalEnv* env = CurrentEnv();
     bool docked = g && g->docked;
     return NVCalculateRulerLayout(client, docked, g && g->colorBarShown, g && g->infoBoxShown,
                                   g && g->viewPaletteShown, env && env->reservedBottom);

@@ -331,7 +331,7 @@ void NVRedrawView() {
     if (gRedrawHook) gRedrawHook();
     else if (HWND view = NVEnvViewWindow()) ::InvalidateRect(view, nullptr, FALSE);
     // The rulers show the same mapping as the view.
-    if (const LocalEnv* env = _gLocalEnv; env && env->rulersShown) {
+    if (const LocalEnv* env = CurrentEnv(); env && env->rulersShown) {
         for (TNVRuler* ruler : {env->horzRuler, env->vertRuler})
             if (ruler && ruler->GetHandle()) ::InvalidateRect(ruler->GetHandle(), nullptr, FALSE);
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/common/binio.h"
+#include "engine/common/geometry.h"
 
 namespace {
 
@@ -617,7 +618,7 @@ struct Fail {
   int error;
 };
 
-bool GoodCoord(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxScriptCoordinate; }
+bool GoodCoord(double v) { return std::isfinite(v) && std::fabs(v) <= NV_MAX_COORDINATE; }
 bool GoodSize(double v) { return GoodCoord(v) && v >= 0; }
 
 class Reader {
@@ -1021,7 +1022,7 @@ class Reader {
       case kCmdArc: {
         Need(40);
         double cx = X(d.F8()), cy = Y(d.F8()), r = Size(d.F8()), a0 = Angle(d.F8()), a1 = Angle(d.F8());
-        double rad = a0 * 3.14159265358979323846 / 180.0;
+        double rad = a0 * NV_PI / 180.0;
         double sx = cx + r * std::cos(rad), sy = cy + r * std::sin(rad);
         StoreOpenPath(sx, sy, [&](int32_t p) { return db_.StoreArcTo(p, cx, cy, r, a0, a1 - a0, nullptr); });
         return;

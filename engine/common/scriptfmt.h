@@ -65,9 +65,6 @@ enum : int {
   kMaxCommandData = 1 << 26,
 };
 
-// Largest coordinate the reader accepts (the empty box starts at 4e8).
-constexpr double kMaxScriptCoordinate = 1.0e8;
-
 #pragma pack(push, 1)
 // A file or section header in memory: the open stream, then the 128 bytes as they stand in the
 // file (the file's byte n is the record's byte n + 4 on the 32-bit build).

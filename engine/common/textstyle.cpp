@@ -1,4 +1,5 @@
 #include "engine/common/textstyle.h"
+#include "engine/common/geometry.h"
 #include "engine/common/records.h"
 #include "engine/common/envcells.h"
 #include "engine/common/fonts.h"
@@ -9,14 +10,12 @@
 
 namespace {
 constexpr double kPointsPerInch = 72.0;
-constexpr double kPi = 3.14159265358979323846;
 
 HMENU MenuBar() {
     HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
     return frame ? ::GetMenu(frame) : nullptr;
 }
 
-LocalEnv* CurrentEnv() { return _gLocalEnv; }
 
 // Walks every item of the menu and its popups.
 template <typename Fn>
@@ -80,7 +79,7 @@ int ConvertToMTEFormat(int32_t entity, StringInstance* chars, StringInfo* info, 
         info->y = text->y;
         info->transform[0] = info->transform[3] = 1.0;
         info->vertical = text->vertical;
-        info->angle = text->angle * kPi / 180.0;
+        info->angle = text->angle * NV_PI / 180.0;
         info->scale = 1.0;
         info->baseSize = text->size;
         info->lineSpacing = text->lineSpacing;
@@ -96,28 +95,27 @@ double DecodeFontSize(int menuId) {
 }
 
 void UpdateFontSizeCheckMark() {
-    LocalEnv* env = CurrentEnv();
+    const LocalEnv& env = CurrentEnvOrEmpty();
     ForEachItem(MenuBar(), [&](HMENU menu, UINT pos, UINT id) {
         if (id < CMD_SIZE_FIRST || id > CMD_SIZE_LAST) return;
-        bool on = env && std::fabs(DecodeFontSize(static_cast<int>(id)) - env->textSize) < 0.5 / kPointsPerInch;
+        bool on = std::fabs(DecodeFontSize(static_cast<int>(id)) - env.textSize) < 0.5 / kPointsPerInch;
         ::CheckMenuItem(menu, pos, MF_BYPOSITION | (on ? MF_CHECKED : MF_UNCHECKED));
     });
 }
 
 void UpdateFontCheckMark() {
-    LocalEnv* env = CurrentEnv();
+    const LocalEnv& env = CurrentEnvOrEmpty();
     ForEachItem(MenuBar(), [&](HMENU menu, UINT pos, UINT id) {
         if (id < CMD_FONT_FIRST || id > CMD_FONT_LAST) return;
-        bool on = env && static_cast<int>(id) - CMD_FONT_FIRST == env->fontFamily;
+        bool on = static_cast<int>(id) - CMD_FONT_FIRST == env.fontFamily;
         ::CheckMenuItem(menu, pos, MF_BYPOSITION | (on ? MF_CHECKED : MF_UNCHECKED));
     });
 }
 
 void UpdateJustifyCheckMark() {
-    LocalEnv* env = CurrentEnv();
     HMENU bar = MenuBar();
     if (!bar) return;
-    short j = env ? env->justification : 1;
+    short j = CurrentEnvOrEmpty().justification;
     ::CheckMenuItem(bar, CMD_CHANGELEFTJUSTIFY, MF_BYCOMMAND | (j == 1 ? MF_CHECKED : MF_UNCHECKED));
     ::CheckMenuItem(bar, CMD_CHANGECENTERJUSTIFY, MF_BYCOMMAND | (j == 0 ? MF_CHECKED : MF_UNCHECKED));
     ::CheckMenuItem(bar, CMD_CHANGERIGHTJUSTIFY, MF_BYCOMMAND | (j == -1 ? MF_CHECKED : MF_UNCHECKED));

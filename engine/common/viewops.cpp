@@ -120,6 +120,6 @@ void ModifyFontSizeMenu(short unitCode) {
 }
 
 void SetActiveColor() {
-    LocalEnv* env = _gLocalEnv;
+    LocalEnv* env = CurrentEnv();
     if (env && env->colorBarWindow) ::InvalidateRect(env->colorBarWindow, nullptr, FALSE);
 }

@@ -3,8 +3,6 @@
 
 namespace {
 
-LocalEnv* Current() { return (_gLocalEnv && _gLocalEnv != &nullLocalEnv) ? _gLocalEnv : nullptr; }
-
 HMENU MainMenu() { return gGlobalEnv && gGlobalEnv->mainFrame ? ::GetMenu(gGlobalEnv->mainFrame) : nullptr; }
 
 void Check(HMENU menu, UINT id, bool on) {
@@ -22,7 +20,7 @@ void CheckUnits(UINT first, short code, bool any) {
 void UpdateLayoutCheckMark() {
     HMENU menu = MainMenu();
     if (!menu) return;
-    LocalEnv* env = Current();
+    LocalEnv* env = CurrentEnv();
     bool doc = env && env->docWindow;
     Check(menu, CMD_TOGGLERULER, doc && env->rulersShown);
     Check(menu, CMD_TOGGLEGRID, doc && env->gridShown);
@@ -35,15 +33,16 @@ void UpdateLayoutCheckMark() {
     Check(menu, CMD_TOGGLEINFOBOX, gGlobalEnv->infoBoxShown != 0);
     Check(menu, CMD_TOGGLECOLORBAR, gGlobalEnv->colorBarShown != 0);
     Check(menu, CMD_TOGGLEVIEWTOOL, gGlobalEnv->viewPaletteShown != 0);
+    Check(menu, CMD_TOGGLEEDITTOOL, gGlobalEnv->docked != 0);
 }
 
 void UpdateDrawingUnitCheckMark() {
-    LocalEnv* env = Current();
+    LocalEnv* env = CurrentEnv();
     CheckUnits(CMD_SETDRAWINGUNIT_INCHES, (*_gDrawScreen)->drawingUnit, env && env->docWindow);
 }
 
 void UpdateFontUnitCheckMark() {
-    LocalEnv* env = Current();
+    LocalEnv* env = CurrentEnv();
     CheckUnits(CMD_SETFONTUNIT_POINTS, (*_gDrawScreen)->fontUnit, env && env->docWindow);
 }
 

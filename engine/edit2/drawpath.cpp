@@ -66,7 +66,8 @@ int StoreSegment(DrawingDatabase& db, int32_t path, const Node& a, const Node& b
 // Stores the path when it has two points or more; true when it was stored.
 bool StorePath(DrawingDatabase& db, const std::vector<Node>& nodes, bool closed) {
     if (nodes.size() < 2) return false;
-    short fill = closed && _gLocalEnv ? static_cast<short>(_gLocalEnv->fillMode) : short(kFillNone);
+    const LocalEnv* env = CurrentEnv();
+    short fill = closed && env ? static_cast<short>(env->fillMode) : short(kFillNone);
     int failed = 0;
     {
         NVUndoStep step(&db);

@@ -591,12 +591,12 @@ class DXFReader {
     } else if (t == "ELLIPSE") {
       Shape s = Base(e, &ocs);
       NVPoint c{e.F(10), e.F(20)}, u{e.F(11), e.F(21)};
-      double ratio = e.F(40, 1), t0 = e.F(41, 0), t1 = e.F(42, 2 * kPi);
+      double ratio = e.F(40, 1), t0 = e.F(41, 0), t1 = e.F(42, 2 * NV_PI);
       if (!(ratio > 0) || ratio > 1e6 || (u.x == 0 && u.y == 0)) return;
       NVPoint v{-u.y * ratio, u.x * ratio};
-      double sweep = std::fmod(t1 - t0, 2 * kPi);
-      if (sweep <= 1e-9) sweep += 2 * kPi;
-      if (std::fabs(sweep - 2 * kPi) < 1e-9) {
+      double sweep = std::fmod(t1 - t0, 2 * NV_PI);
+      if (sweep <= 1e-9) sweep += 2 * NV_PI;
+      if (std::fabs(sweep - 2 * NV_PI) < 1e-9) {
         s.kind = Shape::kEllipse;
         s.c = ocs.Apply(c), s.u = ocs.ApplyLinear(u), s.v = ocs.ApplyLinear(v);
         out->push_back(s);
@@ -668,7 +668,7 @@ class DXFReader {
       Shape s = Base(e, &ocs);
       TextData td;
       td.size = e.F(40, 0.2);
-      if (!(td.size > 0) || td.size > kMaxCoordinate) return;
+      if (!(td.size > 0) || td.size > NV_MAX_COORDINATE) return;
       td.x = e.F(10), td.y = e.F(20);
       td.angle = e.F(50, 0);
       if (t == "MTEXT") {
@@ -677,7 +677,7 @@ class DXFReader {
           if (p.code == 3) raw += p.value;
         raw += e.S(1);
         td.text = MTextPlain(raw);
-        if (e.Find(11) && !e.Find(50)) td.angle = std::atan2(e.F(21), e.F(11)) * 180.0 / kPi;
+        if (e.Find(11) && !e.Find(50)) td.angle = std::atan2(e.F(21), e.F(11)) * 180.0 / NV_PI;
         long at = e.I(71, 1);
         if (at < 1 || at > 9) at = 1;
         td.justification = (at - 1) % 3 == 0 ? 1 : (at - 1) % 3 == 1 ? 0 : -1;
@@ -687,7 +687,7 @@ class DXFReader {
         double spacing = 1.2 * td.size, height = static_cast<double>(lines - 1) * spacing + td.size;
         long row = (at - 1) / 3;
         double drop = row == 0 ? td.size : row == 1 ? td.size - height / 2 : -static_cast<double>(lines - 1) * spacing;
-        double ra = td.angle * kPi / 180.0;
+        double ra = td.angle * NV_PI / 180.0;
         td.x += drop * std::sin(ra), td.y -= drop * std::cos(ra);
       } else {
         td.text = TextFromDxf(e.S(1));
@@ -695,7 +695,7 @@ class DXFReader {
         if ((h || v) && e.Find(11)) td.x = e.F(11), td.y = e.F(21);
         td.justification = h == 1 || h == 4 ? 0 : h == 2 ? -1 : 1;
         double drop = v == 2 || h == 4 ? 0.35 * td.size : v == 3 ? 0.7 * td.size : 0;
-        double ra = td.angle * kPi / 180.0;
+        double ra = td.angle * NV_PI / 180.0;
         td.x += drop * std::sin(ra), td.y -= drop * std::cos(ra);
       }
       if (td.text.size() > kMaxTextLength) Fail("a text is too long", e.line);
@@ -815,14 +815,14 @@ class DXFReader {
     } else if (s.kind == Shape::kEllipse && round) {
       NVPoint c = t.Apply(s.c);
       double ru = std::hypot(s.u.x, s.u.y), rv = std::hypot(s.v.x, s.v.y);
-      ok = sink_.AddOval(c.x, c.y, ru * scale, rv * scale, std::atan2(s.u.y, s.u.x) * 180.0 / kPi + rot, s.fill, 0);
+      ok = sink_.AddOval(c.x, c.y, ru * scale, rv * scale, std::atan2(s.u.y, s.u.x) * 180.0 / NV_PI + rot, s.fill, 0);
     } else if (s.kind == Shape::kCircle || s.kind == Shape::kEllipse) {
       NVPoint u = s.kind == Shape::kCircle ? NVPoint{s.u.x, 0} : s.u;
       NVPoint v = s.kind == Shape::kCircle ? NVPoint{0, s.u.x} : s.v;
       SubPath sp;
       NVPoint c = t.Apply(s.c), tu = t.ApplyLinear(u), tv = t.ApplyLinear(v);
       sp.start = NVPoint{c.x + tu.x, c.y + tu.y};
-      AppendEllipseArc(sp, c, tu, tv, 0, 2 * kPi);
+      AppendEllipseArc(sp, c, tu, tv, 0, 2 * NV_PI);
       sp.closed = true;
       ok = sink_.AddPath(Path{sp}, s.fill, 0);
     } else {

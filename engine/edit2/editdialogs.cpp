@@ -21,7 +21,7 @@ enum : int { IDC_VALUE0 = 100, IDC_VALUE1 = 101, IDC_VALUE2 = 102, IDC_CHOICE0 =
 class TEditValueDialog : public TDialog {
 public:
     explicit TEditValueDialog(int resourceId)
-        : TDialog(TWindow::FromHandle(_gLocalEnv ? _gLocalEnv->docWindow : nullptr), resourceId, GetResModule()) {}
+        : TDialog(TWindow::FromHandle(CurrentEnvOrEmpty().docWindow), resourceId, GetResModule()) {}
 
     bool Run() { return Execute() == IDOK; }
 

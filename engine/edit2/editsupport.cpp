@@ -1,5 +1,6 @@
 #include "engine/edit2/editsupport.h"
 #include "engine/edit2/edit2.h"
+#include "engine/common/geometry.h"
 #include "engine/resources/resids.h"
 #include <cmath>
 #include <cstring>
@@ -139,10 +140,8 @@ bool NVTransformsFit(const DrawingDatabase& db, const std::vector<int32_t>& obje
         NVExtent x = db.EntityExtent(objects[i]);
         if (x.IsEmpty()) continue;
         if (!(std::fabs(m.Det()) > 1e-12)) return false;
-        for (const NVPoint& c : NVExtentCorners(x)) {
-            NVPoint p = m.Apply(c);
-            if (!Finite(p.x) || !Finite(p.y) || std::fabs(p.x) > 1e8 || std::fabs(p.y) > 1e8) return false;
-        }
+        for (const NVPoint& c : NVExtentCorners(x))
+            if (!NVInCoordinateRange(m.Apply(c))) return false;
     }
     return true;
 }
@@ -215,7 +214,7 @@ NVPoint NVCursorPoint(const POINT* cursor) {
 }
 
 namespace {
-HDC BandDC() { return _gLocalEnv ? _gLocalEnv->viewDC : nullptr; }
+HDC BandDC() { return CurrentEnvOrEmpty().viewDC; }
 POINT Pixel(NVPoint p) {
     POINT q;
     (*_gDrawScreen)->DrawingToScreen(p.x, p.y, &q);
@@ -248,7 +247,7 @@ std::vector<NVPoint> NVExtentCorners(const NVExtent& x) {
 // ---- readout -------------------------------------------------------------------------------------------------
 
 void NVShowEditReadout(int kind, double a, double b) {
-    TNVReadout* readout = _gLocalEnv ? _gLocalEnv->readout : nullptr;
+    TNVReadout* readout = CurrentEnvOrEmpty().readout;
     if (!readout) return;
     double f = GetUnitFactor();
     if (kind == READOUT_POSITION || kind == READOUT_SIZE) a *= f, b *= f;

@@ -10,12 +10,9 @@
 namespace nvfmt {
 
 bool Finite(double v) { return std::isfinite(v); }
-bool InRange(NVPoint p) {
-  return Finite(p.x) && Finite(p.y) && std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate;
-}
 
 NVPoint ArcPoint(const Seg& s, double fraction) {
-  double a = (s.startDeg + s.sweepDeg * fraction) * kPi / 180.0;
+  double a = (s.startDeg + s.sweepDeg * fraction) * NV_PI / 180.0;
   return NVPoint{s.centre.x + s.radius * std::cos(a), s.centre.y + s.radius * std::sin(a)};
 }
 
@@ -33,31 +30,18 @@ Seg BulgeSeg(NVPoint p0, NVPoint p1, double bulge) {
   s.kind = Seg::kArc;
   s.centre = NVPoint{mid.x + offset * left.x, mid.y + offset * left.y};
   s.radius = std::hypot(p0.x - s.centre.x, p0.y - s.centre.y);
-  s.startDeg = std::atan2(p0.y - s.centre.y, p0.x - s.centre.x) * 180.0 / kPi;
-  s.sweepDeg = theta * 180.0 / kPi;
+  s.startDeg = std::atan2(p0.y - s.centre.y, p0.x - s.centre.x) * 180.0 / NV_PI;
+  s.sweepDeg = theta * 180.0 / NV_PI;
   return s;
 }
 
 void AppendEllipseArc(SubPath& sp, NVPoint c, NVPoint u, NVPoint v, double t0, double t1) {
-  double sweep = t1 - t0;
-  int pieces = static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2) - 1e-9));
-  if (pieces < 1) pieces = 1;
-  if (pieces > 64) pieces = 64;
-  double step = sweep / pieces, k = 4.0 / 3.0 * std::tan(step / 4);
-  auto at = [&](double t) {
-    return NVPoint{c.x + u.x * std::cos(t) + v.x * std::sin(t), c.y + u.y * std::cos(t) + v.y * std::sin(t)};
-  };
-  auto slope = [&](double t) {
-    return NVPoint{-u.x * std::sin(t) + v.x * std::cos(t), -u.y * std::sin(t) + v.y * std::cos(t)};
-  };
-  for (int i = 0; i < pieces; ++i) {
-    double a = t0 + i * step, b = a + step;
-    NVPoint p0 = at(a), p1 = at(b), d0 = slope(a), d1 = slope(b);
+  for (const NVCubicPiece& k : NVArcToCubics(c, u, v, t0, t1)) {
     Seg s;
     s.kind = Seg::kCubic;
-    s.c1 = NVPoint{p0.x + k * d0.x, p0.y + k * d0.y};
-    s.c2 = NVPoint{p1.x - k * d1.x, p1.y - k * d1.y};
-    s.p = p1;
+    s.c1 = k.c1;
+    s.c2 = k.c2;
+    s.p = k.p;
     sp.segs.push_back(s);
   }
 }
@@ -66,12 +50,12 @@ bool IsConformal(const Affine& t, double* scale, double* rotationDeg) {
   double s = std::hypot(t.a, t.b);
   if (s <= 0 || std::fabs(t.a - t.d) > 1e-12 * (1 + s) || std::fabs(t.b + t.c) > 1e-12 * (1 + s)) return false;
   if (scale) *scale = s;
-  if (rotationDeg) *rotationDeg = std::atan2(t.b, t.a) * 180.0 / kPi;
+  if (rotationDeg) *rotationDeg = std::atan2(t.b, t.a) * 180.0 / NV_PI;
   return true;
 }
 
 Affine RotationDegrees(double degrees) {
-  double r = degrees * kPi / 180.0;
+  double r = degrees * NV_PI / 180.0;
   Affine t;
   t.a = std::cos(r), t.b = std::sin(r), t.c = -t.b, t.d = t.a;
   return t;
@@ -95,7 +79,7 @@ Path Transform(const Path& path, const Affine& t) {
         o.segs.push_back(a);
       } else if (s.kind == Seg::kArc) {
         NVPoint u = t.ApplyLinear(NVPoint{s.radius, 0}), v = t.ApplyLinear(NVPoint{0, s.radius});
-        AppendEllipseArc(o, t.Apply(s.centre), u, v, s.startDeg * kPi / 180, (s.startDeg + s.sweepDeg) * kPi / 180);
+        AppendEllipseArc(o, t.Apply(s.centre), u, v, s.startDeg * NV_PI / 180, (s.startDeg + s.sweepDeg) * NV_PI / 180);
       } else {
         Seg g = s;
         g.p = t.Apply(s.p);
@@ -141,10 +125,11 @@ namespace {
 
 bool PathInRange(const Path& path) {
   for (const SubPath& sp : path) {
-    if (!InRange(sp.start)) return false;
+    if (!NVInCoordinateRange(sp.start)) return false;
     for (const Seg& s : sp.segs) {
-      if (!InRange(s.p) || !InRange(s.c1) || !InRange(s.c2) || !InRange(s.centre) || !Finite(s.radius) ||
-          !Finite(s.startDeg) || !Finite(s.sweepDeg) || s.radius > kMaxCoordinate)
+      if (!NVInCoordinateRange(s.p) || !NVInCoordinateRange(s.c1) || !NVInCoordinateRange(s.c2) ||
+          !NVInCoordinateRange(s.centre) || !Finite(s.radius) || !Finite(s.startDeg) || !Finite(s.sweepDeg) ||
+          s.radius > NV_MAX_COORDINATE)
         return false;
     }
   }
@@ -201,8 +186,8 @@ bool ShapeSink::AddOval(double cx, double cy, double rx, double ry, double angle
     error_ = "an object has no colour layer";
     return false;
   }
-  if (!InRange(NVPoint{cx, cy}) || !Finite(rx) || !Finite(ry) || !Finite(angle) || rx < 0 || ry < 0 ||
-      rx > kMaxCoordinate || ry > kMaxCoordinate) {
+  if (!NVInCoordinateRange(NVPoint{cx, cy}) || !Finite(rx) || !Finite(ry) || !Finite(angle) || rx < 0 || ry < 0 ||
+      rx > NV_MAX_COORDINATE || ry > NV_MAX_COORDINATE) {
     error_ = "a coordinate is out of range";
     return false;
   }
@@ -308,7 +293,7 @@ namespace {
 void BoxOutliner(const TextData& t, NVOutline* out) {
   double size = t.size > 0 ? t.size : 0;
   double advance = 0.6 * size, spacing = t.lineSpacing > 0 ? t.lineSpacing : 1.2 * size;
-  double a = t.angle * nvfmt::kPi / 180.0, ca = std::cos(a), sa = std::sin(a);
+  double a = t.angle * NV_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
   auto place = [&](double x, double y) { return NVPoint{t.x + x * ca - y * sa, t.y + x * sa + y * ca}; };
   const std::vector<std::string> lines = NVTextLines(t.text);
   for (size_t i = 0; i < lines.size(); ++i) {

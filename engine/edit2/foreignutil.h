@@ -10,15 +10,11 @@
 #include <vector>
 
 #include "engine/common/drawdb.h"
+#include "engine/common/geometry.h"
 #include "engine/edit2/formats.h"
 #include "engine/edit2/xform.h"
 
 namespace nvfmt {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// Largest coordinate a reader stores, in drawing units (the script format's bound).
-constexpr double kMaxCoordinate = 1.0e7;
 
 struct Seg {
   enum Kind { kLine, kCubic, kArc } kind = kLine;
@@ -53,7 +49,6 @@ bool IsConformal(const Affine& t, double* scale, double* rotationDeg);
 Path Transform(const Path& path, const Affine& t);
 
 bool Finite(double v);
-bool InRange(NVPoint p);
 
 // Stores read shapes in a drawing: colour layers made or matched by name and colour, objects in the
 // current work list, everything as one undo step; the active colour layer is put back at the end.

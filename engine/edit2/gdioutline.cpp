@@ -1,4 +1,5 @@
 #include "engine/edit2/gdioutline.h"
+#include "engine/common/geometry.h"
 #include "engine/edit2/formats.h"
 
 #include <windows.h>
@@ -11,7 +12,6 @@ namespace {
 
 // Glyphs are traced at a large em so that the integer path points lose nothing a sign shows.
 constexpr int kTraceEm = 2048;
-constexpr double kPi = 3.14159265358979323846;
 
 struct Traced {
   std::vector<POINT> points;
@@ -59,7 +59,7 @@ void NVGdiTextOutliner(const TextData& t, NVOutline* out) {
 
   const double scale = t.size / kTraceEm;
   const double spacing = t.lineSpacing > 0 ? t.lineSpacing : 1.2 * t.size;
-  const double a = t.angle * kPi / 180.0, ca = std::cos(a), sa = std::sin(a);
+  const double a = t.angle * NV_PI / 180.0, ca = std::cos(a), sa = std::sin(a);
   // Trace units (y down from the base line) to drawing units (y up), turned about the text's point.
   auto place = [&](const POINT& p, double left, double base) {
     double x = left + p.x * scale, y = base - p.y * scale;

@@ -250,7 +250,7 @@ class HPGLReader {
     a.kind = Seg::kArc;
     a.centre = centre;
     a.radius = std::hypot(cur_.x - centre.x, cur_.y - centre.y);
-    a.startDeg = std::atan2(cur_.y - centre.y, cur_.x - centre.x) * 180.0 / kPi;
+    a.startDeg = std::atan2(cur_.y - centre.y, cur_.x - centre.x) * 180.0 / NV_PI;
     a.sweepDeg = sweep;
     NVPoint end = a.radius > 0 ? ArcPoint(a, 1.0) : cur_;
     if (a.radius <= 0 || sweep == 0) return;

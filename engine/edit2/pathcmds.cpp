@@ -137,7 +137,7 @@ struct PointsBand {
 };
 
 void DrawMarks(const PathSet& set) {
-    HDC dc = _gLocalEnv ? _gLocalEnv->viewDC : nullptr;
+    HDC dc = CurrentEnvOrEmpty().viewDC;
     if (!dc) return;
     for (const PathObject& o : set.objects)
         for (const NVEditPath& p : o.paths)

@@ -11,8 +11,7 @@ struct BoxSize {
 
 // The box with its lower left corner at the cursor (drawing y grows upwards, pixels downwards).
 void RubPlaceBox(POINT* cursor, void* data, short, short, short*) {
-    const LocalEnv* env = _gLocalEnv;
-    HDC dc = env ? env->viewDC : nullptr;
+    HDC dc = CurrentEnvOrEmpty().viewDC;
     if (!dc || !cursor || !data || !_gDrawScreen || !*_gDrawScreen) return;
     const auto* box = static_cast<const BoxSize*>(data);
     const double scale = (*_gDrawScreen)->scale;
@@ -36,10 +35,10 @@ int PutBoxWithTab(short* status, double, double, double boxWidth, double boxHeig
     NVClearCoordInfo();
     SetCommandText(0);
     if (status) *status = got;
-    if (got > 0 && _gLocalEnv && _gLocalEnv != &nullLocalEnv) {
+    if (LocalEnv* env = CurrentEnv(); got > 0 && env) {
         // A command chosen while the box waited runs next, as after any other command.
-        _gLocalEnv->pendingCommand = got;
-        _gLocalEnv->dialogRequest = (wait.inputFlags & FS_FLAG_DIALOG) ? 1 : 0;
+        env->pendingCommand = got;
+        env->dialogRequest = (wait.inputFlags & FS_FLAG_DIALOG) ? 1 : 0;
     }
     if (got != FS_POINT) return 0;
     if (dropX) *dropX = x;

@@ -6,13 +6,13 @@
 // Scale: the press picks the side or corner that follows the pointer and the opposite one stays (Ctrl
 // at the press: the centre stays); pressing near the middle of a side scales in one direction only.
 #include "engine/edit2/edit2.h"
+#include "engine/common/geometry.h"
 #include "engine/edit2/editsupport.h"
 #include "engine/resources/resids.h"
 #include <cmath>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 double AngleOf(NVPoint c, NVPoint p) { return std::atan2(p.y - c.y, p.x - c.x); }
 
@@ -50,7 +50,7 @@ void TurnShift(double* x, double* y, void* data) {
     double r = std::hypot(*x - d->centre.x, *y - d->centre.y);
     if (r == 0) return;
     double a0 = AngleOf(d->centre, d->press);
-    double step = kPi / 12;
+    double step = NV_PI / 12;
     double a = a0 + std::round((AngleOf(d->centre, {*x, *y}) - a0) / step) * step;
     *x = d->centre.x + r * std::cos(a);
     *y = d->centre.y + r * std::sin(a);
@@ -59,8 +59,8 @@ void TurnShift(double* x, double* y, void* data) {
 double TurnAngle(const TurnData& d, NVPoint p) {
     if (p == d.centre || d.press == d.centre) return 0;
     double a = AngleOf(d.centre, p) - AngleOf(d.centre, d.press);
-    while (a > kPi) a -= 2 * kPi;
-    while (a <= -kPi) a += 2 * kPi;
+    while (a > NV_PI) a -= 2 * NV_PI;
+    while (a <= -NV_PI) a += 2 * NV_PI;
     return a;
 }
 
@@ -74,7 +74,7 @@ void TurnBand(POINT* cursor, void* data, short drawSwitch, short, short*) {
     for (const NVPoint& c : d->corners) turned.push_back(m.Apply(c));
     NVBandPolyline(turned, true);
     NVBandLine(d->centre, p);
-    if (drawSwitch) NVShowEditReadout(READOUT_DISTANCE, std::hypot(p.x - d->centre.x, p.y - d->centre.y), a * 180.0 / kPi);
+    if (drawSwitch) NVShowEditReadout(READOUT_DISTANCE, std::hypot(p.x - d->centre.x, p.y - d->centre.y), a * 180.0 / NV_PI);
 }
 
 // ---- scaling by a drag --------------------------------------------------------------------------------

@@ -17,7 +17,6 @@ int HF_Digitize(FuncStatus* status, void*) { return NVCommandUnavailable(status)
 int HF_PlotMacro(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_TextSpecs(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_EditKern(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ChangeLayerStatus(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_UnCompound(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Compound(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_MakeGuide(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

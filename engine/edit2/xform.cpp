@@ -1,4 +1,5 @@
 #include "engine/edit2/xform.h"
+#include "engine/common/geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,13 +8,11 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Coordinates beyond this are refused (the script format's limit as well).
-constexpr double kMaxCoordinate = 1.0e8;
 constexpr double kMaxFactor = 1.0e6;
 
-double Deg(double radians) { return radians * 180.0 / kPi; }
-double Rad(double degrees) { return degrees * kPi / 180.0; }
+double Deg(double radians) { return radians * 180.0 / NV_PI; }
+double Rad(double degrees) { return degrees * NV_PI / 180.0; }
 
 // Degrees in (-180, 180].
 double NormalDeg(double deg) {
@@ -51,10 +50,7 @@ bool FitsRange(const NVExtent& x, const NVAffine& m) {
     if (x.IsEmpty()) return true;
     const NVPoint corners[4] = {{x.xmin, x.ymin}, {x.xmax, x.ymin}, {x.xmax, x.ymax}, {x.xmin, x.ymax}};
     for (const NVPoint& c : corners) {
-        NVPoint p = m.Apply(c);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kMaxCoordinate ||
-            std::fabs(p.y) > kMaxCoordinate)
-            return false;
+        if (!NVInCoordinateRange(m.Apply(c))) return false;
     }
     return true;
 }

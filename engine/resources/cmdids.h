@@ -31,7 +31,7 @@
 #define CMD_SWITCHDOC                 165  /* make the activated document current (the dispatcher's own) */
 #define CMD_OPENTEMPLATE              170
 #define CMD_SAVETEMPLATEAS            175
-#define CMD_PLOTTERSETUP              200  /* the output queue's plotter set-up (menu; the application window opens it first) */
+#define CMD_PLOTTERSETUP              200  /* the output queue's plotter set-up (menu) */
 #define CMD_PRINTSETUP                205
 #define CMD_RESERVED206               206  /* a menu item enabled without a drawing; nothing runs */
 /* ---- block 110-141: the page rectangle the drawing screen points at */

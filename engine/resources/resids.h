@@ -115,6 +115,17 @@
 #define IDS_PATH_NOT_JOINED 29135
 #define IDS_CONTOUR_NO_COLOUR 29136
 
+/* The colour specification dialog: list 600 of the drawing's colours (drawn with their colour), the
+   name field 100, the buttons 500 New, 501 Colour and 502 Delete. */
+#define IDD_COLOR_SPEC 6220
+#define IDS_COLOR_IN_USE 29130
+#define IDS_COLOR_LAST 29131
+#define IDS_COLOR_NO_NAME 29132
+#define IDS_COLOR_NAME_TAKEN 29133
+#define IDS_COLOR_NEW_NAME 29134
+/* A library beside the program (gradient.gra, stripe.str, pattern.pat) or a saved list is damaged. */
+#define IDS_LIBRARY_DAMAGED 29135
+
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
 #define NV_PROMPT_SELECT_BOX 201

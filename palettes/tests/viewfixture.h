@@ -2,7 +2,6 @@
 // drawing window inside, a parameter block whose page values the drawing screen points at, a drawing,
 // and a counter of view redraws.
 #pragma once
-#include "commands/currentenv.h"
 #include "commands/hdhoffset.h"
 #include "engine/common/common.h"
 #include "framework/window.h"
@@ -81,7 +80,8 @@ protected:
 
     void TearDown() override {
         NVInstallInputScript(nullptr);
-        NVSetViewRedrawHook(nullptr);
+        // The engine's own redraw again: later tests run the program, which renders through it.
+        NVSetViewRedrawHook(&NVRegenView);
         NVHideRulers();
         NVSetCurrentDrawing(nullptr);
         NVSetCurrentScreens(nullptr, nullptr);

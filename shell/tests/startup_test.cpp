@@ -103,7 +103,8 @@ TEST(Startup, ASecondStartBringsTheFirstForwardAndDeletesNothing) {
     wc.lpfnWndProc = ::DefWindowProcA;
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "Norvane-Studio";
-    ASSERT_TRUE(::RegisterClassA(&wc));
+    // A program run earlier in this process registered the class already.
+    ASSERT_TRUE(::RegisterClassA(&wc) || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS);
     HWND running = ::CreateWindowExA(0, "Norvane-Studio", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                                      wc.hInstance, nullptr);
     ASSERT_NE(running, nullptr);

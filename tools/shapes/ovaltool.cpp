@@ -235,7 +235,7 @@ void CircleCentreRim(FuncStatus* fs, DrawCircleRecord* r) {
         typed.value = 0.0;
         ShapeLive().readoutValue = &typed;
         NVSetRubberBand(RubCenterCircle, centre);
-        if (_gLocalEnv->readout) _gLocalEnv->readout->SetReadout(READOUT_ENTRY, &typed);
+        if (TNVReadout* readout = CurrentEnvOrEmpty().readout) readout->SetReadout(READOUT_ENTRY, &typed);
         double x = 0.0, y = 0.0;
         short st = GetCoord(&x, &y, fs);
         double radius;

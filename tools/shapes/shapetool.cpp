@@ -18,16 +18,16 @@ double ShapePixels(double pixels) {
     return d;
 }
 
-short ShapeFillMode() { return static_cast<short>(_gLocalEnv->fillMode); }
-int32_t ShapeWorkList() { return _gLocalEnv->workListHead; }
+short ShapeFillMode() { return static_cast<short>(CurrentEnvOrEmpty().fillMode); }
+int32_t ShapeWorkList() { return CurrentEnvOrEmpty().workListHead; }
 
 void ShapeRedraw(int32_t entity) {
     double x1, y1, x2, y2;
     if (FindEntityExtent(&x1, &y1, &x2, &y2, entity, 0)) PortRegen(x1, y1, x2, y2, 5);
 }
 
-HWND ShapeDocWindow() { return _gLocalEnv->docWindow; }
-TWindow* ShapeDialogParent() { return TWindow::FromHandle(_gLocalEnv->docWindow); }
+HWND ShapeDocWindow() { return CurrentEnvOrEmpty().docWindow; }
+TWindow* ShapeDialogParent() { return TWindow::FromHandle(CurrentEnvOrEmpty().docWindow); }
 
 RECT ShapeControlRect(HWND dialog, int id) {
     RECT r{};
@@ -68,8 +68,8 @@ bool ShapePlaceBox(FuncStatus* fs, double width, double height, double* cx, doub
     }
     if (std::isnan(x) || std::isnan(y)) {
         // An accept that gave no point: the box goes where the mouse last was.
-        x = _gLocalEnv->lastMouseX;
-        y = _gLocalEnv->lastMouseY;
+        x = CurrentEnvOrEmpty().lastMouseX;
+        y = CurrentEnvOrEmpty().lastMouseY;
     }
     *cx = x, *cy = y;
     if (st == FS_POINT) NVAnchorCentre(anchor, x, y, width / 2, height / 2, cx, cy);

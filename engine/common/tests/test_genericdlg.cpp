@@ -1,6 +1,7 @@
 // The generic dialog: items bound to variables are shown in the dialog's unit, edited live, checked on
 // OK and handed back only through GetItemData.
 #include "engine/common/common.h"
+#include "engine/common/geometry.h"
 #include "framework/module.h"
 #include "tests/support/dialoguser.h"
 #include <gtest/gtest.h>
@@ -12,13 +13,12 @@
 namespace {
 
 constexpr int kTemplate = 9100;
-constexpr double kPi = 3.14159265358979323846;
 const char kCaption[] = "Generic Test";
 
 struct Bound {
     double length = 1.0 / 3.0;  // inches
     short whole = 7;
-    double angle = kPi / 2;     // radians
+    double angle = NV_PI / 2;     // radians
     char text[16] = "Sign";
     double size = 2.0;
     short radio = 1;
@@ -107,7 +107,7 @@ TEST_F(GenericDialog, OkHandsTheTypedValuesBackThroughGetItemData) {
     CopyBack(items, b);
     EXPECT_DOUBLE_EQ(b.length, 1.0);
     EXPECT_EQ(b.whole, -12);
-    EXPECT_DOUBLE_EQ(b.angle, kPi / 4);
+    EXPECT_DOUBLE_EQ(b.angle, NV_PI / 4);
     EXPECT_STREQ(b.text, "Board");
     EXPECT_DOUBLE_EQ(b.size, 0.5);
     EXPECT_EQ(b.radio, 2);
@@ -120,7 +120,7 @@ TEST_F(GenericDialog, UntouchedFieldsGiveTheirValuesBackExactly) {
     ASSERT_EQ(Run(), IDOK);
     CopyBack(items, b);
     EXPECT_EQ(b.length, 1.0 / 3.0) << "shown as 8.47 mm, kept as it was";
-    EXPECT_EQ(b.angle, kPi / 2);
+    EXPECT_EQ(b.angle, NV_PI / 2);
     EXPECT_EQ(b.size, 2.0);
 }
 

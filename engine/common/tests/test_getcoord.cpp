@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,56 @@ TEST_F(Input, ATransparentCommandRunsWhileTheCommandWaitsAndItsStateComesBack) {
     EXPECT_EQ(seq, want);
 }
 
+// A transparent command that waits for a point of its own, as zoom and pan do (GetCoordOnly), and gives
+// up with whatever ended its wait.
+struct GivingUp {
+    static std::vector<short> Ran;
+    static int Proc(short id, FuncStatus* st) {
+        Ran.push_back(id);
+        if (id == CMD_ZOOMIN) {
+            NVClearCoordInfo();
+            double x, y;
+            if (GetCoordOnly(&x, &y, st) != FS_POINT) return 0;
+        }
+        st->status = FS_DONE;
+        return 1;
+    }
+};
+std::vector<short> GivingUp::Ran;
+
+TEST_F(Input, ACommandChosenWhileATransparentCommandWaitsEndsItAndIsDealtWithInTurn) {
+    EnsureRow(CMD_REDRAW, true);  // transparent as well, without a wait of its own
+    struct Case {
+        const char* what;
+        std::function<void(NVInputScript&)> meanwhile;  // while the transparent command waits
+        short got;                                      // the waiting command's result
+        std::vector<short> ran;
+    } cases[] = {
+        {"another command ends both waits and comes back",
+         [](NVInputScript& s) { s.Command(CMD_DRAWOVAL); }, CMD_DRAWOVAL, {CMD_ZOOMIN}},
+        {"a transparent one runs as well, and the wait goes on",
+         [](NVInputScript& s) { s.Command(CMD_REDRAW); }, FS_POINT, {CMD_ZOOMIN, CMD_REDRAW}},
+        {"the same one again is not run twice", [](NVInputScript& s) { s.Command(CMD_ZOOMIN); }, FS_POINT, {CMD_ZOOMIN}},
+        {"escape ends the transparent command only", [](NVInputScript& s) { s.Cancel(); }, FS_POINT, {CMD_ZOOMIN}},
+    };
+    for (const Case& c : cases) {
+        GivingUp::Ran.clear();
+        NVLinkCallBack(nullptr, &GivingUp::Proc, nullptr);
+        script = NVInputScript{};
+        script.Command(CMD_ZOOMIN);
+        c.meanwhile(script);
+        script.Click(1.0, 1.0);
+        NVInstallInputScript(&script);
+        NVClearCoordInfo();
+        gGInfo->live.twoPoint = 1;
+        double x, y;
+        fs = FuncStatus{};
+        EXPECT_EQ(Wait(&x, &y), c.got) << c.what;
+        EXPECT_EQ(GivingUp::Ran, c.ran) << c.what;
+        EXPECT_EQ(gGInfo->live.twoPoint, 1) << c.what;
+    }
+}
+
 TEST_F(Input, TransparentCommandsNestFiveLevelsDeepAndASixthIsNotSaved) {
     Dispatcher::Calls = 0;
     Dispatcher::Deepest = 0;
@@ -417,12 +468,17 @@ TEST_F(Input, TheWaitEndsWhenAnotherDocumentBecomesCurrent) {
     ::PostMessageA(doc, WM_USER + 11, 0, 0);
     ::PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
     ::PostMessageA(view, WM_LBUTTONUP, 0, At(10, 10));
+    ::PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, At(20, 20));
     ::PostMessageA(doc, WM_USER + 12, 0, 0);
     double x, y;
     EXPECT_EQ(Wait(&x, &y), FS_POINT) << "a passing switch does not end the wait";
     EXPECT_EQ(Wait(&x, &y), FS_CANCELLED);
     EXPECT_EQ(other.pendingCommand, CMD_DRAWOVAL) << "the other document's command is not taken by this wait";
+    EXPECT_EQ(::GetCapture(), nullptr) << "the press it ended in the middle of let the mouse go";
     _gLocalEnv = &env;
+    ::PostMessageA(view, WM_LBUTTONUP, 0, At(30, 30));
+    ::PostMessageA(view, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(Wait(&x, &y), FS_CANCELLED) << "its release gives no point";
     ::SetWindowLongPtrA(doc, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PlainProc));
 }
 
@@ -486,6 +542,45 @@ TEST_F(Input, MousePressesAndReleasesInTheViewGiveTheDragsTwoPoints) {
     ASSERT_EQ(Wait(&x, &y), FS_POINT);
     EXPECT_DOUBLE_EQ(x, 3.3);
     EXPECT_DOUBLE_EQ(y, 0.5);
+}
+
+// The document's window: WM_USER + 20 chooses command wParam, as the menu routing does.
+LRESULT CALLBACK ChoosingProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_USER + 20) {
+        _gLocalEnv->pendingCommand = static_cast<short>(w);
+        return 0;
+    }
+    return ::DefWindowProcA(h, m, w, l);
+}
+
+TEST_F(Input, CommandsChosenWhileTheButtonIsHeldWaitForTheReleaseAndComeInTheirOrder) {
+    ::SetWindowLongPtrA(doc, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChoosingProc));
+    EnsureRow(CMD_DRAWCIRCLE, false);
+    ::PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 100));
+    ::PostMessageA(view, WM_MOUSEMOVE, MK_LBUTTON, At(150, 120));
+    ::PostMessageA(doc, WM_USER + 20, CMD_DRAWOVAL, 0);
+    ::PostMessageA(doc, WM_USER + 20, CMD_DRAWCIRCLE, 0);
+    ::PostMessageA(view, WM_LBUTTONUP, 0, At(200, 150));
+    double x, y;
+    NVClearCoordInfo();
+    gGInfo->live.firstPoint = 1;
+    ASSERT_EQ(Wait(&x, &y), FS_POINT);
+    NVClearCoordInfo();
+    gGInfo->live.twoPoint = 1;
+    ASSERT_EQ(Wait(&x, &y), FS_POINT) << "the drag ends with its release";
+    EXPECT_DOUBLE_EQ(x, 2.0);
+    EXPECT_DOUBLE_EQ(y, 1.5);
+    EXPECT_EQ(Wait(&x, &y), CMD_DRAWOVAL) << "then the commands, the first first";
+    EXPECT_EQ(Wait(&x, &y), CMD_DRAWCIRCLE);
+
+    // A command chosen before a wait begins comes before the input made after it.
+    env.pendingCommand = CMD_DRAWOVAL;
+    ::PostMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, At(40, 60));
+    ::PostMessageA(view, WM_LBUTTONUP, 0, At(40, 60));
+    NVClearCoordInfo();
+    EXPECT_EQ(Wait(&x, &y), CMD_DRAWOVAL);
+    EXPECT_EQ(Wait(&x, &y), FS_POINT);
+    ::SetWindowLongPtrA(doc, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PlainProc));
 }
 
 TEST_F(Input, ARightClickAcceptsAndEscapeFromTheKeyboardCancels) {

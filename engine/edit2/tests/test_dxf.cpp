@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/geometry.h"
+#include "engine/common/scriptfmt.h"
 #include "engine/edit2/formats.h"
 #include "engine/edit2/tests/foreignfixture.h"
 #include "tests/support/filebytes.h"
@@ -206,6 +208,35 @@ TEST(DXFRead, DamagedOrForeignFilesAreRefusedWithAReason) {
     DrawingDatabase db;
     NVFormatResult r;
     EXPECT_FALSE(ReadText(whole.substr(0, n), db, &r)) << n;
+  }
+}
+
+// The reader takes coordinates up to the drawing's bound, no further, and what it took saves as a
+// native drawing that reads back.
+TEST(DXFRead, CoordinatesUpToTheDrawingsBoundAreKeptAndSaved) {
+  auto line = [](double x) {
+    return Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "0"}, {20, "0"}, {11, std::to_string(x)},
+                {21, "1"}, {0, "ENDSEC"}, {0, "EOF"}});
+  };
+  DrawingDatabase beyond;
+  NVFormatResult r;
+  EXPECT_FALSE(ReadText(line(NV_MAX_COORDINATE * 1.01), beyond, &r));
+
+  for (double x : {5.0e7, NV_MAX_COORDINATE}) {
+    SCOPED_TRACE(x);
+    DrawingDatabase db;
+    ASSERT_TRUE(ReadText(line(x), db, &r)) << r.error;
+    ExpectBox(db.DrawingExtent(false), 0, 0, x, 1);
+    std::string path = Scratch("far.nv");
+    FILE* f = std::fopen(path.c_str(), "wb+");
+    ASSERT_NE(f, nullptr);
+    NVScriptResult res;
+    EXPECT_EQ(WriteScriptDrawingFile(f, db, NVScriptPage{0, 0, 48, 24}, &res), 1);
+    std::rewind(f);
+    DrawingDatabase back;
+    EXPECT_EQ(ReadScriptDrawingFile(f, back, NVScriptReadOptions{}, &res), 1) << NVScriptErrorText(res.error);
+    std::fclose(f);
+    ExpectBox(back.DrawingExtent(false), 0, 0, x, 1);
   }
 }
 

@@ -1,6 +1,7 @@
 // Transforms of every kind of entity: the shape afterwards is the transformed shape, and each kind keeps
 // its kind where it can hold the transform.
 #include "engine/edit2/xform.h"
+#include "engine/common/geometry.h"
 #include "engine/edit2/entcopy.h"
 #include "engine/common/outline.h"
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // How far the two outlines lie from each other at most (both ways).
 double Gap(const NVOutline& a, const NVOutline& b) {
@@ -53,7 +53,7 @@ struct Maker {
 const NVAffine kSlant{1, 0, 0.5, 1, 0, 0};
 const NVAffine kMaps[] = {
     NVAffine::Translation(1.5, -2),
-    NVAffine::Rotation(37 * kPi / 180, 1, 2),
+    NVAffine::Rotation(37 * NV_PI / 180, 1, 2),
     NVAffine::MirrorHorizontal(3),
     NVAffine::Scaling(2, 2, 0, 0),
     NVAffine::Scaling(2, 0.5, 1, 1),
@@ -164,7 +164,7 @@ TEST(Transform, ArcsStayArcsOnlyWhileTheMapKeepsCircles) {
         }
         return arcs;
     };
-    EXPECT_EQ(arcsAfter(NVAffine::Rotation(kPi / 3, 0, 0)), 1);
+    EXPECT_EQ(arcsAfter(NVAffine::Rotation(NV_PI / 3, 0, 0)), 1);
     EXPECT_EQ(arcsAfter(NVAffine::MirrorVertical(0)), 1);
     EXPECT_EQ(arcsAfter(NVAffine::Scaling(3, 3, 0, 0)), 1);
     EXPECT_EQ(arcsAfter(NVAffine::Scaling(3, 1, 0, 0)), 0);
