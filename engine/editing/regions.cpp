@@ -82,7 +82,7 @@ std::vector<std::vector<NVPoint>> Rings(const NVOutline& outline, double toleran
 }
 
 // Where segment ab meets segment cd: the parameters along each, when they cross or touch.
-bool Meet(NVPoint a, NVPoint b, NVPoint c, NVPoint d, double* t, double* u) {
+bool Meet(NVPoint a, NVPoint b, NVPoint c, NVPoint d, double* t, double* u, bool across = false) {
   double rx = b.x - a.x, ry = b.y - a.y, sx = d.x - c.x, sy = d.y - c.y;
   double den = rx * sy - ry * sx;
   double scale = std::max({std::fabs(rx), std::fabs(ry), std::fabs(sx), std::fabs(sy)});
@@ -90,7 +90,8 @@ bool Meet(NVPoint a, NVPoint b, NVPoint c, NVPoint d, double* t, double* u) {
   double qx = c.x - a.x, qy = c.y - a.y;
   *t = (qx * sy - qy * sx) / den;
   *u = (qx * ry - qy * rx) / den;
-  const double e = 1e-12;
+  // Across: each passes through the inside of the other, not only touching it at an end.
+  const double e = across ? -1e-9 : 1e-12;
   return *t >= -e && *t <= 1 + e && *u >= -e && *u <= 1 + e;
 }
 
@@ -117,9 +118,10 @@ bool Adjacent(const Segment& x, const Segment& y, size_t ringSize) {
   return d == 1 || d + 1 == ringSize;
 }
 
-// Calls fn for every meeting of two segments that are not neighbours in one ring.
+// Calls fn for every meeting of two segments that are not neighbours in one ring (with across, only
+// where they cross).
 template <class F>
-void EachMeeting(const std::vector<std::vector<NVPoint>>& rings, F&& fn) {
+void EachMeeting(const std::vector<std::vector<NVPoint>>& rings, F&& fn, bool across = false) {
   std::vector<Segment> s = Segments(rings);
   for (size_t i = 0; i < s.size(); ++i)
     for (size_t j = i + 1; j < s.size() && s[j].xmin <= s[i].xmax + kSnap; ++j) {
@@ -129,7 +131,7 @@ void EachMeeting(const std::vector<std::vector<NVPoint>>& rings, F&& fn) {
       double yhi = std::min(std::max(s[i].a.y, s[i].b.y), std::max(s[j].a.y, s[j].b.y));
       if (ylo > yhi + kSnap) continue;
       double t, u;
-      if (Meet(s[i].a, s[i].b, s[j].a, s[j].b, &t, &u)) fn(s[i], t, s[j], u);
+      if (Meet(s[i].a, s[i].b, s[j].a, s[j].b, &t, &u, across)) fn(s[i], t, s[j], u);
     }
 }
 
@@ -211,7 +213,8 @@ NVRegion NVOutlineRegion(const NVOutline& outline, double tolerance, bool* faile
 
 bool NVOutlineCrosses(const NVOutline& outline, double tolerance) {
   bool crosses = false;
-  EachMeeting(Rings(outline, tolerance), [&](const Segment&, double, const Segment&, double) { crosses = true; });
+  EachMeeting(
+      Rings(outline, tolerance), [&](const Segment&, double, const Segment&, double) { crosses = true; }, true);
   return crosses;
 }
 

@@ -19,7 +19,7 @@ typedef std::vector<NVRegionPolygon> NVRegion;
 // What the outline fills; curves are flattened to within the tolerance. Empty when it fills nothing.
 // Throws nothing: a region the booleans cannot make comes back empty with *failed set (when given).
 NVRegion NVOutlineRegion(const NVOutline& outline, double tolerance, bool* failed = nullptr);
-// Whether a subpath of the outline crosses itself or another of its subpaths.
+// Whether a subpath of the outline crosses itself or another of its subpaths (touching is no crossing).
 bool NVOutlineCrosses(const NVOutline& outline, double tolerance);
 
 NVRegion NVRegionUnion(const NVRegion& a, const NVRegion& b, bool* failed = nullptr);

@@ -184,6 +184,11 @@
 #define IDD_SMOOTHEN 6022
 #define IDD_HORIZONTAL_ALIGN 6023
 #define IDD_VERTICAL_ALIGN 6024
+/* Contour and bleed: kind 300-302, offset 100, bleed switch 400 and width 101, the contour colour
+   700, the preview drawn over the hidden frame 1000. */
+#define IDD_CONTOUR_BLEED 6086
+/* The name of the colour that holds contour lines. */
+#define IDS_CONTOUR_COLOUR_NAME 22578
 /* Their pictures: the smoothness arrow and the arc. */
 #define IDB_SMOOTH_ARROW 180
 #define IDB_MAKE_ARC 1150

@@ -254,26 +254,6 @@ TEST_F(StarTools, TheDialogsShowDegreesAndRefuseShapesThatAreNone) {
 // The previews, drawn into an image of our own.
 class Previews : public StarTools {
 protected:
-    void SetUp() override {
-        StarTools::SetUp();
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = 120;
-        bi.bmiHeader.biHeight = -120;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        image = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        dc = ::CreateCompatibleDC(nullptr);
-        old = ::SelectObject(dc, image);
-        ::PatBlt(dc, 0, 0, 120, 120, BLACKNESS);
-    }
-    void TearDown() override {
-        ::SelectObject(dc, old);
-        ::DeleteDC(dc);
-        ::DeleteObject(image);
-        StarTools::TearDown();
-    }
     // The colour at a point of the preview whose centre is (60, 60) and radius 45 pixels.
     COLORREF At(double angle, double r) const {
         return ::GetPixel(dc, 60 + static_cast<int>(std::lround(r * std::cos(angle))),
@@ -290,9 +270,8 @@ protected:
     }
     const RECT frame{10, 10, 110, 110};
     const COLORREF window = ::GetSysColor(COLOR_WINDOW), grey = RGB(128, 128, 128);
-    HBITMAP image = nullptr;
-    HDC dc = nullptr;
-    HGDIOBJ old = nullptr;
+    TestImage image{120, 120};
+    HDC dc = image.dc;
 };
 
 TEST_F(Previews, TheStarPreviewShowsTheProportionsOfTheWayOfDrawing) {
