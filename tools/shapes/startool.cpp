@@ -138,6 +138,14 @@ protected:
 
 // ---- the commands ----------------------------------------------------------------------------------
 
+// A record never filled in (older preference files keep them so): the tool runs again with its dialog
+// first, to be given its shape.
+int AskFirst(FuncStatus* fs, short command) {
+    fs->status = command;
+    fs->inputFlags = FS_FLAG_DIALOG;
+    return 0;
+}
+
 void StarFixed(FuncStatus* fs, StarburstRecord* r) {
     NVStarShape star;
     star.inner = r->inner, star.outer = r->outer, star.angle = r->angle, star.points = r->points;
@@ -328,6 +336,7 @@ short HDH_RegPolygon(void* record) {
 int HF_Starburst(FuncStatus* fs, void* record) {
     auto* r = ShapeCommandRecord<StarburstRecord>(fs, record);
     if (!r) return 0;
+    if (r->points == 0 && r->outer == 0.0) return AskFirst(fs, CMD_STARBURST);
     if (r->mode == 1) StarFixed(fs, r);
     else StarInteractive(fs, r);
     return 0;
@@ -336,6 +345,7 @@ int HF_Starburst(FuncStatus* fs, void* record) {
 int HF_RegPolygon(FuncStatus* fs, void* record) {
     auto* r = ShapeCommandRecord<RegPolygonRecord>(fs, record);
     if (!r) return 0;
+    if (r->sides == 0 && r->radius == 0.0) return AskFirst(fs, CMD_REGPOLYGON);
     if (r->mode == 1) PolyFixed(fs, r);
     else PolyInteractive(fs, r);
     return 0;

@@ -168,6 +168,14 @@ TEST_F(StarTools, NothingIsStoredWhenTheInputStopsOrTheSizeIsNone) {
     EXPECT_EQ(fs.status, FS_POINT);
     EXPECT_TRUE(Objects().empty());
     EXPECT_EQ(db.UndoSteps(), 0u);
+    // A record never filled in: the tool runs again with its dialog first.
+    star = StarburstRecord{};
+    HF_Starburst(&fs, &star);
+    EXPECT_EQ(fs.status, CMD_STARBURST);
+    EXPECT_EQ(fs.inputFlags, FS_FLAG_DIALOG);
+    poly = RegPolygonRecord{};
+    HF_RegPolygon(&fs, &poly);
+    EXPECT_EQ(fs.status, CMD_REGPOLYGON);
 }
 
 TEST_F(StarTools, TheDialogsShowDegreesAndRefuseShapesThatAreNone) {
