@@ -51,6 +51,11 @@ protected:
         Bar->SetPosition(*Current);
     }
     void CheckEnability() override {
+        // Nothing changes while the styles are shown in turn (a shown name changing calls this too).
+        if (ShowRunning()) {
+            for (int i = 0; i < ITEM_COUNT; ++i) EnableItem(i, false);
+            return;
+        }
         short mode = 0, kind = 0;
         int32_t option = 0;
         GetItemCurrData(ITEM_MODE, &mode, sizeof mode);

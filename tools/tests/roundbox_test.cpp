@@ -207,6 +207,9 @@ TEST_F(RoundBoxTool, TheDialogListsTheStylesAndBordersAndShowsThemInTurn) {
             for (int i = 0; i < 6; ++i) {
                 ::SendMessageA(d, WM_TIMER, 1, 0);
                 seen.push_back(position(d));
+                if (i == 0) {
+                    EXPECT_FALSE(Enabled(d, 300)) << "still nothing to change";
+                }
                 if (i == 3) {
                     EXPECT_EQ(Text(d, 104), "BORDER3.NV");
                 }
