@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
+#include "engine/common/geometry.h"
 #include "engine/common/outline.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPi = NV_PI;
 constexpr double kTiny = 1e-12;
 
 NVPoint Add(NVPoint a, NVPoint b) { return NVPoint{a.x + b.x, a.y + b.y}; }
@@ -41,32 +40,19 @@ std::vector<NVPoint> SidePoints(const NVEditPath& path, size_t side, double tole
 }
 
 // The curves of an arc about the centre from angle a0 through the sweep (radians, counter-clockwise
-// when positive): each piece's two handles and end, at most a quarter turn each.
-struct ArcPiece {
-  NVPoint c1, c2, end;
-};
-std::vector<ArcPiece> ArcPieces(NVPoint centre, double r, double a0, double sweep) {
-  int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 2) - 1e-9)));
-  double step = sweep / n, h = 4.0 / 3.0 * std::tan(step / 4) * r;
-  std::vector<ArcPiece> pieces;
-  for (int i = 0; i < n; ++i) {
-    double s = a0 + i * step, e = s + step;
-    NVPoint p0{centre.x + r * std::cos(s), centre.y + r * std::sin(s)};
-    NVPoint p1{centre.x + r * std::cos(e), centre.y + r * std::sin(e)};
-    pieces.push_back(ArcPiece{Add(p0, Mul(NVPoint{-std::sin(s), std::cos(s)}, h)),
-                              Sub(p1, Mul(NVPoint{-std::sin(e), std::cos(e)}, h)), p1});
-  }
-  return pieces;
+// when positive), at most a quarter turn each.
+std::vector<NVCubicPiece> ArcPieces(NVPoint centre, double r, double a0, double sweep) {
+  return NVArcToCubics(centre, NVPoint{r, 0}, NVPoint{0, r}, a0, a0 + sweep);
 }
 
 // Puts an arc in place of a side: the pieces' ends become new nodes after the side's first point; the
 // last piece ends on the side's own end.
-void ReplaceSideWithArc(NVEditPath& path, size_t side, const std::vector<ArcPiece>& pieces) {
+void ReplaceSideWithArc(NVEditPath& path, size_t side, const std::vector<NVCubicPiece>& pieces) {
   std::vector<NVPoint> inner;
   std::vector<NVEditSide> sides;
   for (size_t i = 0; i < pieces.size(); ++i) {
     sides.push_back(NVEditSide{true, pieces[i].c1, pieces[i].c2});
-    if (i + 1 < pieces.size()) inner.push_back(pieces[i].end);
+    if (i + 1 < pieces.size()) inner.push_back(pieces[i].p);
   }
   // The last piece's end is the side's end exactly.
   path.sides.erase(path.sides.begin() + static_cast<long>(side));
@@ -309,9 +295,9 @@ bool NVRoundedCornerOutline(const NVEditPath& p, size_t node, double radius, NVO
   NVOutlineSeg line;
   line.p = r.t1;
   o.segs.push_back(line);
-  for (const ArcPiece& a : ArcPieces(r.centre, r.radius, r.a0, r.sweep)) {
+  for (const NVCubicPiece& a : ArcPieces(r.centre, r.radius, r.a0, r.sweep)) {
     NVOutlineSeg c;
-    c.cubic = true, c.c1 = a.c1, c.c2 = a.c2, c.p = a.end;
+    c.cubic = true, c.c1 = a.c1, c.c2 = a.c2, c.p = a.p;
     o.segs.push_back(c);
   }
   line.p = p.nodes[p.SideEnd(static_cast<size_t>(p.OutSide(node)))];

@@ -1,4 +1,5 @@
 #include "engine/common/shapeinput.h"
+#include "engine/common/drawdb.h"
 #include "engine/common/envaccess.h"
 #include "engine/common/pathedit.h"
 #include "engine/common/resmodule.h"
@@ -211,6 +212,13 @@ int SelectPoint(double x, double y, double x0, double y0, int* hit, double tolX,
 
 double NVPickDistance() { return Screen().ScreenDistanceToDrawing(NV_PICK_PIXELS); }
 
+int32_t select_entity(double* x, double* y, const NVExtent* area, int, int) {
+    const DrawingDatabase* db = NVGetCurrentDrawing();
+    if (!db || !x || !y) return 0;
+    if (area && !area->IsEmpty() && (*x < area->xmin || *x > area->xmax || *y < area->ymin || *y > area->ymax)) return 0;
+    return db->PickAnyEntity(*x, *y, NVPickDistance());
+}
+
 void SetPreviousPoint(double x, double y) {
     gPrevX = x;
     gPrevY = y;
@@ -393,13 +401,6 @@ void DrawStar(HDC dc, const POINT* centre, const NVStarShape* star, int) {
 void DrawPoly(HDC dc, const POINT* centre, const NVPolyShape* poly, int) {
     if (!poly) return;
     PixelPolygon(dc, centre, NVPolyVertices(0.0, 0.0, poly->radius, poly->angle, poly->sides));
-}
-
-void RotatePoint(double* x, double* y, double cx, double cy, double sinA, double cosA) {
-    if (!x || !y) return;
-    double dx = *x - cx, dy = *y - cy;
-    *x = cx + dx * cosA - dy * sinA;
-    *y = cy + dx * sinA + dy * cosA;
 }
 
 // ---- boxes with corners ----------------------------------------------------------------------------

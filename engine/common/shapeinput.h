@@ -6,6 +6,7 @@
 // their data are drawing points (inches) and the cursor is in view pixels.
 #pragma once
 #include <windows.h>
+#include <cstdint>
 #include <vector>
 #include "engine/common/entities.h"
 
@@ -87,6 +88,10 @@ int SelectPoint(double x, double y, double x0, double y0, int* hit, double tolX,
 // The pick distance of the current view in drawing units (a few pixels).
 enum : int { NV_PICK_PIXELS = 4 };
 double NVPickDistance();
+// The topmost object of the current drawing under (x, y) within the pick distance, not-selectable
+// ones included (the caller judges them), when the point lies in the area; 0 for none. The words are
+// kept for the callers.
+int32_t select_entity(double* x, double* y, const NVExtent* area, int a, int b);
 
 // The previous point, from which the readout's relative input counts.
 void SetPreviousPoint(double x, double y);
@@ -135,9 +140,6 @@ void ShiftAngularLine(double* x, double* y, void* data);
 // and brush (mode is kept for the callers).
 void DrawStar(HDC dc, const POINT* centre, const NVStarShape* star, int mode);
 void DrawPoly(HDC dc, const POINT* centre, const NVPolyShape* poly, int mode);
-
-// Turns the point about (cx, cy) by the angle whose sine and cosine are given.
-void RotatePoint(double* x, double* y, double cx, double cy, double sinA, double cosA);
 
 // ---- boxes with corners ----------------------------------------------------------------------------
 
