@@ -10,7 +10,6 @@
 #include "engine/resources/resids.h"
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -20,18 +19,6 @@ namespace {
 enum : int { MSG_INVALID_SIZE = 41 };
 constexpr double kPickPixels = 4.0;
 constexpr int kMarkPixels = 3;
-
-// Fields of the commands' records by byte offset (the layouts the parameter block keeps).
-int16_t Word(const void* record, int offset) {
-    int16_t v = 0;
-    if (record) std::memcpy(&v, static_cast<const char*>(record) + offset, sizeof v);
-    return v;
-}
-double Real(const void* record, int offset) {
-    double v = 0;
-    if (record) std::memcpy(&v, static_cast<const char*>(record) + offset, sizeof v);
-    return std::isfinite(v) ? v : 0.0;
-}
 
 struct PathObject {
     int32_t entity = 0;
@@ -266,8 +253,8 @@ int RefuseSize(FuncStatus* status) {
 int HF_RoundCorner(FuncStatus* status, void* record) {
     PathSet set;
     if (!SelectedPaths(status, &set)) return 0;
-    const bool fixed = Word(record, 4) == 1;
-    const double radius = Real(record, 6);
+    const bool fixed = NVRecordInt16(record, 4) == 1;
+    const double radius = NVRecordDouble(record, 6);
     if (fixed && !(radius > 0)) return RefuseSize(status);
     auto corner = [](const NVEditPath& p, size_t n) { return NVIsCorner(p, n); };
     PointsBand band{&set, nullptr};
@@ -312,7 +299,7 @@ int HF_RoundCorner(FuncStatus* status, void* record) {
 int HF_Smoothen(FuncStatus* status, void* record) {
     PathSet set;
     if (!SelectedPaths(status, &set)) return 0;
-    int kind = std::clamp<int>(Word(record, 4), NV_SMOOTH_NODE, NV_TANGENT_NODE);
+    int kind = std::clamp<int>(NVRecordInt16(record, 4), NV_SMOOTH_NODE, NV_TANGENT_NODE);
     PointsBand band{&set, nullptr};
     NVPoint at;
     if (WaitForPoint(NV_PROMPT_SMOOTHEN, band, false, status, &at) != FS_POINT) return 0;
@@ -329,9 +316,9 @@ int HF_Smoothen(FuncStatus* status, void* record) {
 int HF_AlignPoints(FuncStatus* status, void* record) {
     PathSet set;
     if (!SelectedPaths(status, &set)) return 0;
-    const int mode = Word(record, 4);
-    const bool keepFirst = Word(record, 6) != 0;
-    const double angle = mode == 1 ? std::numbers::pi / 2 : mode == 2 ? Real(record, 8) : 0.0;
+    const int mode = NVRecordInt16(record, 4);
+    const bool keepFirst = NVRecordInt16(record, 6) != 0;
+    const double angle = mode == 1 ? std::numbers::pi / 2 : mode == 2 ? NVRecordDouble(record, 8) : 0.0;
     PointsBand band{&set, nullptr};
     NVPoint a, b;
     if (WaitForPoint(NV_PROMPT_ALIGN_BOX, band, true, status, &a) != FS_POINT) return 0;
@@ -397,8 +384,8 @@ int OnSide(FuncStatus* status, int prompt, const std::function<bool(NVEditPath&,
 
 // 4 mode: 0 from the first point, 1 from the middle; 6 length.
 int HF_ApplyLength(FuncStatus* status, void* record) {
-    const bool fromMiddle = Word(record, 4) == 1;
-    const double length = Real(record, 6);
+    const bool fromMiddle = NVRecordInt16(record, 4) == 1;
+    const double length = NVRecordDouble(record, 6);
     if (!(length > 0)) return RefuseSize(status);
     return OnSide(status, NV_PROMPT_APPLY_LENGTH, [&](NVEditPath& p, size_t side, NVPoint) {
         return NVApplySideLength(p, side, length, fromMiddle);
@@ -407,21 +394,21 @@ int HF_ApplyLength(FuncStatus* status, void* record) {
 
 // 4 mode: 0 the angle itself, 1 turned by the angle; 6 angle (radians).
 int HF_ApplyAngle(FuncStatus* status, void* record) {
-    const bool relative = Word(record, 4) == 1;
-    const double angle = Real(record, 6);
+    const bool relative = NVRecordInt16(record, 4) == 1;
+    const double angle = NVRecordDouble(record, 6);
     return OnSide(status, NV_PROMPT_APPLY_ANGLE,
                   [&](NVEditPath& p, size_t side, NVPoint) { return NVApplySideAngle(p, side, angle, relative); });
 }
 
 // 4 mode: 0 to the first point, 1 to the average; 6 keep the handles.
 int HF_HorizontalAlign(FuncStatus* status, void* record) {
-    const bool average = Word(record, 4) == 1, keep = Word(record, 6) != 0;
+    const bool average = NVRecordInt16(record, 4) == 1, keep = NVRecordInt16(record, 6) != 0;
     return OnSide(status, NV_PROMPT_LEVEL_SIDE,
                   [&](NVEditPath& p, size_t side, NVPoint) { return NVAlignSide(p, side, true, average, keep); });
 }
 
 int HF_VerticalAlign(FuncStatus* status, void* record) {
-    const bool average = Word(record, 4) == 1, keep = Word(record, 6) != 0;
+    const bool average = NVRecordInt16(record, 4) == 1, keep = NVRecordInt16(record, 6) != 0;
     return OnSide(status, NV_PROMPT_UPRIGHT_SIDE,
                   [&](NVEditPath& p, size_t side, NVPoint) { return NVAlignSide(p, side, false, average, keep); });
 }
@@ -429,8 +416,8 @@ int HF_VerticalAlign(FuncStatus* status, void* record) {
 // ---- make arc (4 mode: 0 drag the arc, 1 of a height; 6 height) --------------------------------------------------
 
 int HF_MakeArc(FuncStatus* status, void* record) {
-    const bool byHeight = Word(record, 4) == 1;
-    const double height = Real(record, 6);
+    const bool byHeight = NVRecordInt16(record, 4) == 1;
+    const double height = NVRecordDouble(record, 6);
     if (byHeight) {
         if (FEQ(height, 0.0)) return RefuseSize(status);
         // The arc bulges to the side of the side that was clicked.
@@ -474,10 +461,10 @@ int HF_MakeArc(FuncStatus* status, void* record) {
 int HF_JoinPoints(FuncStatus* status, void* record) {
     PathSet set;
     if (!SelectedPaths(status, &set)) return 0;
-    const int mode = Word(record, 4);
+    const int mode = NVRecordInt16(record, 4);
     if (mode == 2) {
         // At once: every pair of ends close enough; the command is then done.
-        if (!JoinWithin(set, std::max(0.0, Real(record, 6)))) ShowAnyMessage(IDS_PATH_NO_ENDS);
+        if (!JoinWithin(set, std::max(0.0, NVRecordDouble(record, 6)))) ShowAnyMessage(IDS_PATH_NO_ENDS);
         return NVFinish(status, FS_CANCELLED);
     }
     PointsBand band{&set, nullptr};

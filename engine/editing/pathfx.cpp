@@ -6,7 +6,6 @@
 #include "engine/resources/resids.h"
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -15,38 +14,6 @@ constexpr double kFlatten = 0.002;
 // Points of such pieces that lie on the line through their neighbours to within this go.
 constexpr double kStraight = 0.0002;
 enum : int { MSG_NO_OUTLINE = 71 };
-
-int Finish(FuncStatus* status, short value) {
-    if (status) status->status = value;
-    return 0;
-}
-int Refuse(FuncStatus* status, int message) {
-    ShowAnyMessage(message);
-    return Finish(status, FS_CANCELLED);
-}
-
-// One undo step around the changes of a command, closed however it ends.
-struct UndoStep {
-    DrawingDatabase& db;
-    explicit UndoStep(DrawingDatabase& d) : db(d) { db.SetMark(5); }
-    ~UndoStep() { db.SetMark(6); }
-};
-
-int16_t Word(const void* record, int offset) {
-    int16_t v = 0;
-    if (record) std::memcpy(&v, static_cast<const char*>(record) + offset, sizeof v);
-    return v;
-}
-int32_t Long(const void* record, int offset) {
-    int32_t v = 0;
-    if (record) std::memcpy(&v, static_cast<const char*>(record) + offset, sizeof v);
-    return v;
-}
-double Real(const void* record, int offset) {
-    double v = 0;
-    if (record) std::memcpy(&v, static_cast<const char*>(record) + offset, sizeof v);
-    return std::isfinite(v) ? v : 0.0;
-}
 
 // The straight closed paths of an outline made of a region's rings, without points on straight runs.
 std::vector<NVEditPath> StraightPaths(const NVOutline& outline) {
@@ -105,11 +72,11 @@ int HF_SmoothPath(FuncStatus* status, void* record) {
     if (db)
         for (int32_t e : db->Selection())
             if (NVIsPathObject(*db, e)) objects.push_back(e);
-    if (objects.empty()) return Refuse(status, IDS_PATH_SELECT_PATHS);
-    double smoothness = std::clamp<int>(Word(record, 4), 0, 100) / 100.0;
+    if (objects.empty()) return NVRefuse(status, IDS_PATH_SELECT_PATHS);
+    double smoothness = std::clamp<int>(NVRecordInt16(record, 4), 0, 100) / 100.0;
     bool changed = false;
     {
-        UndoStep step(*db);
+        NVUndoStep step(db);
         for (int32_t e : objects) {
             std::vector<NVEditPath> paths;
             NVReadEditPaths(*db, e, &paths);
@@ -119,7 +86,7 @@ int HF_SmoothPath(FuncStatus* status, void* record) {
         }
     }
     if (changed) NVDrawingChanged();
-    return Finish(status, FS_DONE);
+    return NVFinish(status, FS_DONE);
 }
 
 // ---- remove self-intersections ---------------------------------------------------------------------------
@@ -139,12 +106,12 @@ int NVRemoveSelfIntersections(DrawingDatabase& db, int32_t entity) {
 
 int HF_ContourBleed(FuncStatus* status, void* record) {
     DrawingDatabase* db = NVGetCurrentDrawing();
-    if (!db || db->SelectionCount() == 0) return Refuse(status, IDS_EDIT_SELECT_FIRST);
+    if (!db || db->SelectionCount() == 0) return NVRefuse(status, IDS_EDIT_SELECT_FIRST);
     int32_t layer = ContourLayer(*db);
-    if (!layer) return Refuse(status, IDS_CONTOUR_NO_COLOUR);
-    const int kind = std::clamp<int>(Word(record, 4), 0, 2);
-    const double offset = Real(record, 8), width = Real(record, 22);
-    const bool bleed = Long(record, 18) != 0 && width > 0;
+    if (!layer) return NVRefuse(status, IDS_CONTOUR_NO_COLOUR);
+    const int kind = std::clamp<int>(NVRecordInt16(record, 4), 0, 2);
+    const double offset = NVRecordDouble(record, 8), width = NVRecordDouble(record, 22);
+    const bool bleed = NVRecordInt32(record, 18) != 0 && width > 0;
 
     // What the artwork fills, object by object.
     std::vector<std::pair<int32_t, NVRegion>> art;
@@ -160,7 +127,7 @@ int HF_ContourBleed(FuncStatus* status, void* record) {
         failed = failed || bad;
         art.push_back({e, std::move(r)});
     }
-    if (art.empty()) return Refuse(status, IDS_EDIT_SELECT_FIRST);
+    if (art.empty()) return NVRefuse(status, IDS_EDIT_SELECT_FIRST);
 
     NVRegion contour;
     if (kind == 2) {
@@ -173,10 +140,10 @@ int HF_ContourBleed(FuncStatus* status, void* record) {
         contour = NVRegionOffset(all, offset, &bad);
         failed = failed || bad;
     }
-    if (failed || contour.empty()) return Refuse(status, MSG_NO_OUTLINE);
+    if (failed || contour.empty()) return NVRefuse(status, MSG_NO_OUTLINE);
 
     {
-        UndoStep step(*db);
+        NVUndoStep step(db);
         if (bleed) {
             // The colour of each object reaches beyond it, behind it; only around the holes too when the
             // contour follows them.
@@ -196,5 +163,5 @@ int HF_ContourBleed(FuncStatus* status, void* record) {
                         kFillNone);
     }
     NVDrawingChanged();
-    return Finish(status, FS_DONE);
+    return NVFinish(status, FS_DONE);
 }
