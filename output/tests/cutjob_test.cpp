@@ -93,12 +93,12 @@ std::string UnixPath(const std::string& windowsPath) {
 }
 
 // hp2xx draws the HPGL at true size at `dpi` over the range (0, 0) to (length, width) inches.
-bool RenderHpgl(const std::string& device, double length, double width, int dpi, Picture* out) {
-    // hp2xx overruns a buffer on file names of some 100 characters, which a Wine prefix's temporary
-    // folder reaches: it works on a copy under a short name.
-    const std::string base = "Z:\\tmp\\nvhp2xx-" + std::to_string(::GetCurrentProcessId());
-    const std::string plt = base + ".plt", pbm = base + ".pbm";
-    if (!::CopyFileA(device.c_str(), plt.c_str(), FALSE)) return false;
+bool RenderHpgl(const std::string& job, double length, double width, int dpi, Picture* out) {
+    // hp2xx overflows a buffer of its own on long file names (a Wine prefix deep in the home folder has
+    // them): it works on copies under a short name in the host's /tmp.
+    std::string plt = "Z:\\tmp\\nvhp" + std::to_string(::GetCurrentProcessId()) + ".plt";
+    if (!::CopyFileA(job.c_str(), plt.c_str(), FALSE)) return false;
+    std::string pbm = plt + ".pbm";
     ::DeleteFileA(pbm.c_str());
     char command[2048];
     std::snprintf(command, sizeof command, "/usr/bin/hp2xx -q -m pbm -t -d %d -p 1 -x 0 -X %ld -y 0 -Y %ld -f %s %s", dpi,
