@@ -107,6 +107,9 @@
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
 
+/* Messages of the bitmap templates. */
+#define IDS_IMAGES_NOT_READ 29200
+
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
 #define NV_PROMPT_SELECT_BOX 201
