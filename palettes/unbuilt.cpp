@@ -2,8 +2,6 @@
 #include "commands/handlers.h"
 #include "engine/common/unavailable.h"
 
-int HF_OpenTemplate(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ToggleTemplate(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_ToggleReadout(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_ToggleEditTool(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_ToggleInfoBox(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

@@ -107,6 +107,12 @@
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
 
+/* The JPEG compression of a saved bitmap template: field 100 (0 to 100, 0 keeps the most detail). */
+#define IDD_JPEG_COMPRESSION 6051
+/* System information: fields 100 to 116, the font list 600, buttons 500 Save As, 501 View
+   Configuration, 502 Print. */
+#define IDD_SYSTEM_INFO 6095
+
 /* Messages of the bitmap templates. */
 #define IDS_IMAGES_NOT_READ 29200
 
