@@ -115,6 +115,8 @@
 
 /* Messages of the bitmap templates. */
 #define IDS_IMAGES_NOT_READ 29200
+/* Help. */
+#define IDS_HELP_MISSING 29210
 
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
