@@ -7,6 +7,7 @@
 #include "engine/common/common.h"
 #include "engine/common/offscreen.h"
 #include "engine/edit2/formatcalls.h"
+#include "engine/edit2/formats.h"
 #include "palettes/pagesize.h"
 #include "palettes/viewcmds.h"
 #include <algorithm>
@@ -233,6 +234,17 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
     if (!doc) return 0;
     doc->DocPointersToGlobalPointers();
     LocalEnv& env = doc->Env;
+    // A file opened as the program's own that is another drawing it reads opens with that reader;
+    // one it reads in no way is told so (not called damaged).
+    if (mode == 2 && kind == kVecNative) {
+        int as = RecogniseDrawingFile(env.path);
+        if (as < 0) {
+            NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 6179, env.path);
+            return 0;
+        }
+        kind = static_cast<short>(as);
+        env.openFileType = kind;
+    }
     LoadDrawingCursors();
 
     env.modified = 0;
@@ -438,6 +450,8 @@ void TNVDrawWindow::EvPaint() {
             ::EndPaint(Handle, &ps);
         }
     }
+    // What a running command draws over the image (the text being typed) comes back with it.
+    if (!former) NVDrawViewOverlay();
     for (HWND child = ::GetWindow(Handle, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::PostMessageA(child, WM_SETREDRAW, 1, 0);
     if (former) {
@@ -596,7 +610,7 @@ bool TNVDrawWindow::CanClose() {
     size_t at = f.find("%s");
     std::string shown = at == std::string::npos ? f : f.substr(0, at) + env->path + f.substr(at + 2);
     std::snprintf(text, sizeof text, "%s", shown.c_str());
-    HWND owner = Parent ? Parent->GetHandle() : nullptr;
+    HWND owner = NVDialogOwner(Parent ? Parent->GetHandle() : nullptr, gGlobalEnv ? gGlobalEnv->mainFrame : nullptr);
     int answer = ::MessageBoxA(owner, text, title, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
     if (answer == IDNO) return true;
     if (answer != IDYES) return false;

@@ -116,6 +116,8 @@ public:
     virtual void drawOneHalfCell(HDC dc, const RECT& cell, int entry, int nearStart) {}
     virtual void getNameTagString(int position, char* text, int size);
 
+    // A rectangle filled with one colour and outlined in another.
+    static void FillFramed(HDC dc, const RECT& r, COLORREF fill, COLORREF frame);
     // The 7 by 7 corner squares of a cell's hidden and cut-only marks.
     static RECT HiddenMarkRect(const RECT& cell);
     static RECT CutOnlyMarkRect(const RECT& cell);
@@ -139,7 +141,8 @@ protected:
     void TrackMove(POINT point);
     // The hold step (timer and counted moves): an arrow held scrolls, a colour held shows its name
     // tag, which follows the pointer from cell to cell; a drag marks where the colour would land.
-    void HoldStep();
+    // The pointer is where a move put it (client coordinates), or for a tick where the cursor is.
+    void HoldStep(const POINT* at = nullptr);
     enum class PressEnd { NotDown, Arrow, Hold, Click, Drag };
     // The release: capture and timer let go; what kind of press it was. The caller acts on Click and
     // Drag and then calls FinishRelease.

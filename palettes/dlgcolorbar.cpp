@@ -6,16 +6,6 @@
 namespace {
 COLORREF Solid(uint32_t c) { return static_cast<COLORREF>(c & 0x00FFFFFF); }
 
-void FillFramed(HDC dc, const RECT& r, COLORREF fill, COLORREF frame) {
-    HBRUSH brush = ::CreateSolidBrush(fill);
-    HPEN pen = ::CreatePen(PS_SOLID, 1, frame);
-    HGDIOBJ oldBrush = ::SelectObject(dc, brush), oldPen = ::SelectObject(dc, pen);
-    ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    ::SelectObject(dc, oldPen);
-    ::SelectObject(dc, oldBrush);
-    ::DeleteObject(pen);
-    ::DeleteObject(brush);
-}
 }  // namespace
 
 NV_DLGColorBar::NV_DLGColorBar(TWindow* parent, int id, int x, int y, int visibleCells, int count,

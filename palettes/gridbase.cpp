@@ -251,6 +251,17 @@ void NVGridBase::drawInvisibleMark(HDC dc, const RECT& r) {
 
 void NVGridBase::drawCutOnlyMark(HDC dc, const RECT& r) { drawInvisibleMark(dc, r); }
 
+void NVGridBase::FillFramed(HDC dc, const RECT& r, COLORREF fill, COLORREF frame) {
+    HBRUSH brush = ::CreateSolidBrush(fill);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, frame);
+    HGDIOBJ oldBrush = ::SelectObject(dc, brush), oldPen = ::SelectObject(dc, pen);
+    ::Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    ::SelectObject(dc, oldPen);
+    ::SelectObject(dc, oldBrush);
+    ::DeleteObject(pen);
+    ::DeleteObject(brush);
+}
+
 RECT NVGridBase::HiddenMarkRect(const RECT& cell) { return RECT{cell.right - 7, cell.bottom - 7, cell.right, cell.bottom}; }
 RECT NVGridBase::CutOnlyMarkRect(const RECT& cell) { return RECT{cell.left, cell.top, cell.left + 7, cell.top + 7}; }
 
@@ -357,7 +368,7 @@ void NVGridBase::TrackMove(POINT point) {
     dragging = 1;
     moved = 1;
     // A held arrow repeats on the timer alone: a shaky hand must not race the bar along.
-    if (!backPressed && !forwardPressed) HoldStep();
+    if (!backPressed && !forwardPressed) HoldStep(&point);
 }
 
 void NVGridBase::ShowNameTagFor(int position, const RECT& cell) {
@@ -404,10 +415,14 @@ void NVGridBase::DestroyNameTag() {
     nameTagExists = 0;
 }
 
-void NVGridBase::HoldStep() {
+void NVGridBase::HoldStep(const POINT* at) {
     POINT cursor;
-    ::GetCursorPos(&cursor);
-    ::ScreenToClient(Handle, &cursor);
+    if (at) {
+        cursor = *at;
+    } else {
+        ::GetCursorPos(&cursor);
+        ::ScreenToClient(Handle, &cursor);
+    }
     int p;
     RECT r;
     // An empty content cell is no cell at all.

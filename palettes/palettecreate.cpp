@@ -1,6 +1,7 @@
 #include "palettes/palettecreate.h"
 #include "palettes/palettesettings.h"
 #include "palettes/paletteenv.h"
+#include "palettes/doccolorbar.h"
 #include "engine/common/common.h"
 #include "framework/window.h"
 
@@ -117,6 +118,7 @@ void DocumentPalettes::Destroy() {
     delete plot;
     delete paint;
     delete view;
+    delete colorBar;
     delete cmdInfo;
     *this = DocumentPalettes{};
 }
@@ -129,15 +131,27 @@ bool MakeDocumentPalettes(TWindow* owner, DocumentPalettes& out) {
     out.plot = CreatePlotToolPalette(owner, handle);
     out.paint = CreatePaintToolPalette(owner, handle);
     out.view = CreateViewToolPalette(owner, handle);
+    out.colorBar = CreateFloatColorBar(owner, handle);
     out.cmdInfo = CreateFloatCmdInfo(owner, handle);
-    bool ok = out.draw && out.plot && out.paint && out.view && out.cmdInfo;
+    bool ok = out.draw && out.plot && out.paint && out.view && out.colorBar && out.cmdInfo;
+    // Each window is made hidden and shown once the drawing is ready: shown and hidden again at once,
+    // every one would cost the display (and a window manager) a round trip.
     for (BitmapToolPalette* p : {out.draw, out.plot, out.paint, out.view}) {
         if (!ok) break;
         p->SetActiveIndex(0);
+        p->Attr.Style &= ~WS_VISIBLE;
         ok = p->Create();
         if (ok) p->Show(SW_HIDE, 0);
     }
-    if (ok) ok = out.cmdInfo->Create();
+    if (ok) {
+        out.colorBar->Attr.Style &= ~WS_VISIBLE;
+        ok = out.colorBar->Create();
+    }
+    if (ok) out.colorBar->show(SW_HIDE, 0);
+    if (ok) {
+        out.cmdInfo->Attr.Style &= ~WS_VISIBLE;
+        ok = out.cmdInfo->Create();
+    }
     if (ok) {
         out.cmdInfo->show(SW_HIDE, 0);
         out.cmdInfo->subClassMe();

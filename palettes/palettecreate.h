@@ -39,14 +39,15 @@ NV_SizeableCmdInfo* CreateFloatCmdInfo(TWindow* parent, HWND handle);
 // The coordinate readout of the main frame; sets the global readout switch from the settings.
 TNVReadout* CreateFloatReadout(TWindow* parent, HWND handle);
 
-// Every palette of one document except its colour bar, made from the settings with `owner` as
-// parent: the four tool palettes (active button 0) and the command information box, each with its
-// window made and hidden. On any failure nothing is kept and the result is false.
+// Every palette of one document, made from the settings with `owner` as parent: the four tool
+// palettes (active button 0), the colour bar and the command information box, each with its window
+// made and hidden. On any failure nothing is kept and the result is false.
 struct DocumentPalettes {
     BitmapToolPalette* draw = nullptr;
     BitmapToolPalette* plot = nullptr;
     BitmapToolPalette* paint = nullptr;
     BitmapToolPalette* view = nullptr;
+    NV_FloatNewColorBar* colorBar = nullptr;
     NV_SizeableCmdInfo* cmdInfo = nullptr;
     // Deletes every palette made (which also clears the palette globals naming them).
     void Destroy();

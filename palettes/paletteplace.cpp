@@ -3,6 +3,7 @@
 #include "palettes/palettesettings.h"
 #include "palettes/toolpalette.h"
 #include "engine/common/floatwin.h"
+#include "palettes/doccolorbar.h"
 
 namespace {
 bool Floating() {
@@ -69,7 +70,7 @@ void GetPalettesPos() {
         if (mainPalette) mainPalette->GetPaletteDimension(mainPaletteOrgX, mainPaletteOrgY, mainPaletteDim);
         if (viewToolPalette) viewToolPalette->GetPaletteDimension(viewToolOrgX, viewToolOrgY, viewToolDim);
         int x, y, w, h, cells;
-        if (NVPaletteLinks().colorBarPlace && NVPaletteLinks().colorBarPlace(x, y, w, h, cells)) {
+        if (CurrentColorBarPlace(x, y, w, h, cells)) {
             fColorBarOrgX = x;
             fColorBarOrgY = y;
         }
@@ -83,7 +84,7 @@ void SetPalettesPos() {
     if (Floating()) {
         if (mainPalette) mainPalette->SetPaletteDimension(mainPaletteOrgX, mainPaletteOrgY, mainPaletteDim, 0);
         if (viewToolPalette) viewToolPalette->SetPaletteDimension(viewToolOrgX, viewToolOrgY, viewToolDim, 0);
-        if (NVPaletteLinks().moveColorBar) NVPaletteLinks().moveColorBar(fColorBarOrgX, fColorBarOrgY);
+        MoveCurrentColorBar(fColorBarOrgX, fColorBarOrgY);
         if (fcmdinfo) fcmdinfo->setPaletteSize(InfoBoxOrgX, InfoBoxOrgY, InfoBoxW, InfoBoxH);
     }
     if (!MainIsDrawPalette()) return;

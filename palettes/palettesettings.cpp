@@ -2,6 +2,8 @@
 #include "palettes/paletteenv.h"
 #include "palettes/palettetables.h"
 #include "palettes/toolpalette.h"
+#include "palettes/docking.h"
+#include "palettes/doccolorbar.h"
 #include "engine/common/common.h"
 #include "engine/common/floatwin.h"
 #include <algorithm>
@@ -73,7 +75,6 @@ struct Screen {
     Screen() { GetScreenSize(w, h, s); }
 };
 
-PaletteLinks gLinks;
 }  // namespace
 
 // --- placement memory and remembered floating state -----------------------------------------------
@@ -98,8 +99,6 @@ tagButtonDimension viewDim{1, 7, 1};
 int oIX = 0, oIY = 0, oIWidth = 0, oIHeight = 0;
 int oCBarX = 0, oCBarY = 0, oCBarWidth = 0, oCBarHeight = 0;
 
-void NVLinkPalettes(const PaletteLinks& links) { gLinks = links; }
-const PaletteLinks& NVPaletteLinks() { return gLinks; }
 
 void GetScreenSize(int& width, int& height, int& iconSpacing) {
     width = ::GetSystemMetrics(SM_CXSCREEN);
@@ -320,7 +319,7 @@ void WriteCmdInfoPaletteInitSetting() {
 void WriteColorBarInitSetting() {
     WindowSetting v{};
     int cells = 10;
-    if (!gLinks.colorBarPlace || !gLinks.colorBarPlace(v.x, v.y, v.width, v.height, cells)) return;
+    if (!CurrentColorBarPlace(v.x, v.y, v.width, v.height, cells)) return;
     if (!Docked()) {
         v.extra = cells;
     } else if (hasOld) {
@@ -366,6 +365,7 @@ void ReadPalettePlacementMemory() {
     GetColorBarInitSetting(fColorBarOrgX, fColorBarOrgY, w, h, visible, cells);
     int barVisible = visible;
     GetCmdInfoPaletteInitSetting(InfoBoxOrgX, InfoBoxOrgY, InfoBoxW, InfoBoxH, visible);
+    ReadDockedSetting();
     if (GlobalEnv* g = PaletteGlobalEnv()) {
         g->infoBoxShown = visible ? 1 : 0;
         g->colorBarShown = barVisible ? 1 : 0;
@@ -373,16 +373,25 @@ void ReadPalettePlacementMemory() {
     }
 }
 
+void ReadDockedSetting() {
+    if (GlobalEnv* g = PaletteGlobalEnv()) g->docked = Flag(ReadInt(PaletteProfileName(), "PalettesDocked", 0));
+}
+
+void WriteDockedSetting() {
+    if (GlobalEnv* g = PaletteGlobalEnv()) WriteInt(PaletteProfileName(), "PalettesDocked", Flag(g->docked));
+}
+
 void RestoreDefaultPaletteSettings(int keepDocking) {
     GlobalEnv* g = PaletteGlobalEnv();
     if (!g) return;
-    // The default arrangement floats: undock, and let the switch say so.
+    // The default arrangement floats: every document undocks, and the switch says so.
     if (!keepDocking && g->docked) {
         g->docked = 0;
-        if (gLinks.toggleFloatPalette) gLinks.toggleFloatPalette();
+        ToggleAllPalettes();
+        WriteDockedSetting();
     }
     int x, y, w, h, cells;
-    const bool hasBar = gLinks.colorBarPlace && gLinks.colorBarPlace(x, y, w, h, cells);
+    const bool hasBar = CurrentColorBarPlace(x, y, w, h, cells);
     if (hasBar) g->colorBarShown = 1;
     g->infoBoxShown = 1;
     g->viewPaletteShown = 1;
@@ -395,9 +404,9 @@ void RestoreDefaultPaletteSettings(int keepDocking) {
     }
     if (HWND frame = g->mainFrame) {
         if (::IsZoomed(frame)) ::ShowWindow(frame, SW_SHOWNORMAL);
-        HWND doc = gLinks.currentDocWindow ? gLinks.currentDocWindow() : nullptr;
+        HWND doc = CurrentEnvOrEmpty().docWindow;
         if (doc && !::IsZoomed(doc)) ::ShowWindow(doc, SW_SHOWMAXIMIZED);
         ::MoveWindow(frame, 0, 0, sc.w, sc.h - sc.s, TRUE);
     }
-    if (hasBar && gLinks.compactColorBar) gLinks.compactColorBar();
+    if (hasBar) CompactCurrentColorBar();
 }

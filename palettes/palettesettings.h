@@ -7,8 +7,6 @@
 #include <windows.h>
 #include "engine/common/records.h"
 
-class NV_FloatNewColorBar;
-
 // The screen size and the icon spacing, which several defaults depend on.
 void GetScreenSize(int& width, int& height, int& iconSpacing);
 
@@ -101,24 +99,10 @@ extern tagButtonDimension viewDim;
 extern int oIX, oIY, oIWidth, oIHeight;
 extern int oCBarX, oCBarY, oCBarWidth, oCBarHeight;
 
-// What the palette settings need of the floating colour bar and of the docking routine, which live
-// elsewhere; each may stay unset (no colour bar, no docking).
-struct PaletteLinks {
-    // The colour bar's live place, size and visible cells; false when there is no colour bar.
-    bool (*colorBarPlace)(int& x, int& y, int& width, int& height, int& visibleCells) = nullptr;
-    void (*compactColorBar)() = nullptr;
-    // Moves the colour bar to a screen point, keeping its size.
-    void (*moveColorBar)(int x, int y) = nullptr;
-    // Shows or hides a document's colour bar through its floating frame (remembering the command).
-    void (*showColorBar)(NV_FloatNewColorBar* bar, int command) = nullptr;
-    // Applies the docked switch to the current document's palettes.
-    void (*toggleFloatPalette)() = nullptr;
-    // The current document window; null when none.
-    HWND (*currentDocWindow)() = nullptr;
-};
-void NVLinkPalettes(const PaletteLinks& links);
-const PaletteLinks& NVPaletteLinks();
+// The docked switch, kept over a restart under "PalettesDocked" (0 floating, the default; 1 docked).
+void ReadDockedSetting();
+void WriteDockedSetting();
 
 // Puts the palettes back to their defaults (the engine's request 0xFFF8). Unless keepDocking is set
-// the palettes end floating, with the docked switch clear.
+// the palettes end floating, with the docked switch clear; with it they stay as docked as they were.
 void RestoreDefaultPaletteSettings(int keepDocking);

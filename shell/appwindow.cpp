@@ -138,6 +138,7 @@ int TNVAppWindow::IsAnyDocOpened() {
 int TNVAppWindow::InitFontList(int noTypeManager) {
     if (!CreateFontList(Handle, noTypeManager)) return 0;
     UpdateFontMenu(1);
+    UpdateFontSizeMenu();
     char folder[MAX_PATH] = "";
     GetNorvaDataDirectory(folder, sizeof folder);
     char path[MAX_PATH + 16];

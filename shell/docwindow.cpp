@@ -10,10 +10,16 @@
 #include "palettes/palettesettings.h"
 #include "palettes/toolpalette.h"
 #include "palettes/viewlayout.h"
+#include "palettes/doccolorbar.h"
+#include "palettes/docking.h"
 #include "engine/common/common.h"
 #include "engine/edit2/formats.h"
+#include "engine/common/libfiles.h"
+#include "engine/resources/resids.h"
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -102,16 +108,19 @@ void InitDocLocalEnv(LocalEnv& env) {
     env.defaultCommand = env.currentCommand = CMD_SKETCH;
     env.engineDisplay = 1;
     env.printPreviewRegen = 0;
+    NVInitTextStyle(&env);
 }
 
-bool Exists(const char* path) { return path && *path && FileExists(path); }
 
-bool CopyFileTo(const char* from, const char* to) { return ::CopyFileA(from, to, FALSE) != 0; }
-
-// The first entries of a library beside the program. The library readers come with the pattern
-// files; until then the library file is taken as it stands.
-int CopyFirstNFromLibrary(const char* library, const char* list, int) {
-    return CopyFileTo(library, list) ? 1 : 0;
+// A damaged library is told about once a run: every new drawing starts without its entries.
+void TellDamagedLibrary(const std::string& path, HWND owner) {
+    static std::set<std::string> told;
+    if (!told.insert(path).second) return;
+    char format[256] = "", text[MAX_PATH + 256];
+    if (!GetResString(IDS_LIBRARY_DAMAGED, format, sizeof format)) std::strcpy(format, "%s");
+    const size_t slash = path.find_last_of('\\');
+    std::snprintf(text, sizeof text, format, path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+    NVMessageBox(text, MB_OK | MB_ICONWARNING, owner);
 }
 
 void DeleteIfNamed(const char* path) {
@@ -191,8 +200,10 @@ TNVDocWindow::~TNVDocWindow() {
     Env.drawWindow = nullptr;
     for (BitmapToolPalette* p : {DrawPalette, PlotPalette, PaintPalette, ViewPalette}) delete p;
     delete CmdInfo;
+    delete ColorBar;
     DrawPalette = PlotPalette = PaintPalette = ViewPalette = MainPalette = nullptr;
     CmdInfo = nullptr;
+    ColorBar = nullptr;
 
     if (NVGetCurrentDrawing() == Drawing.get()) NVSetCurrentDrawing(nullptr);
     if (NVGetFormatDocument().db == Drawing.get()) NVSetFormatDocument(NVFormatDocument{});
@@ -334,20 +345,13 @@ void TNVDocWindow::EvSize(UINT sizeType, const TSize& size) {
         return;
     }
     if (Global() && Global()->mainFrame && ::IsIconic(Global()->mainFrame)) return;
-    TNVDocWindow* former = nullptr;
-    if (_gLocalEnv != &Env) {
-        former = CurrentEnvOrEmpty().docWindowObj;
-        if (LocalEnv* current = CurrentEnv()) ReleaseViewDC(*current);
-        DocEnvToLocalEnv();
-        CacheViewDC(Env);
+    if (!CurrentEnv() || !CurrentEnv()->docWindowObj) {
+        // No document was current: this one becomes it.
+        NVMakeDocCurrent(this);
     }
+    NVCurrentDocScope scope(this);
     LayoutChildren();
     ShowFloatPalettes(SW_SHOW);
-    if (former) {
-        ReleaseViewDC(Env);
-        former->DocEnvToLocalEnv();
-        CacheViewDC(former->Env);
-    }
 }
 
 LRESULT TNVDocWindow::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -396,8 +400,7 @@ int TNVDocWindow::OpenPalettes() {
     mainPalette = MainPalette = made.draw;
     fcmdinfo = CmdInfo = made.cmdInfo;
     Env.cmdInfo = CmdInfo;
-    // The floating colour bar comes with the colour bars; until then a document has none.
-    fcolorBar = ColorBar = nullptr;
+    fcolorBar = ColorBar = made.colorBar;
     if (!freadout) return 0;
     Env.readout = freadout;
     freadout->show(SW_HIDE, 1);
@@ -422,11 +425,10 @@ int TNVDocWindow::OpenDrawArea(short kind, short fileType) {
     if (!view->Create() || !view->SetupDrawing(kind, fileType)) return 0;
 
     SetActiveColor();
-    const PaletteLinks& links = NVPaletteLinks();
-    if (ColorBar && links.compactColorBar) links.compactColorBar();
+    if (ColorBar) ColorBar->compactColorBar();
     if (Docked()) {
         // The docking routine puts the palettes into the document.
-        if (links.toggleFloatPalette) links.toggleFloatPalette();
+        ToggleFloatPalette();
         if (g->readoutShown && freadout) freadout->show(SW_SHOWNA, 1);
         if (Env.viewWindow) ::SetFocus(Env.viewWindow);
         return 1;
@@ -434,7 +436,7 @@ int TNVDocWindow::OpenDrawArea(short kind, short fileType) {
     if (MainPalette) MainPalette->Show(SW_SHOW, 1);
     if (ViewPalette) ViewPalette->Show(g && g->viewPaletteShown ? SW_SHOW : SW_HIDE, 1);
     if (CmdInfo) CmdInfo->show(g && g->infoBoxShown ? SW_SHOWNA : SW_HIDE, 1);
-    if (ColorBar && links.showColorBar) links.showColorBar(ColorBar, g && g->colorBarShown ? SW_SHOW : SW_HIDE);
+    if (ColorBar) ColorBar->show(g && g->colorBarShown ? SW_SHOW : SW_HIDE, 1);
     if (g && g->readoutShown && freadout) freadout->show(SW_SHOW, 1);
     return 1;
 }
@@ -452,8 +454,7 @@ void TNVDocWindow::ShowFloatPalettes(int command) {
     if (ViewPalette && takes(&GlobalEnv::viewPaletteShown)) ViewPalette->Show(command, 1);
     const int frameCommand = showing ? SW_SHOWNOACTIVATE : command;
     if (CmdInfo && takes(&GlobalEnv::infoBoxShown)) CmdInfo->show(frameCommand, 1);
-    const PaletteLinks& links = NVPaletteLinks();
-    if (ColorBar && links.showColorBar && takes(&GlobalEnv::colorBarShown)) links.showColorBar(ColorBar, frameCommand);
+    if (ColorBar && takes(&GlobalEnv::colorBarShown)) ColorBar->show(frameCommand, 1);
 }
 
 void TNVDocWindow::ShowRuler() {
@@ -517,12 +518,14 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
         {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, NV_FILL_LIST_PATTERNS},
     };
     for (const List& l : lists) {
-        char pref[MAX_PATH * 2], lib[MAX_PATH * 2];
-        std::snprintf(pref, sizeof pref, "%s%s", windows, l.pref);
-        std::snprintf(lib, sizeof lib, "%s%s", program, l.library);
-        bool ok = windows[0] && Exists(pref) && CopyFileTo(pref, l.file);
-        if (!ok && program[0] && Exists(lib)) ok = CopyFirstNFromLibrary(lib, l.file, 8) != 0;
-        if (!ok && !NVCreateFillList(l.file, l.kind)) return 0;
+        char pref[MAX_PATH * 2] = "", lib[MAX_PATH * 2] = "";
+        if (windows[0]) std::snprintf(pref, sizeof pref, "%s%s", windows, l.pref);
+        if (program[0]) std::snprintf(lib, sizeof lib, "%s%s", program, l.library);
+        // The saved list, else the names of the first eight entries of the library beside the program.
+        std::string damaged;
+        const NVListSource from = NVFillWorkingList(pref, lib, l.file, l.kind, 8, &damaged);
+        if (!damaged.empty()) TellDamagedLibrary(damaged, Handle);
+        if (from == NVListSource::Failed) return 0;
     }
     return 1;
 }
@@ -567,6 +570,15 @@ void DoMovePalette(HWND child, void*) {
         }
         return;
     }
+    if (fcolorBar && child == fcolorBar->GetHandle()) {
+        int w, h;
+        if (Docked() && g->colorBarShown && fcolorBar->getColorBarArea(w, h)) {
+            int bottom = c.bottom - (g->viewPaletteShown || g->infoBoxShown ? kBottomBand : 0);
+            ::MoveWindow(child, c.right - kColorBarWidth, c.top, kColorBarWidth, bottom - c.top, TRUE);
+            ::ShowWindow(child, SW_SHOWNA);
+        }
+        return;
+    }
     if (fcmdinfo && child == fcmdinfo->GetHandle()) {
         if (Docked() && g->infoBoxShown) {
             int left = c.left + (g->viewPaletteShown ? kInfoBoxBesideView : kDockedPaletteWidth);
@@ -587,6 +599,25 @@ void DoMovePalette(HWND child, void*) {
     }
 }
 
+void NVMakeDocCurrent(TNVDocWindow* doc) {
+    if (!doc) return;
+    if (LocalEnv* current = CurrentEnv(); current && current != &doc->Env) ReleaseViewDC(*current);
+    doc->DocEnvToLocalEnv();
+    CacheViewDC(doc->Env);
+}
+
+NVCurrentDocScope::NVCurrentDocScope(TNVDocWindow* doc) {
+    LocalEnv* env = CurrentEnv();
+    TNVDocWindow* current = env ? env->docWindowObj : nullptr;
+    if (!doc || !current || current == doc || env != &current->Env) return;
+    Former = current;
+    NVMakeDocCurrent(doc);
+}
+
+NVCurrentDocScope::~NVCurrentDocScope() {
+    if (Former) NVMakeDocCurrent(Former);
+}
+
 void ResyncDocPalettes() {
     TNVDocWindow* active = CurrentEnvOrEmpty().docWindowObj;
     if (!active || !gChildList) return;
@@ -594,13 +625,8 @@ void ResyncDocPalettes() {
     // Taken first: showing and hiding windows must not disturb the walk.
     std::vector<TNVDocWindow*> docs;
     for (TNVDocWindow* d = gChildList->GoFirstDoc(); d; d = gChildList->GoNextDoc()) docs.push_back(d);
-    auto makeCurrent = [](TNVDocWindow* d) {
-        if (LocalEnv* current = CurrentEnv()) ReleaseViewDC(*current);
-        d->DocEnvToLocalEnv();
-        CacheViewDC(d->Env);
-    };
     for (TNVDocWindow* d : docs) {
-        makeCurrent(d);
+        NVMakeDocCurrent(d);
         if (d == active) {
             d->ShowFloatPalettes(SW_SHOW);
         } else {
@@ -609,7 +635,7 @@ void ResyncDocPalettes() {
         }
     }
     // The active document is the last of the list, so normally current already.
-    if (_gLocalEnv != &active->Env) makeCurrent(active);
+    if (_gLocalEnv != &active->Env) NVMakeDocCurrent(active);
     if (active->GetHandle()) ::SetFocus(active->GetHandle());
 }
 
@@ -619,6 +645,7 @@ int OurFloatPalettes(HWND hwnd) {
     if (viewToolPalette && hwnd == viewToolPalette->GetHandle()) return 1;
     if (freadout && hwnd == freadout->GetHandle()) return 1;
     if (fcmdinfo && hwnd == fcmdinfo->GetHandle()) return 1;
+    if (fcolorBar && (hwnd == fcolorBar->GetHandle() || ::IsChild(fcolorBar->GetHandle(), hwnd))) return 1;
     return 0;
 }
 

@@ -86,6 +86,22 @@ private:
     void WritePaletteSettings();
 };
 
+// Makes the document current for the engine, its view device context cached (the one of the document
+// current before released).
+void NVMakeDocCurrent(TNVDocWindow* doc);
+// Makes a document current while it lives and the one current before again afterwards; nothing when
+// it is current already or no document was current.
+class NVCurrentDocScope {
+public:
+    explicit NVCurrentDocScope(TNVDocWindow* doc);
+    ~NVCurrentDocScope();
+    NVCurrentDocScope(const NVCurrentDocScope&) = delete;
+    NVCurrentDocScope& operator=(const NVCurrentDocScope&) = delete;
+
+private:
+    TNVDocWindow* Former = nullptr;
+};
+
 // Places one child of the current document window (the drawing window, rulers, docked palettes).
 void DoMovePalette(HWND child, void* unused);
 // After the documents were arranged: every document made current in turn, the active one showing its

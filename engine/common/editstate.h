@@ -6,3 +6,7 @@
 void NVSelectionChanged();
 // The drawing changed: the document is marked modified, then as NVSelectionChanged.
 void NVDrawingChanged();
+
+// The fill of the selected objects switched: all solid when the first is unfilled, else all
+// unfilled; one undo step. 0 without a selection.
+int ToggleEntitySolid();

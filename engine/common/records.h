@@ -56,6 +56,11 @@ enum : int {
     NV_BLOCK_SHOW_PREVIEW = 5482,     // CMD_DOSHOWPREVIEW
     NV_BLOCK_SHOW_DIRECTION = 5488,   // CMD_DOSHOWDIRECTION
     NV_BLOCK_HIDE_GUIDES = 6930,      // CMD_HIDEGUIDES: 32-bit
+    // The record of CMD_CHANGELAYERSTATUS, set by the colour bars: the mode (16-bit;
+    // 0 switch shown and hidden, 1 show every colour, 2 hide every other colour) and the colour's
+    // place in the colour list (16-bit).
+    NV_BLOCK_LAYER_STATUS_MODE = 4296,
+    NV_BLOCK_LAYER_INDEX = 4298,
 };
 // The five places inside the panel set-up record that the document environment points at.
 constexpr int NV_BLOCK_PANEL_LINKS[5] = {2906, 2944, 2952, 3048, 3056};
@@ -200,7 +205,8 @@ inline constexpr JobInfoTextField kJobInfoTextFields[19] = {
     {290, 32},  {322, 32},  {354, 64},  {418, 64},  {482, 32},  {514, 32},   {546, 32},
     {578, 32},  {610, 32},  {642, 256}, {898, 256}, {1154, 256}};
 
-// One text object's own settings (the text editor's record).
+// One text object's own settings (the text editor's record). Lengths are in the text's units: the
+// drawing shows them times the scale.
 struct StringInfo {
   double x;               // origin; for arc text the point on the circle where the text starts
   double y;
@@ -210,7 +216,16 @@ struct StringInfo {
   double scale;
   double baseSize;
   COLORREF textColor;
-  double lineSpacing;
+  double lineSpacing;     // base line to base line
+  short justification;    // 1 left, 0 centre, -1 right
+  double arcRadius;       // 0 straight text; see TextData for arc text
+  double arcStart;        // radians: the direction from the arc's centre to the origin
+  // The list attributes of the entity the text came from, so that it is stored again as it was
+  // (attrsSet 0: a new text, filled, in the active colour).
+  short attrsSet;
+  unsigned char fill, flags, flags2, pattern;
+  unsigned short penWidth;
+  unsigned short colorId;
 };
 
 // One character of the text editor's character array.

@@ -20,6 +20,15 @@ int PutBoxWithTab(short* status, double pageX, double pageY, double boxWidth, do
 // it only answers the mode; with set non-zero the mode becomes `mode` and the previous one is answered.
 short CurveEditMode(short mode, short set);
 
+// Colours. The colour at that place of the colour list becomes the foreground: new shapes take it,
+// and with `apply` the selected objects too (one undo step). A hidden colour is shown again. 1 when
+// done, 0 without a drawing or such a colour.
+int SetNewForeground(int entry, int apply);
+// The colour specification: the drawing's colours to add, rename, recolour and delete, starting at
+// the active one, with 16 custom colours for the colour choice (kept as the user leaves them). The
+// colour chosen last becomes the active one. 1 when the drawing's colours changed.
+int ModifyColorInfos(HWND owner, int activeIndex, COLORREF* customColours);
+
 // Command handlers.
 int HF_CutToClipboard(FuncStatus* status, void* record);
 int HF_CopyToClipboard(FuncStatus* status, void* record);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the pictures the path dialogs show: the smoothness arrow (180) and the arc (1150).
+"""Draws the pictures the path dialogs show: the smoothness arrow (180) and the arc (1150); and the
+pictures of the Font menu's kinds of font (800 to 804, 20 x 20) with the menus' plain one (805, 24 x 24).
 
 Each is a 24-bit .bmp on a white ground drawn with a few strokes; the script writes the files and an
 .rc file naming them by resource id.
@@ -78,6 +79,39 @@ def arc_picture():
     return img
 
 
+def letter_strokes(img, strokes, colour, r=1.1):
+    for a, b in strokes:
+        line(img, a, b, colour, r)
+
+
+def font_kind_picture(kind):
+    """A mark for each kind of font, on white: black strokes (the menu paints them in its colours)."""
+    img = canvas(20, 20)
+    black = (0, 0, 0)
+    if kind == 'typemanager':      # a in a square: Type 1 outlines
+        letter_strokes(img, [((3, 3), (16, 3)), ((16, 3), (16, 16)), ((16, 16), (3, 16)), ((3, 16), (3, 3))], black, 0.6)
+        letter_strokes(img, [((7, 8), (12, 8)), ((12, 8), (12, 13)), ((12, 13), (7, 13)), ((7, 13), (7, 10.5)),
+                             ((7, 10.5), (12, 10.5))], black, 0.8)
+    elif kind == 'truetype':       # two overlapping T's
+        letter_strokes(img, [((2, 4), (11, 4)), ((6.5, 4), (6.5, 14)), ((8, 7), (17, 7)), ((12.5, 7), (12.5, 17))], black)
+    elif kind == 'norva':          # N: the program's own outlines
+        letter_strokes(img, [((5, 16), (5, 4)), ((5, 4), (14, 16)), ((14, 16), (14, 4))], black)
+    elif kind == 'bitmap':         # a small grid of dots: a device font
+        for y in (5, 9, 13):
+            for x in (5, 9, 13):
+                dot(img, x, y, black, 1.2)
+    else:                          # any other kind: a plain F
+        letter_strokes(img, [((6, 16), (6, 4)), ((6, 4), (14, 4)), ((6, 10), (12, 10))], black)
+    return img
+
+
+def plain_menu_picture():
+    """The picture of an owner-drawn item without one of its own: a small square."""
+    img = canvas(24, 24)
+    letter_strokes(img, [((7, 7), (17, 7)), ((17, 7), (17, 17)), ((17, 17), (7, 17)), ((7, 17), (7, 7))], (0, 0, 0), 0.7)
+    return img
+
+
 def write_bmp(path, img):
     height, width = len(img), len(img[0])
     row_pad = (4 - width * 3 % 4) % 4
@@ -96,7 +130,14 @@ def main():
     out_dir, rc_file = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
     lines = ['/* Drawn by dialogpictures.py at build time. */']
-    for rid, name, img in ((180, 'smootharrow', arrow_picture()), (1150, 'makearc', arc_picture())):
+    pictures = ((180, 'smootharrow', arrow_picture()), (1150, 'makearc', arc_picture()),
+                (800, 'fonttypemanager', font_kind_picture('typemanager')),
+                (801, 'fonttruetype', font_kind_picture('truetype')),
+                (802, 'fontnorva', font_kind_picture('norva')),
+                (803, 'fontkind5', font_kind_picture('other')),
+                (804, 'fontkind4', font_kind_picture('bitmap')),
+                (805, 'menuplain', plain_menu_picture()))
+    for rid, name, img in pictures:
         path = os.path.join(out_dir, name + '.bmp')
         write_bmp(path, img)
         lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))

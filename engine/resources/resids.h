@@ -107,6 +107,35 @@
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
 
+/* Texts: a font the system lacks (a format: the missing family, its stand-in). */
+#define IDS_TEXT_FONT_MISSING 29200
+/* A text cannot grow longer. */
+#define IDS_TEXT_TOO_LONG 29201
+/* The Font menu's first item. */
+#define IDS_FONT_CHOOSE 29202
+/* The text dialogs (engine/edit2/textdialogs.cpp and engine/common/fontdialogs.cpp for controls). */
+#define IDD_TEXT_SPEC 6420
+#define IDD_ARC_TEXT_SPEC 6421
+#define IDD_EDIT_KERNING 6422
+#define IDD_CHOOSE_FONT 6423
+#define IDD_TEXT_SIZE 6424
+#define IDD_MODIFY_TEXT_SIZE 6425
+/* Their words to the user. */
+#define IDS_TEXT_BAD_SIZE 29203
+#define IDS_TEXT_BAD_RADIUS 29204
+#define IDS_TEXT_KERN_NO_PAIRS 29205
+#define IDS_TEXT_KERN_NOT_SAVED 29206
+/* The colour specification dialog: list 600 of the drawing's colours (drawn with their colour), the
+   name field 100, the buttons 500 New, 501 Colour and 502 Delete. */
+#define IDD_COLOR_SPEC 6220
+#define IDS_COLOR_IN_USE 29130
+#define IDS_COLOR_LAST 29131
+#define IDS_COLOR_NO_NAME 29132
+#define IDS_COLOR_NAME_TAKEN 29133
+#define IDS_COLOR_NEW_NAME 29134
+/* A library beside the program (gradient.gra, stripe.str, pattern.pat) or a saved list is damaged. */
+#define IDS_LIBRARY_DAMAGED 29135
+
 /* The JPEG compression of a saved bitmap template: field 100 (0 to 100, 0 keeps the most detail). */
 #define IDD_JPEG_COMPRESSION 6051
 /* System information: fields 100 to 116, the font list 600, buttons 500 Save As, 501 View
@@ -114,9 +143,9 @@
 #define IDD_SYSTEM_INFO 6095
 
 /* Messages of the bitmap templates. */
-#define IDS_IMAGES_NOT_READ 29200
+#define IDS_IMAGES_NOT_READ 29300
 /* Help. */
-#define IDS_HELP_MISSING 29210
+#define IDS_HELP_MISSING 29310
 
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200

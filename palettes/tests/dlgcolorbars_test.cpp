@@ -3,6 +3,7 @@
 #include "palettes/colorbars.h"
 #include "framework/framework.h"
 #include "engine/common/common.h"
+#include "tests/support/pointer.h"
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
@@ -79,7 +80,7 @@ struct DialogBars : ::testing::Test {
     RecordingDialog dialog;
 
     void SetUp() override {
-        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+        nvtest::PointerTo(POINT{::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1});
         ASSERT_TRUE(dialog.Create());
         Pump();
     }
@@ -108,14 +109,14 @@ struct DialogBars : ::testing::Test {
     static void HoldOver(const NVGridBase& bar, int position) {
         POINT p = Cell(bar, position);
         ::ClientToScreen(bar.GetHandle(), &p);
-        ::SetCursorPos(p.x, p.y);
+        nvtest::PointerTo(p);
         ::SendMessageA(bar.GetHandle(), WM_TIMER, static_cast<WPARAM>(bar.GetId()), 0);
     }
     // The pointer moved over a cell with the button down.
     static void MoveOver(const NVGridBase& bar, int position) {
         POINT p = Cell(bar, position), s = p;
         ::ClientToScreen(bar.GetHandle(), &s);
-        ::SetCursorPos(s.x, s.y);
+        nvtest::PointerTo(s);
         Send(bar, WM_MOUSEMOVE, p, MK_LBUTTON);
     }
     COLORREF PixelOf(const NVGridBase& bar, int position) {

@@ -80,7 +80,8 @@ protected:
 
     void TearDown() override {
         NVInstallInputScript(nullptr);
-        NVSetViewRedrawHook(nullptr);
+        // The engine's own redraw again: later tests run the program, which renders through it.
+        NVSetViewRedrawHook(&NVRegenView);
         NVHideRulers();
         NVSetCurrentDrawing(nullptr);
         NVSetCurrentScreens(nullptr, nullptr);

@@ -11,11 +11,15 @@
 #include "palettes/palettecreate.h"
 #include "palettes/palettesettings.h"
 #include "palettes/toolpalette.h"
+#include "palettes/doccolorbar.h"
+#include "palettes/docking.h"
+#include "commands/handlers.h"
 #include "engine/common/common.h"
 #include "engine/common/getcoord.h"
 #include "engine/editing/editinglinks.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/testsupport.h"
+#include "tests/support/pointer.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <functional>
@@ -39,8 +43,9 @@ POINT Origin(TWindow* w) {
     return {r.left, r.top};
 }
 
-// What the command loop ran, in order; the switch to another document (165) runs for real, any other
-// command ends the loop, and the default command may wait for a point first.
+// What the command loop ran, in order; the switch to another document (165), the colour bars' layer
+// status and the palette toggles run for real, any other command ends the loop, and the
+// default command may wait for a point first.
 struct LoopLog {
     std::vector<short> commands, dialogs;
     std::function<void(FuncStatus*)> whileWaiting;
@@ -52,7 +57,8 @@ int HookDialog(short id) {
 }
 int HookCommand(short id, FuncStatus* status) {
     gLog->commands.push_back(id);
-    if (id == CMD_SWITCHDOC) return DispatchHFFunction(id, status);
+    if (id == CMD_SWITCHDOC || id == CMD_CHANGELAYERSTATUS) return DispatchHFFunction(id, status);
+    if (id >= CMD_TOGGLEREADOUT && id <= CMD_TOGGLEVIEWTOOL) return DispatchCallable(id, status);
     if (id == CMD_SKETCH && gLog->whileWaiting) {
         auto wait = std::move(gLog->whileWaiting);
         gLog->whileWaiting = nullptr;
@@ -431,6 +437,389 @@ TEST_F(PaletteDocs, PlacesAndShapesSurviveARestart) {
     EXPECT_EQ(Origin(text).x, 60);
     EXPECT_EQ(Origin(text).y, 300);
     EXPECT_FALSE(Shown(doc->DrawPalette->GetChildPaletteByID(PALETTE_GEOMETRY)));
+}
+
+// --- the document's colour bar -------------------------------------------------------------------
+
+// The centre of a cell of the document's colour grid, in the grid's client coordinates.
+POINT CellOf(NV_ColorBar* grid, int position) {
+    PalRect r;
+    EXPECT_TRUE(grid->GetGrid().CellRect(position, r));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+void SendMouse(NV_ColorBar* grid, UINT msg, POINT p, WPARAM keys = 0) {
+    ::SendMessageA(grid->GetHandle(), msg, keys, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+void ClickCell(NV_ColorBar* grid, int position, WPARAM keys = 0) {
+    SendMouse(grid, WM_LBUTTONDOWN, CellOf(grid, position), keys | MK_LBUTTON);
+    SendMouse(grid, WM_LBUTTONUP, CellOf(grid, position), keys);
+}
+// The hold timer's tick with the pointer over a cell.
+void TickOver(NV_ColorBar* grid, int position) {
+    POINT s = CellOf(grid, position);
+    ::ClientToScreen(grid->GetHandle(), &s);
+    nvtest::PointerTo(s);
+    ::SendMessageA(grid->GetHandle(), WM_TIMER, static_cast<WPARAM>(grid->GetId()), 0);
+}
+std::vector<std::string> ColourNames() {
+    std::vector<std::string> names;
+    char name[kMaxLayerName + 1];
+    for (int i = 0; i < GetColorCount(); ++i)
+        if (GetLayerInfoByLayerIndex(i, nullptr, nullptr, name)) names.push_back(name);
+    return names;
+}
+short Word(const LocalEnv& env, int offset) {
+    short v = 0;
+    std::memcpy(&v, env.paramBlock + offset, sizeof v);
+    return v;
+}
+
+TEST_F(PaletteDocs, TheColourBarShowsTheDrawingsColoursAndWorksOnThem) {
+    Start();
+    TNVDocWindow* doc = NewDoc();
+    ASSERT_TRUE(doc && doc->ColorBar);
+    ASSERT_EQ(fcolorBar, doc->ColorBar);
+    EXPECT_TRUE(Shown(doc->ColorBar));
+    // A new drawing has one colour: the bar shows it between its arrows, compacted to three cells.
+    NV_ColorBar* grid = doc->ColorBar->GetGrid();
+    ASSERT_TRUE(grid && grid->GetHandle());
+    EXPECT_EQ(grid->GetGrid().visible, 3);
+    EXPECT_EQ(grid->GetTableCount(), 1);
+    RECT w;
+    ::GetWindowRect(doc->ColorBar->GetHandle(), &w);
+    EXPECT_EQ(w.right - w.left, 26);
+    EXPECT_EQ(w.bottom - w.top, 3 * 18 + 74);
+    // Colours added to the drawing: the bar grows back towards its ten cells and shows them in order.
+    StoreLayer(2, RGBColor{255, 0, 0}, 0, 0, 0, 1, 1, "Red");
+    StoreLayer(2, RGBColor{0, 0, 255}, 0, 0, 0, 1, 1, "Blue");
+    StoreLayer(2, RGBColor{0, 160, 0}, 0, 0, 0, 1, 1, "Green");
+    ::SendMessageA(doc->ColorBar->GetHandle(), WM_COMMAND, NV_CBAR_RELOAD, 0);
+    doc->ColorBar->compactColorBar();
+    EXPECT_EQ(grid->GetGrid().visible, 6);
+    EXPECT_EQ(grid->GetTableCount(), 4);
+    EXPECT_EQ(doc->ColorBar->numOfVCells(), 10);
+    ::UpdateWindow(grid->GetHandle());
+    HDC dc = ::GetDC(grid->GetHandle());
+    POINT red = CellOf(grid, 2);
+    EXPECT_EQ(::GetPixel(dc, red.x, red.y), RGB(255, 0, 0));
+    ::ReleaseDC(grid->GetHandle(), dc);
+
+    // A click makes a colour the foreground and ends the command in progress.
+    ClickCell(grid, 3);
+    int active = -1;
+    ASSERT_TRUE(GetActiveColorInfo(nullptr, nullptr, &active));
+    EXPECT_EQ(active, 2);
+    EXPECT_EQ(doc->Env.pendingCommand, CMD_ENDCOMMAND);
+    // ... and, with objects selected, recolours them (one undo step).
+    int32_t box = 0;
+    ASSERT_EQ(StoreBox(1, 1, 0.5, 0.5, 0, 0, 1, 0, &box), 0);
+    EXPECT_EQ(GetColorIndexByColorID(NVGetCurrentDrawing()->Entry(box).colorId), 2);
+    InsertSelectStack(box);
+    ClickCell(grid, 2);
+    EXPECT_EQ(GetColorIndexByColorID(NVGetCurrentDrawing()->Entry(box).colorId), 1);
+    EXPECT_EQ(doc->Env.modified, 1);
+    ASSERT_EQ(Undo(), 0);
+    EXPECT_EQ(GetColorIndexByColorID(NVGetCurrentDrawing()->Entry(box).colorId), 2);
+    ResetSelectStack();
+
+    // Shift-click and double-click queue the layer status command; it hides and shows colours.
+    ClickCell(grid, 4, MK_SHIFT);
+    EXPECT_EQ(doc->Env.pendingCommand, CMD_CHANGELAYERSTATUS);
+    EXPECT_EQ(Word(doc->Env, NV_BLOCK_LAYER_STATUS_MODE), 0);
+    EXPECT_EQ(Word(doc->Env, NV_BLOCK_LAYER_INDEX), 3);
+    RunPending();
+    short status = 0;
+    GetLayerInfoByLayerIndex(3, &status, nullptr, nullptr);
+    EXPECT_EQ(status, kLayerHidden);
+    SendMouse(grid, WM_LBUTTONDOWN, CellOf(grid, 1), MK_LBUTTON);
+    SendMouse(grid, WM_LBUTTONUP, CellOf(grid, 1));
+    SendMouse(grid, WM_LBUTTONDBLCLK, CellOf(grid, 1), MK_LBUTTON);
+    SendMouse(grid, WM_LBUTTONUP, CellOf(grid, 1));
+    EXPECT_EQ(Word(doc->Env, NV_BLOCK_LAYER_STATUS_MODE), 2);
+    EXPECT_EQ(Word(doc->Env, NV_BLOCK_LAYER_INDEX), 0);
+    RunPending();
+    for (int i = 1; i < 4; ++i) {
+        GetLayerInfoByLayerIndex(i, &status, nullptr, nullptr);
+        EXPECT_EQ(status, kLayerHidden) << i;
+    }
+    // Show all colours, from the bar's menu.
+    ::SendMessageA(doc->ColorBar->GetHandle(), WM_COMMAND, NV_CBAR_SHOW_ALL, 0);
+    RunPending();
+    for (int i = 0; i < 4; ++i) {
+        GetLayerInfoByLayerIndex(i, &status, nullptr, nullptr);
+        EXPECT_NE(status, kLayerHidden) << i;
+    }
+
+    // Ctrl-click: the colour is the substrate, the bar's background, and the drawing is redrawn.
+    doc->Env.pendingCommand = 0;
+    SendMouse(grid, WM_LBUTTONDOWN, CellOf(grid, 3), MK_LBUTTON | MK_CONTROL);
+    EXPECT_NE(::GetCapture(), grid->GetHandle());
+    SendMouse(grid, WM_LBUTTONUP, CellOf(grid, 3), MK_CONTROL);
+    EXPECT_EQ(*doc->Env.substrate, (RGBColor{0, 0, 255}));
+    EXPECT_EQ(doc->ColorBar->GetBKColor(), RGB(0, 0, 255));
+    Pump();
+    EXPECT_EQ(doc->Env.pendingCommand, CMD_REDRAW);
+
+    // Holding still on a colour shows its name; letting go applies nothing.
+    active = -1;
+    GetActiveColorInfo(nullptr, nullptr, &active);
+    SendMouse(grid, WM_LBUTTONDOWN, CellOf(grid, 4), MK_LBUTTON);
+    TickOver(grid, 4);
+    ASSERT_NE(grid->GetNameTag(), nullptr);
+    EXPECT_STREQ(grid->GetNameTag()->GetText(), "Green (0,160,0)");
+    SendMouse(grid, WM_LBUTTONUP, CellOf(grid, 4));
+    EXPECT_EQ(grid->GetNameTag(), nullptr);
+    int after = -1;
+    GetActiveColorInfo(nullptr, nullptr, &after);
+    EXPECT_EQ(after, active);
+
+    // A colour dragged onto the disabled back arrow goes to the front of the colour list.
+    SendMouse(grid, WM_LBUTTONDOWN, CellOf(grid, 4), MK_LBUTTON);
+    POINT s = CellOf(grid, 3);
+    ::ClientToScreen(grid->GetHandle(), &s);
+    nvtest::PointerTo(s);
+    SendMouse(grid, WM_MOUSEMOVE, CellOf(grid, 3), MK_LBUTTON);
+    SendMouse(grid, WM_LBUTTONUP, CellOf(grid, 0));
+    EXPECT_EQ(ColourNames(), (std::vector<std::string>{"Green", "Black", "Red", "Blue"}));
+    // The sort puts the colours in use (the blue box) first, the others after them in their order.
+    ::SendMessageA(doc->ColorBar->GetHandle(), WM_COMMAND, NV_CBAR_SORT_USED_FIRST, 0);
+    EXPECT_EQ(ColourNames(), (std::vector<std::string>{"Blue", "Green", "Black", "Red"}));
+    ASSERT_EQ(Undo(), 0);  // one step
+    EXPECT_EQ(ColourNames(), (std::vector<std::string>{"Green", "Black", "Red", "Blue"}));
+}
+
+void SendBar(NV_FloatNewColorBar* bar, UINT msg, POINT p, WPARAM keys = 0) {
+    ::SendMessageA(bar->GetHandle(), msg, keys, MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+}
+POINT Middle(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+int WindowHeight(TWindow* w) {
+    RECT r;
+    ::GetWindowRect(w->GetHandle(), &r);
+    return r.bottom - r.top;
+}
+
+TEST_F(PaletteDocs, TheFloatingColourBarsOwnButtons) {
+    Start();
+    TNVDocWindow* doc = NewDoc();
+    ASSERT_TRUE(doc && doc->ColorBar);
+    NV_FloatNewColorBar* bar = doc->ColorBar;
+    for (const char* name : {"Red", "Blue", "Green"}) StoreLayer(2, RGBColor{9, 9, 9}, 0, 0, 0, 1, 1, name);
+    ::SendMessageA(bar->GetHandle(), WM_COMMAND, NV_CBAR_RELOAD, 0);
+    bar->compactColorBar();
+    ASSERT_EQ(bar->GetGrid()->GetGrid().visible, 6);
+    ASSERT_EQ(WindowHeight(bar), 6 * 18 + 74);
+
+    // The resize button: the band snaps to whole cells and refuses sizes below three cells or above
+    // the colours there are; the bar takes the last size accepted.
+    struct Move {
+        int height;
+        int visible;  // the cells the release leaves
+    } moves[] = {{4 * 18 + 74 + 5, 5}, {2 * 18 + 74, 5}, {9 * 18 + 74, 5}, {3 * 18 + 74, 3}};
+    for (const Move& m : moves) {
+        SendBar(bar, WM_LBUTTONDOWN, Middle(bar->GetResizeArea()), MK_LBUTTON);
+        ASSERT_TRUE(bar->IsResizing());
+        SendBar(bar, WM_MOUSEMOVE, POINT{26, 4 * 18 + 74 + 5}, MK_LBUTTON);
+        SendBar(bar, WM_MOUSEMOVE, POINT{26, m.height}, MK_LBUTTON);
+        SendBar(bar, WM_LBUTTONUP, POINT{26, m.height});
+        EXPECT_FALSE(bar->IsResizing());
+        EXPECT_EQ(bar->GetGrid()->GetGrid().visible, m.visible) << m.height;
+        EXPECT_EQ(WindowHeight(bar), m.visible * 18 + 74) << m.height;
+        EXPECT_EQ(bar->numOfVCells(), m.visible) << m.height;
+    }
+
+    // The active-colour box switches the fill of new shapes, or of the selected objects.
+    doc->Env.fillMode = 1;
+    SendBar(bar, WM_LBUTTONDOWN, Middle(bar->GetBoxArea()), MK_LBUTTON);
+    EXPECT_EQ(doc->Env.fillMode, 0);
+    EXPECT_EQ(doc->Env.pendingCommand, CMD_ENDCOMMAND);
+    int32_t box = 0;
+    ASSERT_EQ(StoreBox(1, 1, 0.5, 0.5, 0, 0, 1, 0, &box), 0);
+    InsertSelectStack(box);
+    doc->Env.selectionCount = 1;
+    SendBar(bar, WM_LBUTTONDOWN, Middle(bar->GetBoxArea()), MK_LBUTTON);
+    EXPECT_EQ(doc->Env.fillMode, 0);
+    EXPECT_EQ(NVGetCurrentDrawing()->Entry(box).fill, kFillNone);
+    ResetSelectStack();
+    doc->Env.selectionCount = 0;
+
+    // A new background colour: the substrate, and the drawing redrawn; cancelled, nothing.
+    {
+        nvtest::DialogUser user;
+        user.Then("Color", [](HWND d) {
+            nvtest::SetText(d, 706, "10");
+            nvtest::SetText(d, 707, "20");
+            nvtest::SetText(d, 708, "30");
+            nvtest::Press(d, IDOK);
+        });
+        user.Then("Color", [](HWND d) { nvtest::Press(d, IDCANCEL); });
+        doc->Env.pendingCommand = 0;
+        ::SendMessageA(bar->GetHandle(), WM_COMMAND, NV_CBAR_NEW_BACKGROUND, 0);
+        EXPECT_EQ(*doc->Env.substrate, (RGBColor{10, 20, 30}));
+        EXPECT_EQ(bar->GetBKColor(), RGB(10, 20, 30));
+        Pump();
+        EXPECT_EQ(doc->Env.pendingCommand, CMD_REDRAW);
+        doc->Env.pendingCommand = 0;
+        ::SendMessageA(bar->GetHandle(), WM_COMMAND, NV_CBAR_NEW_BACKGROUND, 0);
+        Pump();
+        EXPECT_EQ(*doc->Env.substrate, (RGBColor{10, 20, 30}));
+        EXPECT_EQ(doc->Env.pendingCommand, 0);
+        EXPECT_EQ(user.Left(), 0u);
+    }
+
+    // The close box asks the document for the colour bar's toggle.
+    SendBar(bar, WM_LBUTTONDOWN, Middle(bar->getCloseBox()), MK_LBUTTON);
+    Pump();
+    EXPECT_EQ(doc->Env.pendingCommand, CMD_TOGGLECOLORBAR);
+}
+
+// The windows docking works on, with where they are: a child of the document or floating, and its
+// rectangle in the document's client area or on the screen.
+struct Placed {
+    bool child;
+    HWND owner;
+    RECT rect;
+};
+Placed PlaceOf(TWindow* w) {
+    Placed p{};
+    HWND h = w->GetHandle();
+    p.child = (::GetWindowLongA(h, GWL_STYLE) & WS_CHILD) != 0;
+    p.owner = p.child ? ::GetParent(h) : ::GetWindow(h, GW_OWNER);
+    ::GetWindowRect(h, &p.rect);
+    if (p.child) ::MapWindowPoints(nullptr, ::GetParent(h), reinterpret_cast<POINT*>(&p.rect), 2);
+    return p;
+}
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(PaletteDocs, DockingPutsThePalettesIntoEachDocumentAndFloatingGivesBackTheirPlaces) {
+    Start();
+    TNVDocWindow* a = NewDoc();
+    TNVDocWindow* b = NewDoc();
+    ASSERT_TRUE(a && b);
+    b->DrawPalette->SetPaletteDimension(60, 90, tagButtonDimension{3, 3, 1}, 0);
+    const std::vector<TWindow*> windows = {b->DrawPalette, b->ViewPalette, b->CmdInfo, b->ColorBar};
+    std::vector<Placed> floating;
+    for (TWindow* w : windows) floating.push_back(PlaceOf(w));
+    const uint16_t headerFlags = b->DrawPalette->GetFlags();
+    const int margin = b->DrawPalette->GetMargin();
+
+    // Floating before any docking: the dock toggle's other half changes nothing.
+    hasOld = 0;
+    ToggleFloatPalette();
+    for (size_t i = 0; i < windows.size(); ++i) EXPECT_TRUE(SameRect(PlaceOf(windows[i]).rect, floating[i].rect)) << i;
+
+    log.commands.clear();
+    b->Env.pendingCommand = CMD_TOGGLEEDITTOOL;
+    RunPending();
+    ASSERT_EQ(gGlobalEnv->docked, 1);
+    EXPECT_EQ(Get("PalettesDocked"), 1);
+    RECT client;
+    ::GetClientRect(b->GetHandle(), &client);
+    // The drawing palette: one column of its nine buttons at the top left corner, 32 wide.
+    Placed draw = PlaceOf(b->DrawPalette);
+    EXPECT_TRUE(draw.child);
+    EXPECT_EQ(draw.owner, b->GetHandle());
+    EXPECT_EQ(draw.rect.left, 0);
+    EXPECT_EQ(draw.rect.top, 0);
+    EXPECT_EQ(draw.rect.right, 32);
+    EXPECT_EQ(b->DrawPalette->GetDimension().columns, 1);
+    EXPECT_EQ(b->DrawPalette->GetDimension().rows, 9);
+    EXPECT_TRUE(Shown(b->DrawPalette));
+    // The view palette one row of seven along the bottom, after the main palette's column.
+    Placed view = PlaceOf(b->ViewPalette);
+    EXPECT_TRUE(view.child);
+    EXPECT_EQ(view.rect.left, 32);
+    EXPECT_EQ(view.rect.top, client.bottom - 30);
+    EXPECT_EQ(b->ViewPalette->GetDimension().rows, 1);
+    EXPECT_EQ(b->ViewPalette->GetDimension().columns, 7);
+    // The colour bar a strip at the right edge; the information box the band beside the view palette.
+    Placed bar = PlaceOf(b->ColorBar);
+    EXPECT_TRUE(bar.child);
+    EXPECT_EQ(bar.rect.left, client.right - 18);
+    EXPECT_EQ(bar.rect.right, client.right);
+    EXPECT_EQ(bar.rect.bottom, client.bottom - 30);
+    EXPECT_TRUE(Shown(b->ColorBar));
+    Placed info = PlaceOf(b->CmdInfo);
+    EXPECT_EQ(info.rect.left, 242);
+    EXPECT_EQ(info.rect.top, client.bottom - 30);
+    // The drawing takes the rest.
+    RECT area;
+    ::GetWindowRect(b->Env.viewWindow, &area);
+    ::MapWindowPoints(nullptr, b->GetHandle(), reinterpret_cast<POINT*>(&area), 2);
+    EXPECT_GE(area.left, 32);
+    EXPECT_LE(area.right, client.right - 18);
+    EXPECT_LE(area.bottom, client.bottom - 30);
+    // The other document docked its own palettes into its own window.
+    EXPECT_EQ(PlaceOf(a->DrawPalette).owner, a->GetHandle());
+    EXPECT_EQ(PlaceOf(a->ColorBar).owner, a->GetHandle());
+
+    // The colour bar switched off and on while docked: in every document.
+    b->Env.pendingCommand = CMD_TOGGLECOLORBAR;
+    RunPending();
+    EXPECT_FALSE(Shown(b->ColorBar));
+    EXPECT_FALSE(Shown(a->ColorBar));
+    b->Env.pendingCommand = CMD_TOGGLECOLORBAR;
+    RunPending();
+    EXPECT_TRUE(Shown(b->ColorBar));
+    EXPECT_TRUE(Shown(a->ColorBar));
+
+    // Floating again: every window back at its place and size, with its header, margin and owner.
+    b->Env.pendingCommand = CMD_TOGGLEEDITTOOL;
+    RunPending();
+    EXPECT_EQ(gGlobalEnv->docked, 0);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        Placed p = PlaceOf(windows[i]);
+        EXPECT_FALSE(p.child) << i;
+        EXPECT_EQ(p.owner, frame->GetHandle()) << i;
+        EXPECT_TRUE(SameRect(p.rect, floating[i].rect)) << i;
+    }
+    EXPECT_EQ(b->DrawPalette->GetDimension().rows, 3);
+    EXPECT_EQ(b->DrawPalette->GetDimension().columns, 3);
+    EXPECT_EQ(b->DrawPalette->GetFlags(), headerFlags);
+    EXPECT_EQ(b->DrawPalette->GetMargin(), margin);
+    EXPECT_TRUE(b->ColorBar->hasHeader());
+    EXPECT_TRUE(Shown(b->DrawPalette));
+    EXPECT_TRUE(Shown(b->ColorBar));
+    // Only the active document's floating windows show; the other's are floating too, hidden.
+    EXPECT_FALSE(PlaceOf(a->DrawPalette).child);
+    EXPECT_EQ(PlaceOf(a->DrawPalette).owner, frame->GetHandle());
+    EXPECT_FALSE(Shown(a->DrawPalette));
+    EXPECT_FALSE(Shown(a->ColorBar));
+    // Switching the floating colour bar off hides it in every document, on shows only the active one's.
+    b->Env.pendingCommand = CMD_TOGGLECOLORBAR;
+    RunPending();
+    EXPECT_FALSE(Shown(b->ColorBar));
+    b->Env.pendingCommand = CMD_TOGGLECOLORBAR;
+    RunPending();
+    EXPECT_TRUE(Shown(b->ColorBar));
+    EXPECT_FALSE(Shown(a->ColorBar));
+    // The colour bar commands' toggle changes nothing.
+    FuncStatus st{};
+    EXPECT_EQ(HF_ToggleColorCommand(&st, nullptr), 1);
+    EXPECT_EQ(st.status, FS_DONE);
+}
+
+TEST_F(PaletteDocs, TheDefaultArrangementFloatsAndTheSwitchSaysSo) {
+    Start();
+    TNVDocWindow* doc = NewDoc();
+    ASSERT_TRUE(doc);
+    gGlobalEnv->docked = 1;
+    ToggleFloatPalette();
+    ASSERT_TRUE(PlaceOf(doc->DrawPalette).child);
+    RestoreDefaultPaletteSettings(0);
+    EXPECT_EQ(gGlobalEnv->docked, 0);
+    EXPECT_FALSE(PlaceOf(doc->DrawPalette).child);
+    EXPECT_FALSE(PlaceOf(doc->ColorBar).child);
+    EXPECT_EQ(Get("PalettesDocked"), 0);
+    // Keeping the docking keeps it.
+    gGlobalEnv->docked = 1;
+    ToggleFloatPalette();
+    RestoreDefaultPaletteSettings(1);
+    EXPECT_EQ(gGlobalEnv->docked, 1);
+    EXPECT_TRUE(PlaceOf(doc->DrawPalette).child);
+    gGlobalEnv->docked = 0;
+    ToggleFloatPalette();
 }
 
 }  // namespace

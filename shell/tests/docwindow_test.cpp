@@ -10,7 +10,10 @@
 #include "engine/common/getcoord.h"
 #include "tests/support/dialoguser.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -283,7 +286,26 @@ TEST_F(DocWindows, WorkingFilesLiveAsLongAsTheDocument) {
     for (const char* n : {env.gradientFile, env.stripeFile, env.patternFile}) EXPECT_TRUE(Exists(n)) << n;
     for (const char* n : {env.gradientBackup, env.stripeBackup, env.patternBackup})
         EXPECT_FALSE(Exists(n)) << "only the name of a backup is kept: " << n;
-    EXPECT_EQ(doc->FillWorkingLists(1), 1);
+    // A damaged library beside the program: the list starts empty, and the user hears of it once.
+    char program[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, program, MAX_PATH);
+    *std::strrchr(program, '\\') = 0;
+    const std::string library = std::string(program) + "\\stripe.str";
+    if (FILE* f = std::fopen(library.c_str(), "wb")) {
+        std::fputs("not a library", f);
+        std::fclose(f);
+    }
+    {
+        NVMessageRecorder messages;
+        EXPECT_EQ(doc->FillWorkingLists(1), 1);
+        EXPECT_EQ(doc->FillWorkingLists(1), 1);
+        ASSERT_EQ(messages.Seen.size(), 1u);
+        EXPECT_NE(messages.Seen[0].text.find("stripe.str"), std::string::npos) << messages.Seen[0].text;
+    }
+    ::DeleteFileA(library.c_str());
+    std::vector<std::string> stripes{"left over"};
+    EXPECT_TRUE(NVReadFillList(env.stripeFile, NV_FILL_LIST_STRIPES, &stripes));
+    EXPECT_TRUE(stripes.empty());
     std::string kept[3] = {env.gradientFile, env.stripeFile, env.patternFile};
     for (const std::string& n : kept) EXPECT_TRUE(Exists(n.c_str())) << n;
     doc.reset();

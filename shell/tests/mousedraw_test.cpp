@@ -1,10 +1,13 @@
 // Drawing with the mouse in the running program: a new drawing's page, the shape tools chosen from
 // the palette and the menu, real mouse and key messages on the drawing window, the shapes stored and
-// shown, and the view commands on the same window.
+// shown, the view commands on the same window, colours picked from the colour bar, and the palettes
+// docked and floating over a restart.
 #include "shell/tests/programuser.h"
 #include "shell/app.h"
 #include "shell/docwindow.h"
 #include "documents/drawwindow.h"
+#include "palettes/doccolorbar.h"
+#include "palettes/toolpalette.h"
 #include "engine/common/common.h"
 #include "engine/common/ruler.h"
 #include "tests/support/dialoguser.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,11 +67,24 @@ COLORREF ScreenPixel(POINT p) {
 }
 COLORREF ImagePixel(POINT p) { return ::GetPixel(Env().offscreenDC, p.x, p.y); }
 
+// The settings file the program keeps beside itself when it runs in this process.
+std::string ProgramSettingsFile() {
+    char path[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (char* slash = std::strrchr(path, '\\')) *slash = 0;
+    return std::string(path) + "\\norvane.ini";
+}
 class MouseDrawing : public ::testing::Test {
 protected:
-    void SetUp() override { prefs = nvtest::ScratchFolder("mousedraw") + "\\norvane.prf"; }
+    // Each run starts as on a fresh machine: the preferences and the settings file left by other
+    // tests are not this one's.
+    void SetUp() override {
+        prefs = nvtest::ScratchFolder("mousedraw") + "\\norvane.prf";
+        ::DeleteFileA(ProgramSettingsFile().c_str());
+    }
     // Runs the program with the user's steps; the first drawing's page is 10 by 5 inches.
-    void RunProgram() {
+    void RunProgram() { RunProgram(user); }
+    void RunProgram(nvtest::ProgramUser& steps) {
         nvtest::DialogUser dialogs;
         bool preview = clickPreview;
         dialogs.Then("Page Size", [preview](HWND d) {
@@ -86,7 +103,8 @@ protected:
             ::PostMessageA(d, WM_LBUTTONUP, 0, MAKELPARAM(c.x, c.y));
         });
         for (auto& s : extraDialogs) dialogs.Then(s.first, s.second);
-        EXPECT_EQ(user.Run(prefs), 0);
+        extraDialogs.clear();
+        EXPECT_EQ(steps.Run(prefs), 0);
         EXPECT_EQ(dialogs.Left(), 0u) << "a dialog the test answers did not come";
         EXPECT_EQ(dialogs.Cancelled, 0) << "a dialog came that the test did not expect";
     }
@@ -515,6 +533,293 @@ TEST_F(MouseDrawing, ViewCommandsChangeTheScreenAndTheViewRepaints) {
         char x[32];
         std::snprintf(x, sizeof x, "X: %.*f cm", GetDecimalPoint(), (cx - View().rulerOriginX) * 2.54);
         EXPECT_NE(Env().readout->GetReadoutText().find(x), std::string::npos) << Env().readout->GetReadoutText();
+    });
+    RunProgram();
+}
+
+// --- colours and docked palettes ------------------------------------------------------------------
+
+// The current document's colour grid, and the centre of its cell that shows colour e of the list.
+NV_ColorBar* ColourGrid() { return fcolorBar ? fcolorBar->GetGrid() : nullptr; }
+POINT ColourCell(int e) {
+    PalRect r;
+    NV_ColorBar* grid = ColourGrid();
+    EXPECT_TRUE(grid && grid->GetGrid().CellRect(e - grid->GetGrid().offset, r));
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+void ClickColour(int e, WPARAM keys = 0) { PostClick(ColourGrid()->GetHandle(), ColourCell(e), keys); }
+int ActiveColour() {
+    int a = -1;
+    return GetActiveColorInfo(nullptr, nullptr, &a) ? a : -1;
+}
+int ColourOf(int32_t e) { return GetColorIndexByColorID(Db().Entry(e).colorId); }
+// A pixel within one of p in that colour.
+bool ColourNear(COLORREF (*pixel)(POINT), POINT p, COLORREF colour) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (pixel(POINT{p.x + dx, p.y + dy}) == colour) return true;
+    return false;
+}
+// The colour a new colour is given in the colour dialog of the colour specification.
+void ChooseRGB(HWND d, int r, int g, int b) {
+    nvtest::SetText(d, 706, std::to_string(r).c_str());
+    nvtest::SetText(d, 707, std::to_string(g).c_str());
+    nvtest::SetText(d, 708, std::to_string(b).c_str());
+    nvtest::Press(d, IDOK);
+}
+
+TEST_F(MouseDrawing, ColoursPickedFromTheBarGoIntoNewShapesAndTheSelection) {
+    const COLORREF red = RGB(200, 0, 0), blue = RGB(0, 0, 200);
+    // The user adds two colours in the colour specification, from the colour bar's menu.
+    ThenDialog("Colour Specification", [](HWND d) { nvtest::Press(d, 500); });
+    ThenDialog("Color", [](HWND d) { ChooseRGB(d, 200, 0, 0); });
+    ThenDialog("Colour Specification", [](HWND d) {
+        nvtest::SetText(d, 100, "Sign Red");
+        nvtest::Press(d, 500);
+    });
+    ThenDialog("Color", [](HWND d) { ChooseRGB(d, 0, 0, 200); });
+    ThenDialog("Colour Specification", [](HWND d) {
+        nvtest::SetText(d, 100, "Sign Blue");
+        nvtest::Press(d, IDOK);
+    });
+    WaitForDrawing();
+    user.Do([] {
+        ASSERT_TRUE(fcolorBar && ColourGrid());
+        EXPECT_TRUE(::IsWindowVisible(ColourGrid()->GetHandle()));
+        EXPECT_EQ(Env().colorBarWindow, fcolorBar->GetHandle());
+        ::PostMessageA(fcolorBar->GetHandle(), WM_COMMAND, NV_CBAR_COLOR_SPEC, 0);
+    });
+    user.Until([] { return GetColorCount() == 3 && !nvtest::DialogOpen() && Running(CMD_SKETCH); }, "three colours");
+    user.Do([&] {
+        // The colour chosen last is the active one; the bar shows all three.
+        EXPECT_EQ(ActiveColour(), 2);
+        char name[kMaxLayerName + 1];
+        GetLayerInfoByLayerIndex(1, nullptr, nullptr, name);
+        EXPECT_STREQ(name, "Sign Red");
+        EXPECT_EQ(ColourGrid()->GetTableCount(), 3);
+        HDC dc = ::GetDC(ColourGrid()->GetHandle());
+        POINT c = ColourCell(1);
+        EXPECT_EQ(::GetPixel(dc, c.x, c.y), red);
+        ::ReleaseDC(ColourGrid()->GetHandle(), dc);
+        ClickColour(1);
+    });
+    user.Until([] { return ActiveColour() == 1 && Running(CMD_SKETCH); }, "red the active colour");
+    user.Do([] { ChooseTool(CMD_DRAWRECT); });
+    WaitForCommand(CMD_DRAWRECT);
+    user.Do([] { PostDrag(ViewWindow(), Px(1, 4), Px(3, 2)); });
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWRECT); }, "the red box");
+    user.Do([&] {
+        EXPECT_EQ(ColourOf(Objects()[0]), 1);
+        EXPECT_TRUE(ColourNear(ImagePixel, Px(2, 4), red));
+        EXPECT_TRUE(ColourNear(ScreenPixel, Px(2, 4), red));
+        // Blue picked while the box tool waits: the tool ends, the red box stays red.
+        ClickColour(2);
+    });
+    user.Until([] { return ActiveColour() == 2 && Running(CMD_SKETCH); }, "blue active, the selection tool back");
+    user.Do([] {
+        EXPECT_EQ(ColourOf(Objects()[0]), 1);
+        ChooseTool(CMD_DRAWRECT);
+    });
+    WaitForCommand(CMD_DRAWRECT);
+    user.Do([] { PostDrag(ViewWindow(), Px(5, 4), Px(7, 2)); });
+    user.Until([] { return Objects().size() == 2 && Running(CMD_DRAWRECT); }, "the blue box");
+    user.Do([&] {
+        EXPECT_EQ(ColourOf(Objects()[1]), 2);
+        EXPECT_TRUE(ColourNear(ScreenPixel, Px(6, 4), blue));
+        ChooseTool(CMD_SKETCH);
+    });
+    WaitForCommand(CMD_SKETCH);
+    // The blue box selected and red clicked: it turns red, on the screen too.
+    user.Do([] { PostClick(ViewWindow(), Px(6, 4)); });
+    user.Until([] { return GetSelectCount() == 1; }, "the blue box selected");
+    user.Do([] { ClickColour(1); });
+    user.Until([] { return ColourOf(Objects()[1]) == 1 && Running(CMD_SKETCH); }, "the blue box recoloured");
+    user.Do([&] {
+        EXPECT_EQ(ColourOf(Objects()[0]), 1);
+        EXPECT_EQ(ActiveColour(), 1);
+        EXPECT_EQ(Env().modified, 1);
+        // Away from the selection's handles.
+        EXPECT_TRUE(ColourNear(ImagePixel, Px(5.5, 2), red));
+        EXPECT_TRUE(ColourNear(ScreenPixel, Px(5.5, 2), red));
+    });
+    RunProgram();
+}
+
+bool ChildOf(TWindow* w, HWND parent) {
+    return w && w->GetHandle() && (::GetWindowLongA(w->GetHandle(), GWL_STYLE) & WS_CHILD) &&
+           ::GetParent(w->GetHandle()) == parent && ::IsWindowVisible(w->GetHandle());
+}
+RECT ScreenRect(TWindow* w) {
+    RECT r{};
+    ::GetWindowRect(w->GetHandle(), &r);
+    return r;
+}
+bool Docked() { return gGlobalEnv->docked != 0; }
+bool AllDocked() {
+    HWND doc = Env().docWindow;
+    return Docked() && ChildOf(mainPalette, doc) && ChildOf(viewToolPalette, doc) && ChildOf(fcolorBar, doc);
+}
+bool AllFloating() {
+    return !Docked() && mainPalette && !(::GetWindowLongA(mainPalette->GetHandle(), GWL_STYLE) & WS_CHILD) &&
+           fcolorBar && !(::GetWindowLongA(fcolorBar->GetHandle(), GWL_STYLE) & WS_CHILD) &&
+           ::IsWindowVisible(mainPalette->GetHandle()) && ::IsWindowVisible(fcolorBar->GetHandle());
+}
+
+TEST_F(MouseDrawing, PalettesDockAndFloatWithTheirToggleAndStaySoOverARestart) {
+    const std::string ini = ProgramSettingsFile();
+    RECT palette{}, bar{};
+    WaitForDrawing();
+    user.Do([&] {
+        // The colour bar moved somewhere of the user's own; then the palettes docked from the menu.
+        int x, y, w, h;
+        fcolorBar->getPaletteSize(x, y, w, h);
+        fcolorBar->setPaletteSize(900, 120, w, h);
+        palette = ScreenRect(mainPalette);
+        bar = ScreenRect(fcolorBar);
+        ChooseMenu(CMD_TOGGLEEDITTOOL);
+    });
+    user.Until([] { return AllDocked() && Running(CMD_SKETCH); }, "the palettes docked");
+    user.Do([] {
+        EXPECT_EQ(::GetActiveWindow(), nvtest::ProgramFrame());
+        HWND doc = Env().docWindow;
+        RECT client, r;
+        ::GetClientRect(doc, &client);
+        r = ScreenRect(mainPalette);
+        ::MapWindowPoints(nullptr, doc, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.top, 0);
+        EXPECT_EQ(r.right, 32);
+        r = ScreenRect(fcolorBar);
+        ::MapWindowPoints(nullptr, doc, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_EQ(r.right, client.right);
+        EXPECT_EQ(r.left, client.right - 18);
+        // The drawing lies between the docked palettes, and the docked bar shows its colour.
+        RECT view;
+        ::GetWindowRect(ViewWindow(), &view);
+        ::MapWindowPoints(nullptr, doc, reinterpret_cast<POINT*>(&view), 2);
+        EXPECT_GE(view.left, 32);
+        EXPECT_LE(view.right, client.right - 18);
+        HDC dc = ::GetDC(ColourGrid()->GetHandle());
+        POINT c = ColourCell(0);
+        EXPECT_EQ(::GetPixel(dc, c.x, c.y), RGB(0, 0, 0));
+        ::ReleaseDC(ColourGrid()->GetHandle(), dc);
+        ChooseMenu(CMD_TOGGLEEDITTOOL);
+    });
+    user.Until([] { return AllFloating() && Running(CMD_SKETCH); }, "the palettes floating");
+    user.Do([&] {
+        // The frame stays the active window.
+        EXPECT_EQ(::GetActiveWindow(), nvtest::ProgramFrame());
+        RECT now = ScreenRect(mainPalette);
+        EXPECT_TRUE(::EqualRect(&palette, &now));
+        now = ScreenRect(fcolorBar);
+        EXPECT_TRUE(::EqualRect(&bar, &now));
+        ChooseMenu(CMD_TOGGLEEDITTOOL);
+    });
+    user.Until([] { return AllDocked() && Running(CMD_SKETCH); }, "the palettes docked again");
+    RunProgram();
+    // Closed docked: the settings keep the docking and the floating places.
+    EXPECT_EQ(::GetPrivateProfileIntA("NORVANE", "PalettesDocked", -1, ini.c_str()), 1);
+    EXPECT_EQ(::GetPrivateProfileIntA("NORVANE", "CBarXOrg", -1, ini.c_str()), 900);
+    EXPECT_EQ(::GetPrivateProfileIntA("NORVANE", "CBarYOrg", -1, ini.c_str()), 120);
+
+    // Started again: docked at once, and floating again where they were.
+    nvtest::ProgramUser again;
+    again.Until([] { return Running(CMD_SKETCH) && AllDocked(); }, "the new drawing's palettes docked");
+    again.Do([] { ChooseMenu(CMD_TOGGLEEDITTOOL); });
+    again.Until([] { return AllFloating() && Running(CMD_SKETCH); }, "floating after the restart");
+    again.Do([&] {
+        RECT now = ScreenRect(fcolorBar);
+        EXPECT_EQ(now.left, bar.left);
+        EXPECT_EQ(now.top, bar.top);
+        now = ScreenRect(mainPalette);
+        EXPECT_EQ(now.left, palette.left);
+        EXPECT_EQ(now.top, palette.top);
+    });
+    RunProgram(again);
+    EXPECT_EQ(::GetPrivateProfileIntA("NORVANE", "PalettesDocked", -1, ini.c_str()), 0);
+    ::DeleteFileA(ini.c_str());
+}
+
+// Typing with the keys: the letters show on the screen as they are typed (over the drawing, not yet
+// in it), Esc keeps the text, a click into it opens it again, and Undo brings the old one back.
+TEST_F(MouseDrawing, TextTypedWithTheKeysShowsAsItIsTypedAndIsKept) {
+    WaitForDrawing();
+    user.Do([] { ChooseTool(CMD_DRAWTEXT); });
+    WaitForCommand(CMD_DRAWTEXT);
+    // The letters' area: from the click, as wide as four letters of an inch, a capital high.
+    auto inked = [](COLORREF (*pixel)(POINT)) {
+        int n = 0;
+        for (double x = 2.05; x < 4.0; x += 0.05)
+            for (double y = 2.55; y < 3.1; y += 0.05)
+                if (pixel(Px(x, y)) != Paper()) ++n;
+        return n;
+    };
+    user.Do([] { PostClick(ViewWindow(), Px(2, 2.5)); });
+    user.Until([] { return Env().textToolState == 2 && GetCommandTextNumber() == 13; }, "the text tool typing");
+    user.Do([] {
+        for (int key : {'S', 'I', 'G', 'N'}) PostKey(ViewWindow(), key);
+    });
+    user.Until([&] { return inked(ScreenPixel) > 40; }, "the letters on the screen as they are typed");
+    user.Do([&] {
+        EXPECT_TRUE(Objects().empty()) << "not in the drawing while typed";
+        EXPECT_EQ(inked(ImagePixel), 0);
+        PostKey(ViewWindow(), VK_ESCAPE);
+    });
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWTEXT); }, "the text kept, the tool again");
+    double right = 0;
+    user.Do([&] {
+        const TextData* t = DataOf<TextData>(Objects()[0]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, "sign");
+        EXPECT_NEAR(t->x, 2, Pixel());
+        EXPECT_NEAR(t->y, 2.5, Pixel());
+        EXPECT_GT(inked(ImagePixel), 40) << "drawn into the drawing's image";
+        right = Db().EntityExtent(Objects()[0]).xmax;
+        // A click just after its last letter opens it with the caret there.
+        PostClick(ViewWindow(), Px(right + 0.02, 2.7));
+    });
+    user.Until([] { return Objects().empty() && GetCommandTextNumber() == 13; }, "the text opened again");
+    // Each step runs once the program has taken what the last one posted, the typed letter too.
+    user.Do([] { PostKey(ViewWindow(), 'S'); });
+    user.Do([] { PostKey(ViewWindow(), VK_ESCAPE); });
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWTEXT); }, "the text changed");
+    user.Do([] {
+        EXPECT_EQ(DataOf<TextData>(Objects()[0])->text, "signs");
+        ChooseMenu(CMD_UNDO);
+    });
+    user.Until([] { return Objects().size() == 1 && DataOf<TextData>(Objects()[0])->text == "sign"; },
+               "undo: the text as it was");
+    RunProgram();
+}
+
+// A text selected and kerned from the menu: its letters spread out, and the kerning mode stays.
+TEST_F(MouseDrawing, KerningChosenFromTheMenuSpacesTheSelectedText) {
+    WaitForDrawing();
+    user.Do([] { ChooseTool(CMD_DRAWTEXT); });
+    WaitForCommand(CMD_DRAWTEXT);
+    user.Do([] { PostClick(ViewWindow(), Px(2, 2.5)); });
+    user.Until([] { return GetCommandTextNumber() == 13; }, "the text tool typing");
+    user.Do([] {
+        for (int key : {'W', 'A', 'V', 'E'}) PostKey(ViewWindow(), key);
+    });
+    user.Do([] { PostKey(ViewWindow(), VK_ESCAPE); });
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWTEXT); }, "the text kept");
+    double before = 0;
+    user.Do([&] {
+        NVExtent box = Db().EntityExtent(Objects()[0]);
+        before = box.xmax - box.xmin;
+        ChooseTool(CMD_SKETCH);
+    });
+    WaitForCommand(CMD_SKETCH);
+    user.Do([] { PostClick(ViewWindow(), Px(2.3, 2.8)); });
+    user.Until([] { return Db().SelectionCount() == 1; }, "the text selected");
+    user.Do([] { ChooseMenu(CMD_KERNTEXT_VERYLOOSE); });
+    user.Until([] { return Env().kerningMode == 4 && Running(CMD_SKETCH); }, "the kerning run");
+    user.Do([&] {
+        ASSERT_EQ(Objects().size(), 1u);
+        NVExtent box = Db().EntityExtent(Objects()[0]);
+        EXPECT_GT(box.xmax - box.xmin, before + 0.1) << "the letters spread out";
+        EXPECT_EQ(Db().SelectionCount(), 1u);
     });
     RunProgram();
 }
