@@ -62,6 +62,7 @@ int main() {
     if (!read) return 1;
 
     // Placing: linked, stored as an entity, the view zoomed to the page and drawn with it.
+    doc.env.templateShown = 2;
     double placeStart = Now();
     LinkImageRecord(image);
     int32_t entity = 0;
@@ -71,6 +72,12 @@ int main() {
     Regen();
     ::GdiFlush();
     double placeMs = Now() - placeStart;
+    // What the view shows in the middle of the photograph: its pixel, not the page's white.
+    POINT mid{};
+    doc.screen.DrawingToScreen(4 + image->width / 2, 3 + image->height / 2, &mid);
+    COLORREF seen = ::GetPixel(doc.env.offscreenDC, mid.x, mid.y);
+    std::printf("The photograph drawn: %s (0x%06lx in its middle)\n", seen != RGB(255, 255, 255) ? "yes" : "NO",
+                static_cast<unsigned long>(seen));
     std::printf("Placing and the first redraw: %.1f ms (aim %.0f ms: %s)\n\n", placeMs, kPlaceAimMs,
                 bench::Verdict(placeMs, kPlaceAimMs));
 
