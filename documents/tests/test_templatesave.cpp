@@ -59,7 +59,7 @@ TEST_F(TemplateFiles, AReopenedDrawingGetsItsPicturesBackAndNamesTheFilesItCanno
     std::string a = Path("a.png"), b = Path("b.bmp"), drawing = Path("sign.NV");
     WritePicture(a, 20, 10, 255, NVIMG_FILE_PNG);
     WritePicture(b, 30, 10, 128, NVIMG_FILE_BMP);
-    ASSERT_NE(NewDrawing(), nullptr);  // it holds a template whose file is missing (logo.tif, id 42)
+    ASSERT_NE(NewDrawing(), nullptr);  // it holds a template too (logo.tif, id 42), whose file goes
     CurrentEnv()->templateShown = 2;
     Place(a, 1, 1);
     Place(b, 5, 1);
@@ -72,6 +72,7 @@ TEST_F(TemplateFiles, AReopenedDrawingGetsItsPicturesBackAndNamesTheFilesItCanno
             db->ReplaceData(e, same);
         }
     ASSERT_EQ(SaveUnder(drawing), FS_DONE);
+    ASSERT_TRUE(::DeleteFileA(Picture().c_str()));
     NVMessageRecorder messages;
     ASSERT_NE(Open(drawing), nullptr);
     ASSERT_EQ(messages.Seen.size(), 1u);
@@ -81,7 +82,7 @@ TEST_F(TemplateFiles, AReopenedDrawingGetsItsPicturesBackAndNamesTheFilesItCanno
     db = NVGetCurrentDrawing();
     for (int32_t e = kFirstFreeEntity; e < db->EntryCount(); ++e) {
         const auto* im = db->IsLive(e) ? std::get_if<ImageData>(db->Data(e)) : nullptr;
-        if (!im || im->fileName == "logo.tif") continue;
+        if (!im || im->fileName.find("logo.tif") != std::string::npos) continue;
         tagNewImageRecord* r = GetImagePtrByImageID(im->imageId);
         ASSERT_NE(r, nullptr) << im->fileName;
         EXPECT_EQ(im->fileName, r->fileName);
