@@ -163,6 +163,7 @@ void ReleaseDocMemory(TNVDocWindow* doc) {
     env.workBlock = nullptr;
     FreeBlock(env.textBlockHandle);
     env.textBlock = nullptr;
+    FreeBlock(env.colorExtentHandle);
     if (doc->DrawScreen.pageX) {
         // The view must not keep pointers into the freed block.
         doc->DrawScreen.pageX = doc->DrawScreen.pageY = doc->DrawScreen.pageWidth = doc->DrawScreen.pageHeight = nullptr;

@@ -53,5 +53,8 @@
 #include "engine/common/offscreen.h"
 #include "engine/common/attention.h"
 #include "engine/common/winkind.h"
+#include "engine/common/outputsupport.h"
+#include "engine/common/queuelink.h"
+#include "engine/common/cutrecords.h"
 #include "engine/common/imagerec.h"
 #include "engine/common/libfiles.h"

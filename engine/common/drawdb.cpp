@@ -711,6 +711,66 @@ int DrawingDatabase::StoreImage(const ImageData& im, int32_t list, int32_t* inde
   return StoreShape(kEntImage, im, kFillNone, list, index);
 }
 
+int DrawingDatabase::StorePanelObject(double x1, double y1, double x2, double y2, const PanelSettingsData& settings,
+                                      int32_t* panel) {
+  if (!AllFinite(x1, y1, x2, y2) || x2 <= x1 || y2 <= y1) return 1;
+  int32_t head = PanelLayerHead();
+  uint16_t colour = ActiveColorId();
+  if (!head || !colour) return 1;
+  Change c(*this);
+  int32_t e = NewEntry(kEntCompound);
+  entries_[e].subtype = kSubPanelObject;
+  entries_[e].colorId = colour;
+  int32_t own = NewHeadFor(e);
+  entries_[e].ownChain = own;
+  Append(head, e);
+  int32_t link = NewEntry(kEntPanelLink);
+  int32_t s = NewEntry(kEntPanelSettings);
+  entries_[s].data = NewData(settings);
+  entries_[link].ownChain = s;
+  Append(own, link);
+  // The panel's frame, as a closed subpath.
+  int32_t path = 0, seg = 0;
+  entries_[e].subtype = kSubPath;
+  StoreSubPath(e, &path);
+  entries_[e].subtype = kSubPanelObject;
+  StoreMoveTo(path, x1, y1, true, &seg);
+  StoreLineTo(path, x2, y1, &seg);
+  StoreLineTo(path, x2, y2, &seg);
+  StoreLineTo(path, x1, y2, &seg);
+  StoreLineTo(path, x1, y1, &seg);
+  UpdateExtent(e);
+  if (panel) *panel = e;
+  return 0;
+}
+
+const PanelSettingsData* DrawingDatabase::PanelSettings(int32_t panel) const {
+  const ListEntry& r = Entry(panel);
+  if (r.type != kEntCompound || (r.subtype & 15) != kSubPanelObject) return nullptr;
+  int32_t link = FirstMember(panel);
+  if (Entry(link).type != kEntPanelLink) return nullptr;
+  return std::get_if<PanelSettingsData>(Data(Entry(link).ownChain));
+}
+
+int DrawingDatabase::SetPanelSettings(int32_t panel, const PanelSettingsData& settings) {
+  if (!PanelSettings(panel)) return 1;
+  Change c(*this);
+  int32_t s = Entry(FirstMember(panel)).ownChain;
+  TouchData(entries_[s].data);
+  data_[entries_[s].data] = settings;
+  return 0;
+}
+
+int DrawingDatabase::SetFlags2Bits(int32_t entity, uint8_t bits, bool on) {
+  if (!IsObject(entity)) return 1;
+  uint8_t f = entries_[entity].flags2;
+  uint8_t want = static_cast<uint8_t>(on ? (f | bits) : (f & ~bits));
+  if (want == f) return 0;
+  Change c(*this);
+  Edit(entity).flags2 = want;
+  return 0;
+}
+
 int DrawingDatabase::StoreGroup(int32_t list, int32_t* group) {
   int32_t head = ResolveList(list);
   if (!head) return 1;
@@ -811,6 +871,7 @@ struct Translator {
     TranslateOutline(t.outline, dx, dy);
   }
   void operator()(ImageData& i) const { i.cx += dx, i.cy += dy; }
+  void operator()(PanelSettingsData&) const {}
 };
 
 }  // namespace

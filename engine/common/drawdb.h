@@ -143,6 +143,15 @@ class DrawingDatabase {
   int StoreText(const TextData& text, short fill, int32_t list, int32_t* index);
   int SetTextOutline(int32_t text, const NVOutline& outline);
   int StoreImage(const ImageData& image, int32_t list, int32_t* index);
+  // A panel object of plot mode over the rectangle (x1, y1)-(x2, y2), in the active colour, in the
+  // panel layer: a compound of subtype 5 whose own chain holds the link to its settings and its frame.
+  int StorePanelObject(double x1, double y1, double x2, double y2, const PanelSettingsData& settings,
+                       int32_t* panel);
+  // The settings of a panel object; null for anything else.
+  const PanelSettingsData* PanelSettings(int32_t panel) const;
+  int SetPanelSettings(int32_t panel, const PanelSettingsData& settings);
+  // Sets or clears bits of an object's second flag byte (kFlag2PanelLock, ...).
+  int SetFlags2Bits(int32_t entity, uint8_t bits, bool on);
   // An empty group; members are moved in with MoveToChain(member, group's own chain).
   int StoreGroup(int32_t list, int32_t* group);
   // Groups objects of one chain (in their chain order) into a new group in that chain.

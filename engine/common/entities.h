@@ -49,6 +49,8 @@ enum : uint8_t {
   kEntChainHead = 12,  // a chain head: its next index is the first member
   kEntLayer = 13,      // drawing layer (member of head 20 or 21); own chain = its objects
   kEntColorLayer = 14, // colour layer (member of head 10), LayerData
+  kEntPanelLink = 15,  // first member of a panel object; its ownChain names the panel's settings
+  kEntPanelSettings = 16,  // the settings of a panel object (PanelSettingsData); in no chain
   kEntGroup = 17,      // group; own chain = its members (subtype 3)
   kEntImage = 18,      // placed image (ImageData)
 };
@@ -76,8 +78,9 @@ enum : uint8_t {
 
 // Second flag byte (offset 53).
 enum : uint8_t {
-  kFlag2Marked = 0x08,  // text: kerning leaves it alone; colour layer: the contour colour
-  kFlag2CutOnly = 0x10, // colour layer: cut, never plotted or printed
+  kFlag2Marked = 0x08,     // text: kerning leaves it alone; colour layer: the contour colour
+  kFlag2CutOnly = 0x10,    // colour layer: cut, never plotted or printed
+  kFlag2PanelLock = 0x20,  // plot mode: the object belongs to a panel and is output with it
 };
 
 // Fill kinds (offset 7). 0 and 1 are drawn by the database's own renderer helpers; the others
@@ -265,8 +268,17 @@ enum : size_t {
   kMaxImageName = 259,
 };
 
+// The output settings of a panel object (plot mode), kept as the record the output code reads by
+// byte offset: flag byte at 14 (1 mirror, 2 output state, 16 quarter turn), copies at 16, origin x and
+// y as floats at 46 and 50.
+enum : uint8_t { kPanelMirror = 1, kPanelOutput = 2, kPanelRotate = 16 };
+struct PanelSettingsData {
+  uint8_t bytes[56] = {};
+  bool operator==(const PanelSettingsData&) const = default;
+};
+
 typedef std::variant<std::monostate, SegmentData, OvalData, BoxData, PolygonData, TextData,
-                     ImageData, LayerData>
+                     ImageData, LayerData, PanelSettingsData>
     EntityData;
 
 #endif

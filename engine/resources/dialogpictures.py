@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the pictures the path dialogs show: the smoothness arrow (180) and the arc (1150); and the
-pictures of the Font menu's kinds of font (800 to 804, 20 x 20) with the menus' plain one (805, 24 x 24).
+"""Draws the pictures the dialogs and menus show: the path dialogs' smoothness arrow (180) and arc (1150);
+the cut/plot dialogs' icons (mirror 1320/1322, quarter turn 1330/1332, the queue 1353 and its six
+transfer frames 1037-1042, the macro 1043, all colours 1151; the colour-menu button 1110/1111 is the colour bars');
+and the pictures of the Font menu's kinds of font (800 to 804, 20 x 20) with the menus' plain one (805, 24 x 24).
 
 Each is a 24-bit .bmp on a white ground drawn with a few strokes; the script writes the files and an
 .rc file naming them by resource id.
@@ -112,6 +114,74 @@ def plain_menu_picture():
     return img
 
 
+def frame(img, colour=(0, 0, 0)):
+    h, w = len(img), len(img[0])
+    for x in range(w):
+        img[0][x] = img[h - 1][x] = colour
+    for y in range(h):
+        img[y][0] = img[y][w - 1] = colour
+
+
+def letter_f(img, ox, oy, colour, flip=False, turn=False):
+    """An F of strokes: upright, flipped top to bottom, or turned a quarter."""
+    pts = [((0, 0), (0, 10)), ((0, 0), (6, 0)), ((0, 5), (4, 5))]
+    for a, b in pts:
+        if flip:
+            a, b = (a[0], 10 - a[1]), (b[0], 10 - b[1])
+        if turn:
+            a, b = (10 - a[1], a[0]), (10 - b[1], b[0])
+        line(img, (ox + a[0], oy + a[1]), (ox + b[0], oy + b[1]), colour, 0.8)
+
+
+def icon(kind, on):
+    img = canvas(24, 24)
+    black, blue = (0, 0, 0), (0, 0, 170)
+    if on:
+        for y in range(1, 23):
+            for x in range(1, 23):
+                img[y][x] = (255, 255, 170)
+    if kind == 'mirror':
+        letter_f(img, 8, 6, blue, flip=on)
+        line(img, (3, 12), (21, 12), (150, 150, 150), 0.5)
+    elif kind == 'turn':
+        letter_f(img, 7, 7, blue, turn=on)
+    frame(img)
+    return img
+
+
+def queue_picture(step):
+    """A cutter with its knife; while a job is sent the knife moves along (steps 0 to 5), -1 idle."""
+    img = canvas(24, 24)
+    grey, black, red = (120, 120, 120), (0, 0, 0), (200, 0, 0)
+    for x in range(2, 22):
+        for y in range(12, 20):
+            img[y][x] = (200, 200, 200)
+    line(img, (2, 10), (21, 10), black, 0.7)
+    x = 5 if step < 0 else 4 + step * 3
+    line(img, (x, 4), (x, 11), red if step >= 0 else grey, 1.0)
+    frame(img)
+    return img
+
+
+def macro_picture():
+    img = canvas(16, 16)
+    for i, y in enumerate((4, 8, 12)):
+        line(img, (3, y), (12, y), (0, 0, 0), 0.6)
+    frame(img)
+    return img
+
+
+def all_colours():
+    img = canvas(60, 40)
+    cols = [(200, 0, 0), (0, 150, 0), (0, 0, 200), (230, 180, 0)]
+    for i, c in enumerate(cols):
+        for y in range(6, 34):
+            for x in range(6 + i * 12, 16 + i * 12):
+                img[y][x] = c
+    frame(img)
+    return img
+
+
 def write_bmp(path, img):
     height, width = len(img), len(img[0])
     row_pad = (4 - width * 3 % 4) % 4
@@ -130,13 +200,18 @@ def main():
     out_dir, rc_file = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
     lines = ['/* Drawn by dialogpictures.py at build time. */']
-    pictures = ((180, 'smootharrow', arrow_picture()), (1150, 'makearc', arc_picture()),
+    pictures = [(180, 'smootharrow', arrow_picture()), (1150, 'makearc', arc_picture()),
+                (1320, 'mirroroff', icon('mirror', False)), (1322, 'mirroron', icon('mirror', True)),
+                (1330, 'turnoff', icon('turn', False)), (1332, 'turnon', icon('turn', True)),
+                (1353, 'queueidle', queue_picture(-1)), (1043, 'macro', macro_picture()),
+                (1151, 'allcolours', all_colours()),
                 (800, 'fonttypemanager', font_kind_picture('typemanager')),
                 (801, 'fonttruetype', font_kind_picture('truetype')),
                 (802, 'fontnorva', font_kind_picture('norva')),
                 (803, 'fontkind5', font_kind_picture('other')),
                 (804, 'fontkind4', font_kind_picture('bitmap')),
-                (805, 'menuplain', plain_menu_picture()))
+                (805, 'menuplain', plain_menu_picture())]
+    pictures += [(1037 + k, 'queuesend%d' % k, queue_picture(k)) for k in range(6)]
     for rid, name, img in pictures:
         path = os.path.join(out_dir, name + '.bmp')
         write_bmp(path, img)

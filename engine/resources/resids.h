@@ -143,9 +143,9 @@
 #define IDD_SYSTEM_INFO 6095
 
 /* Messages of the bitmap templates. */
-#define IDS_IMAGES_NOT_READ 29300
+#define IDS_IMAGES_NOT_READ 29400
 /* Help. */
-#define IDS_HELP_MISSING 29310
+#define IDS_HELP_MISSING 29410
 
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
@@ -185,3 +185,35 @@
 /* Their pictures: the smoothness arrow and the arc. */
 #define IDB_SMOOTH_ARROW 180
 #define IDB_MAKE_ARC 1150
+
+/* ---- Cutting and plotting ------------------------------------------------------------------------ */
+
+/* The queue link's messages (the engine's own texts; %s in NV_STR_QUEUE_REFUSED takes the queue's
+   reason) and the first item of a macro menu. */
+#define NV_STR_QUEUE_MISSING 29300
+#define NV_STR_QUEUE_NOT_STARTED 29301
+#define NV_STR_QUEUE_GONE 29302
+#define NV_STR_QUEUE_PORT_BUSY 29303
+#define NV_STR_QUEUE_REFUSED 29304
+#define NV_STR_QUEUE_STOPPED 29305
+#define NV_STR_MACRO_NONE 29306
+#define NV_STR_OUTPUT_PATH_LONG 29307
+/* The engine's chooser of an output set-up: list box 600, OK and Cancel. */
+#define IDD_CHOOSE_SETUP 6230
+/* The plot options (fields 100-105, check boxes 400-407), the cut and fill-plot dialogs and the vinyl
+   prompt (fields 100-105, swatch frame 1101). */
+#define IDD_PLOT_OPTIONS 6064
+#define IDD_CUT_DIALOG 6059
+#define IDD_FILLPLOT_DIALOG 6061
+#define IDD_CUT_QUERY 6068
+/* Pictures of the cut/plot dialogs. */
+#define IDB_MIRROR_OFF 1320
+#define IDB_MIRROR_ON 1322
+#define IDB_TURN_OFF 1330
+#define IDB_TURN_ON 1332
+#define IDB_QUEUE_IDLE 1353
+#define IDB_QUEUE_SENDING 1037 /* 1037 to 1042: the six frames of the transfer */
+#define IDB_MACRO 1043
+#define IDB_COLORMENU_UP 1110
+#define IDB_COLORMENU_DOWN 1111
+#define IDB_ALL_COLORS 1151
