@@ -96,14 +96,18 @@ std::string UnixPath(const std::string& windowsPath) {
 bool RenderHpgl(const std::string& plt, double length, double width, int dpi, Picture* out) {
     std::string pbm = plt + ".pbm";
     ::DeleteFileA(pbm.c_str());
+    // hp2xx aborts on file names of 100 characters or more: it is given the names within their folder.
+    std::string folder = plt.substr(0, plt.find_last_of('\\'));
+    auto name = [](const std::string& p) { return p.substr(p.find_last_of('\\') + 1); };
     char command[2048];
     std::snprintf(command, sizeof command, "/usr/bin/hp2xx -q -m pbm -t -d %d -p 1 -x 0 -X %ld -y 0 -Y %ld -f %s %s", dpi,
                   std::lround(length * kPlotterUnitsPerInch), std::lround(width * kPlotterUnitsPerInch),
-                  UnixPath(pbm).c_str(), UnixPath(plt).c_str());
+                  name(pbm).c_str(), name(plt).c_str());
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!::CreateProcessA("Z:\\usr\\bin\\hp2xx", command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    if (!::CreateProcessA("Z:\\usr\\bin\\hp2xx", command, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                          &pi))
         return false;
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
