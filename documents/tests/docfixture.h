@@ -20,6 +20,7 @@
 #include "engine/tiffimgs/tiffimgs.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/imagefixture.h"
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -128,12 +129,7 @@ protected:
     std::string Picture() {
         std::string path = Path("logo.tif");
         if (!Exists(path)) {
-            tagNewImageRecord* r = CreateImageRecord();
-            r->dib = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + 8 * 4);
-            auto* bih = static_cast<BITMAPINFOHEADER*>(::GlobalLock(r->dib));
-            bih->biSize = sizeof *bih, bih->biWidth = 2, bih->biHeight = 4, bih->biPlanes = 1, bih->biBitCount = 24;
-            ::GlobalUnlock(r->dib);
-            r->flags = NV_IMAGE_HAS_DIB, r->xResolution = r->yResolution = 2;
+            tagNewImageRecord* r = MakeImageRecord(2, 4, 24, 2, [](int, int) { return 0u; });
             EXPECT_EQ(NVIMG_WriteFile(r, path.c_str(), NVIMG_FILE_TIFF, 0), NVIMG_SUCCESS);
             DisposeImageRecord(r);
         }

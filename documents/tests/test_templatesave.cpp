@@ -6,6 +6,7 @@
 #include "documents/formatcodes.h"
 #include "documents/templatesave.h"
 #include "engine/tiffimgs/tiffimgs.h"
+#include "tests/support/imagefixture.h"
 
 namespace {
 
@@ -13,15 +14,7 @@ using nvtest::DocFixture;
 
 // A w x h picture of one colour at 10 dpi, written as a file of the format.
 void WritePicture(const std::string& path, int w, int h, uint8_t red, int format) {
-    tagNewImageRecord* r = CreateImageRecord();
-    const int stride = (3 * w + 3) & ~3;
-    r->dib = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + stride * h);
-    auto* bih = static_cast<BITMAPINFOHEADER*>(::GlobalLock(r->dib));
-    bih->biSize = sizeof *bih, bih->biWidth = w, bih->biHeight = h, bih->biPlanes = 1, bih->biBitCount = 24;
-    auto* px = reinterpret_cast<uint8_t*>(bih + 1);
-    for (int i = 0; i < stride * h; i += 3) px[i + 2] = red;
-    ::GlobalUnlock(r->dib);
-    r->flags = NV_IMAGE_HAS_DIB, r->xResolution = r->yResolution = 10;
+    tagNewImageRecord* r = nvtest::MakeImageRecord(w, h, 24, 10, [red](int, int) { return uint32_t{red} << 16; });
     ASSERT_EQ(NVIMG_WriteFile(r, path.c_str(), format, 90), NVIMG_SUCCESS);
     DisposeImageRecord(r);
 }

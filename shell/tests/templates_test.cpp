@@ -13,6 +13,7 @@
 #include "shell/sysreport.h"
 #include "shell/tests/programuser.h"
 #include "tests/support/dialoguser.h"
+#include "tests/support/imagefixture.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -39,19 +40,7 @@ const ImageData* PlacedImage() {
 
 // A 40 by 30 pixel photograph at 10 dpi (4 by 3 inches): red, with a blue right half.
 void WritePhoto(const std::string& path) {
-    tagNewImageRecord* r = CreateImageRecord();
-    const int w = 40, h = 30, stride = 120;
-    r->dib = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + stride * h);
-    auto* bih = static_cast<BITMAPINFOHEADER*>(::GlobalLock(r->dib));
-    bih->biSize = sizeof *bih, bih->biWidth = w, bih->biHeight = h, bih->biPlanes = 1, bih->biBitCount = 24;
-    auto* px = reinterpret_cast<uint8_t*>(bih + 1);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = px + y * stride + 3 * x;
-            p[0] = x < 20 ? 0 : 255, p[2] = x < 20 ? 255 : 0;
-        }
-    ::GlobalUnlock(r->dib);
-    r->flags = NV_IMAGE_HAS_DIB, r->xResolution = r->yResolution = 10;
+    tagNewImageRecord* r = nvtest::MakeImageRecord(40, 30, 24, 10, [](int x, int) { return x < 20 ? 0xFF0000u : 0x0000FFu; });
     ASSERT_EQ(NVIMG_WriteFile(r, path.c_str(), NVIMG_FILE_PNG, 0), NVIMG_SUCCESS);
     DisposeImageRecord(r);
 }
