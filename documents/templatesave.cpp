@@ -71,16 +71,64 @@ int TemplateLibraryFormat(short rasterCode) {
 
 int JpegQualityOf(int compression) { return 100 - std::clamp(compression, 0, 100); }
 
+namespace {
+
+// The compression value (item 0) with a scroll bar beside it that follows it both ways; a value
+// typed beyond the scale is set to its nearest end.
+class TNVJPEGCompressDialog : public TNVGenericDialog {
+public:
+    TNVJPEGCompressDialog(TWindow* parent, ItemDataInfo* item)
+        : TNVGenericDialog(parent, IDD_JPEG_COMPRESSION, GetUnitType(), 0, item, 1, GetResModule()),
+          Bar(new TNVScrollBar(this, 800)) {}
+    ~TNVJPEGCompressDialog() override { delete Bar; }
+    const char* GetClassName() const override { return "TNVGetJPEGCompressOption"; }
+
+protected:
+    void SetupWindow() override {
+        TNVGenericDialog::SetupWindow();
+        Bar->Create();
+        Bar->SetRange(0, 100);
+        Bar->SetPosition(Value());
+    }
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && Bar->IsFrom(lp)) {
+            Bar->Scrolled(LOWORD(wp));
+            return TRUE;
+        }
+        return TNVGenericDialog::WindowProc(msg, wp, lp);
+    }
+    LRESULT WMChildResponse(WPARAM index, LPARAM controlClass) override {
+        LRESULT result = TNVGenericDialog::WMChildResponse(index, controlClass);
+        if (controlClass == NV_ID_VALUE) {
+            short typed = Value(), v = static_cast<short>(std::clamp<int>(typed, 0, 100));
+            if (v != typed) SetItemCurrData(0, &v, sizeof v);
+            Bar->SetPosition(v);
+        } else if (controlClass == NV_ID_SCROLLBAR) {
+            short v = static_cast<short>(Bar->GetPosition());
+            SetItemCurrData(0, &v, sizeof v);
+        }
+        return result;
+    }
+
+private:
+    short Value() {
+        short v = 0;
+        GetItemCurrData(0, &v, sizeof v);
+        return v;
+    }
+    TNVScrollBar* Bar;
+};
+
+}  // namespace
+
 int TNVGetJPEGCompressOption(HWND, short* compression) {
     if (!compression) return 0;
-    TWindow* parent = TWindow::FromHandle(CurrentEnvOrEmpty().docWindow);
     ItemDataInfo item;
     SetItemDataInfo(&item, NV_ITEM_VALUE, NV_DATA_WHOLE, compression, sizeof *compression);
-    TNVGenericDialog dialog(parent, IDD_JPEG_COMPRESSION, GetUnitType(), 0, &item, 1, GetResModule());
+    TNVJPEGCompressDialog dialog(TWindow::FromHandle(CurrentEnvOrEmpty().docWindow), &item);
     TModule* module = GetResModule();
     if (!module || module->ExecDialog(&dialog) != IDOK) return 0;
     GetItemData(&item, compression, sizeof *compression);
-    // Typed beyond the scale: the nearest end of it.
     *compression = static_cast<short>(std::clamp<int>(*compression, 0, 100));
     return 1;
 }

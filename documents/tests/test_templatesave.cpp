@@ -118,7 +118,16 @@ TEST_F(TemplateFiles, SaveBitmapAsSavesTheLastTemplateOrTheSelectedOneInTheChose
         });
         user.Then("JPEG Compression", [](HWND d) {
             EXPECT_EQ(nvtest::Text(d, 100), "25");
+            EXPECT_EQ(::GetScrollPos(::GetDlgItem(d, 800), SB_CTL), 25);
+            // The bar moved by a page sets the value; a value typed beyond the scale is set back.
+            ::SendMessageA(d, WM_HSCROLL, SB_PAGERIGHT, reinterpret_cast<LPARAM>(::GetDlgItem(d, 800)));
+            EXPECT_EQ(nvtest::Text(d, 100), "35");
             nvtest::SetText(d, 100, "250");
+            EXPECT_EQ(nvtest::Text(d, 100), "100");
+            EXPECT_EQ(::GetScrollPos(::GetDlgItem(d, 800), SB_CTL), 100);
+            nvtest::SetText(d, 100, "-4");
+            EXPECT_EQ(nvtest::Text(d, 100), "0");
+            nvtest::SetText(d, 100, "100");
             nvtest::Press(d, IDOK);
         });
         EXPECT_EQ(Run(HF_SaveTemplateAs), FS_DONE);
