@@ -93,21 +93,21 @@ std::string UnixPath(const std::string& windowsPath) {
 }
 
 // hp2xx draws the HPGL at true size at `dpi` over the range (0, 0) to (length, width) inches.
-bool RenderHpgl(const std::string& plt, double length, double width, int dpi, Picture* out) {
+bool RenderHpgl(const std::string& job, double length, double width, int dpi, Picture* out) {
+    // hp2xx overflows a buffer of its own on long file names (a Wine prefix deep in the home folder has
+    // them): it works on copies under a short name in the host's /tmp.
+    std::string plt = "Z:\\tmp\\nvhp" + std::to_string(::GetCurrentProcessId()) + ".plt";
+    if (!::CopyFileA(job.c_str(), plt.c_str(), FALSE)) return false;
     std::string pbm = plt + ".pbm";
     ::DeleteFileA(pbm.c_str());
-    // hp2xx aborts on file names of 100 characters or more: it is given the names within their folder.
-    std::string folder = plt.substr(0, plt.find_last_of('\\'));
-    auto name = [](const std::string& p) { return p.substr(p.find_last_of('\\') + 1); };
     char command[2048];
     std::snprintf(command, sizeof command, "/usr/bin/hp2xx -q -m pbm -t -d %d -p 1 -x 0 -X %ld -y 0 -Y %ld -f %s %s", dpi,
                   std::lround(length * kPlotterUnitsPerInch), std::lround(width * kPlotterUnitsPerInch),
-                  name(pbm).c_str(), name(plt).c_str());
+                  UnixPath(pbm).c_str(), UnixPath(plt).c_str());
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    if (!::CreateProcessA("Z:\\usr\\bin\\hp2xx", command, nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
-                          &pi))
+    if (!::CreateProcessA("Z:\\usr\\bin\\hp2xx", command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
     ::CloseHandle(pi.hThread);
     ::CloseHandle(pi.hProcess);
@@ -122,6 +122,8 @@ bool RenderHpgl(const std::string& plt, double length, double width, int dpi, Pi
         at = static_cast<size_t>(n) + 1, row = (static_cast<size_t>(w) + 7) / 8;
         if (b.size() >= at + row * h) break;
     }
+    ::DeleteFileA(plt.c_str());
+    ::DeleteFileA(pbm.c_str());
     if (b.size() < at + row * h || w <= 0) return false;
     out->w = w;
     out->h = h;
