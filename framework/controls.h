@@ -18,9 +18,8 @@ public:
     bool BindToDialogItem();
 
 protected:
-    // A control is a window of a system class: what the derived class does not handle goes to that
-    // class, which paints it and does its work (the framework's own handlers are for its windows).
-    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override { return DefaultProcessing(msg, wp, lp); }
+    // A control draws, times and notifies itself: every message but its going away is its class's own.
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     bool FromResource;
 };
 
