@@ -81,11 +81,6 @@ int16_t NVRecordKind(const void* record);
 int16_t NVRotateKind(const void* record);
 
 // ---- commands -------------------------------------------------------------------------------------------
-// Sets the status word and returns 0, as every handler does.
-int NVFinish(FuncStatus* status, short value);
-// Shows a message and leaves "cancelled".
-int NVRefuse(FuncStatus* status, int message);
-
 // The current drawing when it has a selection; otherwise tells the user and leaves "cancelled" (null).
 DrawingDatabase* NVSelectionOrRefuse(FuncStatus* status);
 

@@ -107,6 +107,12 @@
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
 
+/* The shadow commands: nothing to give a shadow selected; a shadow of no area; one beyond the drawing's
+   bounds. */
+#define IDS_SHADOW_SELECT 29500
+#define IDS_SHADOW_NO_AREA 29501
+#define IDS_SHADOW_TOO_FAR 29502
+
 /* Texts: a font the system lacks (a format: the missing family, its stand-in). */
 #define IDS_TEXT_FONT_MISSING 29200
 /* A text cannot grow longer. */
