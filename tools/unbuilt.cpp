@@ -6,10 +6,6 @@ int HDH_DrawRoundRect(void*) { return NVDialogUnavailable(); }
 short HDH_RegPolygon(void*) { return (short)NVDialogUnavailable(); }
 short HDH_Starburst(void*) { return (short)NVDialogUnavailable(); }
 int HDH_MergeObjects(void*) { return NVDialogUnavailable(); }
-int HDH_DropShadow(void*) { return NVDialogUnavailable(); }
-int HDH_BlockShadow(void*) { return NVDialogUnavailable(); }
-int HDH_CastShadow(void*) { return NVDialogUnavailable(); }
-int HDH_PerspectiveShadow(void*) { return NVDialogUnavailable(); }
 int HDH_Stripe(void*) { return NVDialogUnavailable(); }
 int HDH_RadientStripe(void*) { return NVDialogUnavailable(); }
 int HDH_CircularStripe(void*) { return NVDialogUnavailable(); }

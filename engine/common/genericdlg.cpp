@@ -334,7 +334,7 @@ void TNVGenericDialog::ShowItem(ItemDataInfo& item) {
         SetItemText(item.controlId, item.shown.c_str());
         if (item.dataType == NV_DATA_LENGTH || item.dataType == NV_DATA_SIZE) {
             int label = item.controlId - NV_ID_VALUE + NV_ID_UNIT_LABEL;
-            if (GetItemHandle(label)) SetItemText(label, GetUnitName(Unit));
+            if (GetItemHandle(label)) SetItemText(label, item.label.empty() ? GetUnitName(Unit) : item.label.c_str());
         }
         break;
     }
@@ -404,6 +404,11 @@ bool TNVGenericDialog::Refuse(const ItemDataInfo& item, int message) {
     ::SetFocus(field);
     ::SendMessageA(field, EM_SETSEL, 0, -1);
     return false;
+}
+
+bool TNVGenericDialog::RefuseItem(int index, int message) {
+    const ItemDataInfo* item = GetItem(index);
+    return item ? Refuse(*item, message) : false;
 }
 
 bool TNVGenericDialog::ProcessOkValue() {

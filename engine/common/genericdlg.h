@@ -75,6 +75,7 @@ struct ItemDataInfo {
     short size = 0;            // bytes of the variable
     short buttons = 0;         // radio groups: the number of buttons
     std::string list;          // combo boxes: the entries, each followed by the list's last character
+    std::string label;         // lengths: shown as the unit label instead of the unit's name when set
     // The live value: numbers, switches and choices in `value`, texts in `text`.
     double value = 0.0;
     std::string text;
@@ -146,6 +147,9 @@ protected:
     virtual void UpdateFieldValue(int index);
     // A child control's report; the generic handling updates the item and calls CheckEnability.
     virtual LRESULT WMChildResponse(WPARAM indexInClass, LPARAM controlClass);
+    // Tells the user why an item's value cannot be taken (message code of ShowPCMessage) and selects
+    // its field; false, so that an Ok can return it.
+    bool RefuseItem(int index, int message);
     // True once SetupWindow has shown every item.
     bool Ready = false;
 

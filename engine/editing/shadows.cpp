@@ -151,9 +151,7 @@ int StoreShadow(FuncStatus* status, DrawingDatabase& db, const Artwork& art, con
         for (int32_t e : made) db.Delete(e);
     db.SetMark(6);
     if (failed) return Failed(status);
-    NVExtent box;
-    for (int32_t e : made) box.Add(db.EntityExtent(e));
-    if (!box.IsEmpty()) PortRegen(box.xmin, box.ymin, box.xmax, box.ymax, 5);
+    NVDrawingChanged();
     return NVFinish(status, FS_DONE);
 }
 

@@ -107,6 +107,21 @@
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
 
+/* The shadow dialogs: the drop shadow (relief combo 700 with the list 8000, colour combo 701, fields
+   100-107 with their unit labels 200-207, unit radios 300 and 301, preview frame 1000), the block and
+   perspective shadows (the same with list 8010, the far-face check box 400, the scale field 108 and its
+   scroll bar 800) and the cast shadow (type combo 700 with list 8069, colour combo 701, fields 100-104,
+   scroll bars 800 for the height and 801 for the angle, preview frame 1000). Cursors: 114 moves, 134
+   drags a handle. */
+#define IDD_DROP_SHADOW 6080
+#define IDD_PERSPECTIVE_SHADOW 6082
+#define IDD_BLOCK_SHADOW 6083
+#define IDD_CAST_SHADOW 6084
+#define IDS_DROP_SHADOW_TYPES 8000
+#define IDS_BLOCK_SHADOW_TYPES 8010
+#define IDS_CAST_SHADOW_TYPES 8069
+#define IDC_SHADOW_MOVE 114
+#define IDC_SHADOW_HANDLE 134
 /* The shadow commands: nothing to give a shadow selected; a shadow of no area; one beyond the drawing's
    bounds. */
 #define IDS_SHADOW_SELECT 29500
