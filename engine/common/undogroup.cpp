@@ -8,16 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-int NVFinish(FuncStatus* status, short value) {
-    if (status) status->status = value;
-    return 0;
-}
-
-int NVRefuse(FuncStatus* status, int message) {
-    ShowAnyMessage(message);
-    return NVFinish(status, FS_CANCELLED);
-}
-
 namespace {
 
 int UndoOrRedo(FuncStatus* status, bool undo) {
