@@ -231,14 +231,14 @@ bool TNVShadowDialog::EvSetCursor() {
 void TNVShadowDialog::Commit(int item) {
     ItemDataInfo* it = GetItem(item);
     if (!it || it->kind != NV_ITEM_VALUE) return;
+    // Only a changed number is taken: what is no number stays for OK to refuse.
     std::string text = GetItemText(it->controlId);
-    if (text == it->shown) return;
-    int controlClass = 0, indexInClass = -1;
+    if (text == it->shown || !CheckLegalFloat(text.c_str())) return;
+    int indexInClass = -1;
     for (int i = 0, n = 0; i <= item; ++i)
         if (GetItem(i)->kind == NV_ITEM_VALUE) indexInClass = n++;
-    controlClass = NV_ID_VALUE;
-    // What was typed is taken as shown from now on, so leaving the field again changes nothing.
-    SendMessage(NV_WM_CHILDRESPONSE, static_cast<WPARAM>(indexInClass), controlClass);
+    SendMessage(NV_WM_CHILDRESPONSE, static_cast<WPARAM>(indexInClass), NV_ID_VALUE);
+    // What was typed counts as shown from now on, so leaving the field again changes nothing.
     it->shown = GetItemText(it->controlId);
 }
 

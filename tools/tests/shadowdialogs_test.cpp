@@ -202,7 +202,7 @@ TEST_F(ShadowDialogs, ARefusedSizeKeepsTheDialogOpenAndCancelLeavesTheRecord) {
         EXPECT_TRUE(::IsWindow(d)) << "still open";
         ASSERT_EQ(messages.Seen.size(), 1u);
         EXPECT_EQ(messages.Seen[0].number, NV_MSG_INVALID_SIZE);
-        Type(d, 101, "abc");
+        Enter(d, 101, "abc", 102);  // left, but not taken
         Type(d, 100, "1");
         Ok(d);
         ASSERT_EQ(messages.Seen.size(), 2u);
