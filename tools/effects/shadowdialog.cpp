@@ -124,7 +124,6 @@ TNVShadowDialog::TNVShadowDialog(TWindow* parent, int resourceId, double selHeig
     ShadowRgn = LetterRegion(Letter, LetterScale);
     MoveCursor = ::LoadCursorA(GetResHInstance(), MAKEINTRESOURCEA(IDC_SHADOW_MOVE));
     if (!MoveCursor) MoveCursor = ::LoadCursorA(nullptr, IDC_SIZEALL);
-    ArrowCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     // The sample letter stands for the selection: its height is the selection's.
     PreviewScale = yDeviceToDlgUnit(107) * LetterScale / nvshadow::PercentBase(SelHeight, SelWidth);
 }

@@ -81,11 +81,6 @@ public:
     ~TNVShadowDialog() override;
     const char* GetClassName() const override { return "TNVShadowDialog"; }
 
-    // The preview frame in client pixels, and where a point of drawing units relative to the letter
-    // position is drawn in it (client pixels).
-    RECT PreviewFrame() const { return Frame; }
-    POINT PreviewPoint(double u, double v) const;
-
 protected:
     enum : int { PREVIEW_FRAME = 1000, TYPE_COMBO = 700, COLOUR_COMBO = 701 };
 
@@ -112,7 +107,8 @@ protected:
     void EndPreview(HDC target, HDC preview);
     // DrawShadow on the dialog's own context.
     void Redraw();
-    // Preview pixels of a point of drawing units relative to the letter position.
+    // Preview pixels of a point of drawing units relative to the letter position, and the client pixel.
+    POINT PreviewPoint(double u, double v) const;
     double PixelX(double u) const { return (LetterX + u) * PreviewScale + CentreX; }
     double PixelY(double v) const { return CentreY - (LetterY + v) * PreviewScale; }
     COLORREF ColourOf(int index) const;
@@ -141,7 +137,7 @@ protected:
     double LetterScale;
     TNVLetterA Letter;
     HRGN ObjectRgn = nullptr, ShadowRgn = nullptr;
-    HCURSOR MoveCursor = nullptr, ArrowCursor = nullptr;
+    HCURSOR MoveCursor = nullptr;
     double PreviewScale;
     double SelHeight, SelWidth;
     double LetterX = 0, LetterY = 0;
