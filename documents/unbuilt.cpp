@@ -9,9 +9,3 @@ int HF_SaveTemplateAs(FuncStatus* status, void*) { return NVCommandUnavailable(s
 // The link to the output queue program is opened by the output code once it is built.
 void InitDDEConnect(HINSTANCE) {}
 
-// What start-up hands to the engine from this part.
-int OpenNorvaTemplate(char* path, short*) {
-    if (path) path[0] = '\0';
-    NVTellUnavailable();
-    return 0;
-}

@@ -1,6 +1,7 @@
 // The raster image library: its one header.
 #pragma once
 #include "engine/common/common.h"
+#include "engine/tiffimgs/imgpreview.h"
 
 struct tagNewImageRecord;
 
