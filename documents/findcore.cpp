@@ -118,7 +118,8 @@ int NVFindCriteria::IndexOfField(int field) const {
 
 int NVFindCriteria::Insert(const NVFindCriterion& c) {
     auto at = std::find_if(List.begin(), List.end(), [&](const NVFindCriterion& l) { return l.field > c.field; });
-    return static_cast<int>(List.insert(at, c) - List.begin());
+    auto placed = List.insert(at, c);
+    return static_cast<int>(placed - List.begin());
 }
 
 int NVFindCriteria::Replace(const NVFindCriterion& c) {
