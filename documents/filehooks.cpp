@@ -168,6 +168,32 @@ void EndAccepted(HWND dialog) { ::PostMessageA(dialog, WM_COMMAND, IDABORT, 1); 
 
 bool IsSelectionChange(UINT msg) { return gListSelChanged && msg == gListSelChanged; }
 
+// A change of the type list. Some dialogs tell the hook through the selection-change message;
+// others only put the type's pattern into the name field: then the hook learns of it from the
+// list's own notification, once the dialog has done its part, with the name typed before.
+constexpr UINT kTypeListChanged = WM_APP + 0x51;
+std::string gNameBeforeType;
+bool gTypeTold = false;
+enum class TypeList { Other, Changed, Done };
+TypeList TypeListMessage(HWND dialog, UINT msg, WPARAM wp) {
+    if (IsSelectionChange(msg) && static_cast<int>(wp) == NV_FD_TYPES) {
+        gTypeTold = true;
+        return TypeList::Changed;
+    }
+    if (msg == WM_COMMAND && LOWORD(wp) == NV_FD_TYPES && HIWORD(wp) == CBN_SELCHANGE) {
+        gNameBeforeType = Text(dialog, NV_FD_NAME);
+        gTypeTold = false;
+        ::PostMessageA(dialog, kTypeListChanged, 0, 0);
+        return TypeList::Other;
+    }
+    if (msg == kTypeListChanged) {
+        if (gTypeTold) return TypeList::Done;
+        ::SetDlgItemTextA(dialog, NV_FD_NAME, gNameBeforeType.c_str());
+        return TypeList::Changed;
+    }
+    return TypeList::Other;
+}
+
 // The preview timer's messages: a repaint arms it, its tick previews when the box is checked. True
 // when msg was one of them, with the hook's answer.
 bool PreviewTimerMessage(HWND dialog, UINT msg, WPARAM wp, void (*preview)(HWND), UINT_PTR* answer) {
@@ -209,16 +235,20 @@ UINT_PTR CALLBACK FileOpenHookProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
         return TRUE;
     }
     if (UINT_PTR answer; PreviewTimerMessage(dialog, msg, wp, PreviewTypedDrawing, &answer)) return answer;
+    switch (TypeListMessage(dialog, msg, wp)) {
+    case TypeList::Changed: {
+        std::string pattern;
+        ChosenType(dialog, &pattern);
+        ::SetDlgItemTextA(dialog, NV_FD_NAME, pattern.c_str());
+        decide();
+        ClearPreview(dialog);
+        return TRUE;
+    }
+    case TypeList::Done: return TRUE;
+    default: break;
+    }
     if (IsSelectionChange(msg)) {
         const int control = static_cast<int>(wp);
-        if (control == NV_FD_TYPES) {
-            std::string pattern;
-            ChosenType(dialog, &pattern);
-            ::SetDlgItemTextA(dialog, NV_FD_NAME, pattern.c_str());
-            decide();
-            ClearPreview(dialog);
-            return TRUE;
-        }
         if (control == NV_FD_FOLDERS || control == NV_FD_DRIVES) ChangeDirectory(dialog);
         if (control == NV_FD_FILES || control == NV_FD_FOLDERS || control == NV_FD_DRIVES) {
             if (Checked(dialog, NV_FD_PREVIEW_BOX)) FileDoPreview(dialog, NVDialogCurrentPath(dialog));
@@ -263,18 +293,23 @@ UINT_PTR CALLBACK TemplateOpenHookProc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
         return TRUE;
     }
     if (UINT_PTR answer; PreviewTimerMessage(dialog, msg, wp, PreviewTypedTemplate, &answer)) return answer;
+    switch (TypeListMessage(dialog, msg, wp)) {
+    case TypeList::Changed: {
+        std::string pattern;
+        gState.chosenCode = ChosenType(dialog, &pattern);
+        ::SetDlgItemTextA(dialog, NV_FD_NAME, pattern.c_str());
+        ShowFileSize(dialog, NVDialogCurrentPath(dialog));
+        ClearPreview(dialog);
+        return TRUE;
+    }
+    case TypeList::Done: return TRUE;
+    default: break;
+    }
     if (IsSelectionChange(msg)) {
         const int control = static_cast<int>(wp);
         if (control == NV_FD_FOLDERS || control == NV_FD_DRIVES) ChangeDirectory(dialog);
         const std::string path = NVDialogCurrentPath(dialog);
         ShowFileSize(dialog, path);
-        if (control == NV_FD_TYPES) {
-            std::string pattern;
-            gState.chosenCode = ChosenType(dialog, &pattern);
-            ::SetDlgItemTextA(dialog, NV_FD_NAME, pattern.c_str());
-            ClearPreview(dialog);
-            return TRUE;
-        }
         if (control == NV_FD_FILES || control == NV_FD_FOLDERS || control == NV_FD_DRIVES) {
             if (Checked(dialog, NV_FD_PREVIEW_BOX)) TemplateDoPreview(dialog, path);
             return TRUE;
@@ -317,10 +352,12 @@ UINT_PTR CALLBACK FileSaveAsHookProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
         SetSwitch(NV_PREVIEW_SAVE, preview);
         SetPreviewBox(dialog, preview, preview);
     };
-    if (msg == WM_INITDIALOG || (IsSelectionChange(msg) && static_cast<int>(wp) == NV_FD_TYPES)) {
+    const TypeList type = TypeListMessage(dialog, msg, wp);
+    if (msg == WM_INITDIALOG || type == TypeList::Changed) {
         typeChanged();
         return TRUE;
     }
+    if (type == TypeList::Done) return TRUE;
     if (msg != WM_COMMAND) return FALSE;
     if (LOWORD(wp) == NV_FD_PREVIEW_BOX && HIWORD(wp) == BN_CLICKED) {
         SetSwitch(NV_PREVIEW_SAVE, Checked(dialog, NV_FD_PREVIEW_BOX));
@@ -339,9 +376,10 @@ UINT_PTR CALLBACK TemplateSaveAsHookProc(HWND dialog, UINT msg, WPARAM wp, LPARA
         FollowSaveType(dialog);
         return TRUE;
     }
-    if (IsSelectionChange(msg) && static_cast<int>(wp) == NV_FD_TYPES) {
-        FollowSaveType(dialog);
-        return TRUE;
+    switch (TypeListMessage(dialog, msg, wp)) {
+    case TypeList::Changed: FollowSaveType(dialog); return TRUE;
+    case TypeList::Done: return TRUE;
+    default: break;
     }
     if (msg == WM_COMMAND && LOWORD(wp) == IDOK)
         return ConfirmSave(dialog, GetRasterExtension(ChosenType(dialog, nullptr))) ? TRUE : FALSE;
@@ -358,9 +396,10 @@ UINT_PTR CALLBACK TemplateSaveAsWithPreviewHookProc(HWND dialog, UINT msg, WPARA
         return TRUE;
     }
     if (UINT_PTR answer; PreviewTimerMessage(dialog, msg, wp, PreviewSavedImage, &answer)) return answer;
-    if (IsSelectionChange(msg) && static_cast<int>(wp) == NV_FD_TYPES) {
-        FollowSaveType(dialog);
-        return TRUE;
+    switch (TypeListMessage(dialog, msg, wp)) {
+    case TypeList::Changed: FollowSaveType(dialog); return TRUE;
+    case TypeList::Done: return TRUE;
+    default: break;
     }
     if (msg != WM_COMMAND) return FALSE;
     switch (LOWORD(wp)) {
