@@ -1,9 +1,11 @@
 // Benchmark of the engine core with a large drawing: 10,000 mixed objects (ovals, boxes, Bézier
-// paths, polygons, filled and stroked) on a 96 by 48 inch sign. It times a full redraw of a
-// 1200 x 900 view at three zooms, the writing and reading of the drawing in the script format, and
-// reports the process's memory before and after. Run it through scripts/bench.sh.
-#include "engine/common/common.h"
-#include <psapi.h>
+// paths, polygons, filled and stroked) on a 96 by 48 inch sign, or a user's own drawing file (the
+// program's own, DXF or HPGL) read into a new drawing. It times a full redraw of a 1200 x 900 view at
+// three zooms, the writing and reading of the drawing in the script format, and reports the
+// process's memory before and after. Run it through scripts/bench.sh [FILE].
+#include "bench/benchsupport.h"
+#include "bench/benchmemory.h"
+#include "engine/edit2/formats.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,11 @@
 
 namespace {
 
+using bench::Pump;
+using bench::Time;
+using bench::Timing;
+using bench::Verdict;
+
 constexpr int kObjects = 10000;
 constexpr int kViewWidth = 1200, kViewHeight = 900;
 constexpr int kRedrawRuns = 15;
@@ -25,58 +32,6 @@ constexpr double kPageWidth = 96.0, kPageHeight = 48.0;
 constexpr double kRedrawAimMs = 100.0;
 constexpr double kFileAimMs = 50.0;
 constexpr double kMemoryAimMb = 50.0;
-
-double Now() {
-    static LARGE_INTEGER freq{};
-    if (!freq.QuadPart) ::QueryPerformanceFrequency(&freq);
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / static_cast<double>(freq.QuadPart);
-}
-
-struct Timing {
-    double min = 0, median = 0, max = 0;
-};
-
-Timing Time(int runs, const std::function<void()>& fn) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        double start = Now();
-        fn();
-        t.push_back(Now() - start);
-    }
-    std::sort(t.begin(), t.end());
-    return Timing{t.front(), t[t.size() / 2], t.back()};
-}
-
-struct Memory {
-    double workingSet = 0, privateBytes = 0;  // MB
-};
-
-// Committed private memory, counted region by region: Wine leaves the counter of it at 0.
-double CommittedPrivateBytes() {
-    double total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (const char* at = nullptr; ::VirtualQuery(at, &info, sizeof info) == sizeof info;) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE) total += static_cast<double>(info.RegionSize);
-        const char* next = static_cast<const char*>(info.BaseAddress) + info.RegionSize;
-        if (next <= at) break;
-        at = next;
-    }
-    return total;
-}
-
-Memory ProcessMemory() {
-    PROCESS_MEMORY_COUNTERS_EX pmc{};
-    pmc.cb = sizeof pmc;
-    Memory m;
-    if (::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof pmc)) {
-        m.workingSet = pmc.WorkingSetSize / 1048576.0;
-        m.privateBytes = pmc.PrivateUsage / 1048576.0;
-    }
-    if (m.privateBytes == 0) m.privateBytes = CommittedPrivateBytes() / 1048576.0;
-    return m;
-}
 
 // A small fixed generator, so that every run draws the same drawing.
 struct Random {
@@ -156,79 +111,120 @@ void BuildDrawing(DrawingDatabase& db) {
     db.SuspendUndo(false);
 }
 
-LRESULT CALLBACK ViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_PAINT) {
-        PAINTSTRUCT ps;
-        ::BeginPaint(h, &ps);
-        ::EndPaint(h, &ps);
-        return 0;
-    }
-    return ::DefWindowProcA(h, m, w, l);
+// The program's message by its number, formatted with one text.
+std::string ProgramMessage(int id, const std::string& text) {
+    char format[512] = "";
+    if (!GetResString(id, format, sizeof format)) std::snprintf(format, sizeof format, "%s", "%s");
+    std::string f = format;
+    size_t at = f.find("%s");
+    return at == std::string::npos ? f : f.substr(0, at) + text + f.substr(at + 2);
 }
 
-void Pump() {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+// Reads a user's drawing file into db, as the program opens it: by its kind (its content, then its
+// name). The page is the native file's own, else what the drawing holds. False with the program's
+// message when it cannot.
+bool ReadUserDrawing(const char* path, DrawingDatabase& db, NVScriptPage* page, std::string* message) {
+    FILE* f = ZRT_FOPEN(path, "rb");
+    if (!f) {
+        *message = ProgramMessage(6172, "the file cannot be opened");
+        return false;
     }
+    unsigned char head[kRecogniseHeadBytes];
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::rewind(f);
+    int kind = NVRecogniseDrawingFile(head, n, path);
+    bool ok = false;
+    if (kind < 0) {
+        *message = ProgramMessage(6179, path);
+    } else if (kind == kVecNative) {
+        NVNativeInfo info;
+        NVScriptResult r;
+        ok = NVReadNativeFile(f, db, NVScriptReadOptions{}, &info, &r) == 1;
+        if (ok) *page = info.page;
+        else *message = ProgramMessage(6175, NVScriptErrorText(r.error));
+    } else {
+        NVFormatResult r;
+        ok = NVImportVector(kind, f, db, &r);
+        if (ok) {
+            NVExtent e = db.DrawingExtent(false);
+            *page = NVScriptPage{e.xmin, e.ymin, e.xmax - e.xmin, e.ymax - e.ymin};
+        } else {
+            *message = ProgramMessage(6172, r.error);
+        }
+    }
+    std::fclose(f);
+    return ok;
 }
-
-const char* Verdict(double value, double aim) { return value <= aim ? "within aim" : "OVER AIM"; }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // The program's texts come from its resource library, beside the program.
+    std::string bin = std::string("Z:") + NV_BENCH_BIN_DIR;
+    for (char& c : bin) if (c == '/') c = '\\';
+    NVSetResourceFolder(bin.c_str());
+    const char* userFile = argc > 1 ? argv[1] : nullptr;
     Memory start = ProcessMemory();
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ViewProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "NVBenchView";
-    wc.style = CS_OWNDC;
-    ::RegisterClassA(&wc);
-    HWND view = ::CreateWindowExA(0, "NVBenchView", "redraw benchmark", WS_POPUP | WS_VISIBLE, 0, 0, kViewWidth,
-                                  kViewHeight, nullptr, nullptr, wc.hInstance, nullptr);
-    if (!view) {
-        std::printf("no window: is a display running?\n");
-        return 1;
+    static bench::Document doc;
+    if (!doc.Open("redraw benchmark", kViewWidth, kViewHeight, kPageWidth, kPageHeight)) return 1;
+    RECT client = doc.client;
+    LocalEnv& env = doc.env;
+    ScreenInfo& screen = doc.screen;
+
+    // A user's drawing is read first, timed as it is read into a new drawing each time.
+    NVScriptPage scriptPage{0, 0, kPageWidth, kPageHeight};
+    Timing userRead{};
+    if (userFile) {
+        std::string message;
+        std::vector<double> t;
+        for (int i = 0; i < kFileRuns; ++i) {
+            DrawingDatabase probe;
+            double t0 = Now();
+            if (!ReadUserDrawing(userFile, probe, &scriptPage, &message)) {
+                std::printf("%s\n", message.c_str());
+                return 1;
+            }
+            t.push_back(Now() - t0);
+        }
+        std::sort(t.begin(), t.end());
+        userRead = Timing{t.front(), t[t.size() / 2], t.back()};
     }
-    Pump();
-    RECT client;
-    ::GetClientRect(view, &client);
-
-    static LocalEnv env;
-    std::memset(&env, 0, sizeof env);
-    RGBColor substrate{255, 255, 255};
-    env.docWindow = view;
-    env.viewWindow = view;
-    env.viewDC = env.viewDC2 = env.viewDC3 = ::GetDC(view);
-    env.showColors = env.showFills = env.templateShown = 1;
-    env.substrate = &substrate;
-    _gLocalEnv = &env;
-
-    double page[4] = {0, 0, kPageWidth, kPageHeight};
-    static ScreenInfo screen, prev;
-    InitScreenInfo(&screen);
-    InitScreenInfo(&prev);
-    screen.pageX = &page[0];
-    screen.pageY = &page[1];
-    screen.pageWidth = &page[2];
-    screen.pageHeight = &page[3];
+    doc.page[0] = scriptPage.x;
+    doc.page[1] = scriptPage.y;
+    doc.page[2] = scriptPage.width;
+    doc.page[3] = scriptPage.height;
     screen.UpdateDrawingInfo(client);
-    NVSetCurrentScreens(&screen, &prev);
 
     Memory beforeDrawing = ProcessMemory();
     static DrawingDatabase db;
     NVSetCurrentDrawing(&db);
     double buildStart = Now();
-    BuildDrawing(db);
+    if (userFile) {
+        std::string message;
+        if (!ReadUserDrawing(userFile, db, &scriptPage, &message)) {
+            std::printf("%s\n", message.c_str());
+            return 1;
+        }
+    } else {
+        BuildDrawing(db);
+    }
     double buildMs = Now() - buildStart;
     Memory afterDrawing = ProcessMemory();
     int objects = 0;
     db.ForEachInChain(db.DrawingLayerHead(), [&](int32_t) { return ++objects, true; });
 
-    std::printf("Drawing: %d objects, %d list entries, built in %.0f ms\n", objects, db.EntryCount(), buildMs);
+    if (userFile) {
+        std::printf("Drawing: %s\n%d objects, %d list entries; read into a new drawing in %.1f ms (median of %d; "
+                    "min %.1f, max %.1f)\n",
+                    userFile, objects, db.EntryCount(), userRead.median, kFileRuns, userRead.min, userRead.max);
+        if (objects == 0) {
+            std::printf("The drawing holds nothing to draw.\n");
+            return 1;
+        }
+    } else {
+        std::printf("Drawing: %d objects, %d list entries, built in %.0f ms\n", objects, db.EntryCount(), buildMs);
+    }
     std::printf("View: %ld x %ld pixels\n\n", client.right, client.bottom);
 
     // Full redraws: render the whole drawing into the off-screen image and copy it to the window.
@@ -250,15 +246,15 @@ int main() {
         screen.y1 = cy + client.bottom / (2 * screen.scale);
         screen.UpdateDrawingInfo(client);
         Regen();  // makes the image at this size
-        Timing full = Time(kRedrawRuns, [] { Regen(); });
+        Timing full = Time(kRedrawRuns, [](int) { Regen(); });
         // Its two halves: rendering into the image, as the window's paint has it done, and the copy.
-        Timing render = Time(kRedrawRuns, [&] {
+        Timing render = Time(kRedrawRuns, [&](int) {
             HDC cell = env.viewDC;
             env.viewDC = env.offscreenDC;
             GenerateDrawImage(1);
             env.viewDC = cell;
         });
-        Timing copy = Time(kRedrawRuns, [] { SwapOffToForeground(); });
+        Timing copy = Time(kRedrawRuns, [](int) { SwapOffToForeground(); });
         NVRenderStats s = NVGetLastRenderStats();
         std::printf("%-6s %10.1f %10.1f %10.1f %10.1f %10.1f %8d %8d\n", z.name, full.min, full.median, full.max,
                     render.median, copy.median, s.drawn, s.culled);
@@ -271,9 +267,8 @@ int main() {
     char folder[MAX_PATH];
     ::GetTempPathA(MAX_PATH, folder);
     std::string path = std::string(folder) + "nv_bench_drawing.nv";
-    NVScriptPage scriptPage{0, 0, kPageWidth, kPageHeight};
     bool ok = true;
-    Timing write = Time(kFileRuns, [&] {
+    Timing write = Time(kFileRuns, [&](int) {
         FILE* f = ZRT_FOPEN(path.c_str(), "wb");
         NVScriptResult result;
         ok = ok && f && WriteScriptDrawingFile(f, db, scriptPage, &result) == 1;
@@ -321,8 +316,6 @@ int main() {
                 Verdict(write.median, kFileAimMs), kFileAimMs, Verdict(read.median, kFileAimMs), kMemoryAimMb,
                 Verdict(drawingMb, kMemoryAimMb), drawingMb);
 
-    DisposeOffScreenBitmap();
-    ::ReleaseDC(view, env.viewDC);
-    ::DestroyWindow(view);
+    doc.Close();
     return ok ? 0 : 1;
 }

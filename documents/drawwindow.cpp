@@ -1,4 +1,5 @@
 #include "documents/drawwindow.h"
+#include "documents/layouttemplate.h"
 #include "documents/nativeload.h"
 #include "documents/savecmds.h"
 #include "shell/docwindow.h"
@@ -6,6 +7,7 @@
 #include "engine/common/common.h"
 #include "engine/common/offscreen.h"
 #include "engine/edit2/formatcalls.h"
+#include "engine/edit2/formats.h"
 #include "palettes/pagesize.h"
 #include "palettes/viewcmds.h"
 #include <algorithm>
@@ -163,6 +165,7 @@ void ReleaseDocMemory(TNVDocWindow* doc) {
     env.workBlock = nullptr;
     FreeBlock(env.textBlockHandle);
     env.textBlock = nullptr;
+    FreeBlock(env.colorExtentHandle);
     if (doc->DrawScreen.pageX) {
         // The view must not keep pointers into the freed block.
         doc->DrawScreen.pageX = doc->DrawScreen.pageY = doc->DrawScreen.pageWidth = doc->DrawScreen.pageHeight = nullptr;
@@ -234,6 +237,17 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
     if (!doc) return 0;
     doc->DocPointersToGlobalPointers();
     LocalEnv& env = doc->Env;
+    // A file opened as the program's own that is another drawing it reads opens with that reader;
+    // one it reads in no way is told so (not called damaged).
+    if (mode == 2 && kind == kVecNative) {
+        int as = RecogniseDrawingFile(env.path);
+        if (as < 0) {
+            NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 6179, env.path);
+            return 0;
+        }
+        kind = static_cast<short>(as);
+        env.openFileType = kind;
+    }
     LoadDrawingCursors();
 
     env.modified = 0;
@@ -323,6 +337,11 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
         // format is not yet saved in the current one, and closing it must ask.
         env.untitled = 0;
         if (env.substrate) NVColorBarTakeSubstrate(*env.substrate);
+        // A layout template has its texts filled in and becomes a new drawing of its own.
+        if (mode == 5 && result) {
+            result = AutoLayoutDrawingTexts();
+            if (result) NVMakeLayoutUntitled();
+        }
         ::InvalidateRect(Handle, nullptr, FALSE);
         CheckScreenUpdate(2);
     } else if (mode == 1) {
@@ -439,6 +458,8 @@ void TNVDrawWindow::EvPaint() {
             ::EndPaint(Handle, &ps);
         }
     }
+    // What a running command draws over the image (the text being typed) comes back with it.
+    if (!former) NVDrawViewOverlay();
     for (HWND child = ::GetWindow(Handle, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::PostMessageA(child, WM_SETREDRAW, 1, 0);
     if (former) {
@@ -597,7 +618,7 @@ bool TNVDrawWindow::CanClose() {
     size_t at = f.find("%s");
     std::string shown = at == std::string::npos ? f : f.substr(0, at) + env->path + f.substr(at + 2);
     std::snprintf(text, sizeof text, "%s", shown.c_str());
-    HWND owner = Parent ? Parent->GetHandle() : nullptr;
+    HWND owner = NVDialogOwner(Parent ? Parent->GetHandle() : nullptr, gGlobalEnv ? gGlobalEnv->mainFrame : nullptr);
     int answer = ::MessageBoxA(owner, text, title, MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
     if (answer == IDNO) return true;
     if (answer != IDYES) return false;

@@ -72,7 +72,8 @@ HWND ClientWindow() {
 void Prepare(const std::string& filter, int index, int titleId, int templateId, LPOFNHOOKPROC hook, const char* file) {
     std::memset(&gOfn, 0, sizeof gOfn);
     gOfn.lStructSize = kOfnSize;
-    gOfn.hwndOwner = ClientWindow();
+    // The frame owns the dialog (the client is a child window), or the dialog that waits over it.
+    gOfn.hwndOwner = NVDialogOwner(ClientWindow(), nullptr);
     gOfn.lpstrFilter = filter.c_str();
     gOfn.nFilterIndex = static_cast<DWORD>(index);
     Copy(gFile, file);

@@ -6,8 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "documents/dochooks.h"
+#include "engine/common/binio.h"
 #include "engine/common/envcells.h"
 #include "engine/common/files.h"
 #include "engine/common/filemsg.h"
@@ -20,6 +22,7 @@ namespace {
 
 bool gRead25Damaged = false;
 char gConverted[MAX_PATH] = "";
+std::string gConvertError;
 
 }  // namespace
 
@@ -36,6 +39,15 @@ int MyRead25Format(FILE* file) {
 
 bool Read25WasDamaged() { return gRead25Damaged; }
 
+int RecogniseDrawingFile(const char* path) {
+    FILE* f = path ? ZRT_FOPEN(path, "rb") : nullptr;
+    if (!f) return kVecNative;
+    unsigned char head[kRecogniseHeadBytes];
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return NVRecogniseDrawingFile(head, n, path);
+}
+
 int TWriteNorvaneDrawing25() {
     gConverted[0] = 0;
     // A unique working file in the temporary folder: the current folder may be read-only, and a
@@ -43,21 +55,28 @@ int TWriteNorvaneDrawing25() {
     const char* folder = NVGetTempFolder();
     int result = 0;
     char path[MAX_PATH];
+    gConvertError = "the working file cannot be made in the temporary folder";
     if (*folder && ::GetTempFileNameA(folder, "_nv", 0, path)) {
         if (FILE* f = std::fopen(path, "wb+")) {
             result = WriteDrawingFile25(f);
-            if (std::fclose(f) != 0) result = 0;
+            gConvertError = Convert25Error();
+            if (std::fclose(f) != 0 && result) {
+                result = 0;
+                gConvertError = "the working file cannot be written";
+            }
         }
         if (result)
             std::snprintf(gConverted, sizeof gConverted, "%s", path);
         else
             ::DeleteFileA(path);
     }
+    if (result) gConvertError.clear();
     Free25Memory();
     return result;
 }
 
 const char* Converted25Path() { return gConverted; }
+const char* Converted25Error() { return gConvertError.c_str(); }
 
 int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selector) {
     if (!file) return 0;
@@ -77,14 +96,14 @@ int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selector) {
         // A failed conversion opens nothing: an empty drawing under the user's file name would be
         // saved over the older drawing.
         if (!TWriteNorvaneDrawing25()) {
-            NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 6174);
+            NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 6174, Converted25Error());
             return 0;
         }
         working = Converted25Path();
         src = std::fopen(working.c_str(), "rb");
         if (!src) {
             ::DeleteFileA(working.c_str());
-            NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 6174);
+            NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 6174, "the working file cannot be opened");
             return 0;
         }
         converted = true;

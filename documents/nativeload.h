@@ -17,12 +17,17 @@ NV_EXPORT int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selecto
 // 1 when the file is an older-format drawing and was read into memory. A file of the older format
 // that cannot be read is reported to the user (Read25WasDamaged then says so).
 NV_EXPORT int MyRead25Format(FILE* file);
+// What kind of drawing the file at path holds (NVRecogniseDrawingFile on its first bytes and name);
+// the native kind when the file cannot be opened (the native loader then says so).
+int RecogniseDrawingFile(const char* path);
 bool Read25WasDamaged();
 // Writes the drawing read by MyRead25Format as a native working file in the temporary folder (a
 // unique "_nv" name, Converted25Path) and frees the reader's memory. 1 written; on failure the
 // working file is deleted.
 NV_EXPORT int TWriteNorvaneDrawing25();
 const char* Converted25Path();
+// Why the last conversion failed, for the user (empty after a success).
+const char* Converted25Error();
 
 // The network (UNC) form of "X:\..." on a mapped drive: 1 with out filled (out may be path), else 0.
 int GetUniversalName(char* out, const char* path);

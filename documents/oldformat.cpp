@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/common/binio.h"
+#include "engine/common/drawdb.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ struct State {
   double pageW = 0, pageH = 0;
   unsigned char work[kOld25RecordSize] = {};
   int lastPattern = 33;
+  std::vector<unsigned char> used;  // per record: converted already
+  size_t output = 0;                // bytes of commands written
   std::string error;
 };
 State g;
@@ -70,6 +73,7 @@ void Free25Memory() {
   std::vector<unsigned char>().swap(g.records);
   std::vector<char>().swap(g.text);
   std::vector<float>().swap(g.coords);
+  std::vector<unsigned char>().swap(g.used);
   g.count = 0;
   g.coordCount = 0;
 }
@@ -202,8 +206,23 @@ const char* Convert25Error() { return g.error.c_str(); }
 
 namespace {
 
+// The most a conversion writes. The largest older drawing, 65,535 records of 54 bytes, converts to
+// a few megabytes: more means records are used over and over.
+constexpr size_t kMaxOutput = 16u << 20;
+
 double Deg(double rad) { return rad * 180.0 / NV_PI; }
 bool Same(double a, double b) { return std::fabs(a - b) <= 1e-8; }
+
+bool Fail(const std::string& why) {
+  if (g.error.empty()) g.error = why;
+  return false;
+}
+
+// Every command counts against the bound of what a conversion writes.
+bool Counted(size_t dataBytes) {
+  g.output += 6 + dataBytes;
+  return g.output <= kMaxOutput || Fail("the converted drawing would be too large: the file is damaged");
+}
 
 // A command with its data, written through the context.
 class Cmd {
@@ -220,7 +239,9 @@ class Cmd {
     ok_ = ok_ && NScriptPutByte(b_, static_cast<uint8_t>(v));
     return *this;
   }
+  // Values the drawing could not hold (damage, or bytes that were never a number) fail the command.
   Cmd& Double(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > NV_MAX_COORDINATE) ok_ = Fail("a value is out of range: the file is damaged");
     ok_ = ok_ && NScriptPutDouble(b_, v);
     return *this;
   }
@@ -241,7 +262,7 @@ class Cmd {
     return Short(static_cast<int>(n)).Bytes(field, 32);
   }
   bool Write(tagGENERIC_HEADERINFO* ctx, int code) {
-    bool r = ok_ && b_ && WriteOneNScriptCMD(ctx, code, b_, 0) == 1;
+    bool r = ok_ && b_ && Counted(static_cast<size_t>(b_->length)) && WriteOneNScriptCMD(ctx, code, b_, 0) == 1;
     ZeroizeNSCRIPT_CMDINFO(b_, 0);
     ok_ = b_ != nullptr;
     return r;
@@ -252,21 +273,25 @@ class Cmd {
   bool ok_ = b_ != nullptr;
 };
 
-bool Simple(tagGENERIC_HEADERINFO* ctx, int code) { return WriteOneNScriptCMD(ctx, code, nullptr, 0) == 1; }
+bool Simple(tagGENERIC_HEADERINFO* ctx, int code) { return Counted(0) && WriteOneNScriptCMD(ctx, code, nullptr, 0) == 1; }
 
-bool Fail(const char* why) {
-  if (g.error.empty()) g.error = why;
-  return false;
+// Each record is one object's: a record reached a second time (two groups sharing one member
+// chain) would be converted once for every way to it, and that doubles with every level.
+bool Use(unsigned short index) {
+  if (index >= g.used.size()) return true;  // outside the array: the null record, refused by its type
+  if (g.used[index]) return Fail("two objects share the same records: the file is damaged");
+  g.used[index] = 1;
+  return true;
 }
 
-bool Convert(tagGENERIC_HEADERINFO* ctx, unsigned short index, int depth);
+bool Convert(tagGENERIC_HEADERINFO* ctx, unsigned short index, int depth, bool inPath);
 
 // The members of a chain from `first` on, each converted.
-bool ConvertChain(tagGENERIC_HEADERINFO* ctx, unsigned short first, int depth) {
+bool ConvertChain(tagGENERIC_HEADERINFO* ctx, unsigned short first, int depth, bool inPath = false) {
   int steps = 0;
   for (unsigned short m = first; m != 0; m = Next(m)) {
     if (++steps > WalkLimit()) return Fail("a chain of records loops");
-    if (!Convert(ctx, m, depth)) return false;
+    if (!Convert(ctx, m, depth, inPath)) return false;
   }
   return true;
 }
@@ -283,6 +308,7 @@ bool Text(tagGENERIC_HEADERINFO* ctx, unsigned short index) {
   Cmd c;
   if (!c.Short(4).Write(ctx, 0x100D)) return false;
   unsigned short li = Next(Head(index));
+  if (!Use(li)) return false;
   const unsigned char* L = gListPtr25(li);
   const unsigned char* M = gListPtr25(U16(L, 10));
   int16_t j = I16(L, 46);
@@ -294,6 +320,7 @@ bool Text(tagGENERIC_HEADERINFO* ctx, unsigned short index) {
   int steps = 0;
   for (unsigned short l = Next(li); l != 0; l = Next(l)) {
     if (++steps > WalkLimit()) return Fail("a chain of records loops");
+    if (!Use(l)) return false;
     unsigned short e = Head(l), f = Next(e), gg = Next(f), t = Next(gg);
     const unsigned char* E = gListPtr25(e);
     const unsigned char* F = gListPtr25(f);
@@ -315,6 +342,7 @@ bool CoordShape(tagGENERIC_HEADERINFO* ctx, unsigned short index) {
   Cmd c;
   if (!c.Short(5).Write(ctx, 0x100D)) return false;
   unsigned short ai = Next(Head(index));
+  if (!Use(ai)) return false;
   const unsigned char* a = gListPtr25(ai);
   const unsigned char* B = gListPtr25(U16(a, 10));
   c.Double(F8(a, 14)).Double(F8(a, 22)).Double(std::fabs(F8(a, 38))).Double(std::fabs(F8(a, 30)));
@@ -326,6 +354,7 @@ bool CoordShape(tagGENERIC_HEADERINFO* ctx, unsigned short index) {
   ReadCoordinateChain(ai);
   for (unsigned short m = U16(g.work, 0); m != 0; m = U16(g.work, 0)) {
     if (++steps > WalkLimit()) return Fail("a chain of records loops");
+    if (!Use(m)) return false;
     ReadCoordinateChain(m);
     if (g.work[2] != 16) continue;
     int n = 0;
@@ -339,9 +368,12 @@ bool CoordShape(tagGENERIC_HEADERINFO* ctx, unsigned short index) {
   return Simple(ctx, 0x100E);
 }
 
-bool Convert(tagGENERIC_HEADERINFO* ctx, unsigned short index, int depth) {
+bool Convert(tagGENERIC_HEADERINFO* ctx, unsigned short index, int depth, bool inPath) {
   if (depth > kMaxScriptNesting - 1) return Fail("compounds are nested too deep");
+  if (!Use(index)) return false;
   const unsigned char* R = gListPtr25(index);
+  // A move, line or curve draws only as part of a path.
+  if ((R[2] == 8 || R[2] == 9 || R[2] == 10) && !inPath) return Fail("a path segment stands outside any path");
   const unsigned char* D = gListPtr25(U16(R, 10));
   Cmd c;
   switch (R[2]) {
@@ -383,8 +415,9 @@ bool Convert(tagGENERIC_HEADERINFO* ctx, unsigned short index, int depth) {
           } else {
             return true;  // a path that ends in neither a line nor a curve is left out
           }
+          if (M[2] != 8) return Fail("a path does not begin with a move");
           if (Same(sx, ex) && Same(sy, ey) && !PatternFirst(ctx, R)) return false;
-          return c.Short(1).Write(ctx, 0x100D) && ConvertChain(ctx, m, depth + 1) && Simple(ctx, 0x100E);
+          return c.Short(1).Write(ctx, 0x100D) && ConvertChain(ctx, m, depth + 1, true) && Simple(ctx, 0x100E);
         }
         case 3:
           return c.Short(3).Write(ctx, 0x100D) && ConvertChain(ctx, Next(U16(R, 10)), depth + 1) &&
@@ -425,12 +458,19 @@ bool DrawingSection(FILE* stream) {
         .Short(col.red).Short(col.green).Short(col.blue).Short(status).Bytes(pad, sizeof pad);
     if (!layer.Write(&ctx, 0x3005)) return Fail("the file cannot be written");
   }
+  // Groups name their colour layer by record: it must be one of the layers written above.
+  std::vector<bool> isLayer(static_cast<size_t>(Slots()), false);
+  steps = 0;
+  for (unsigned short r = Next(1); r != 0 && ++steps <= WalkLimit(); r = Next(r))
+    if (r < isLayer.size()) isLayer[r] = true;
   for (unsigned short chain : {20, 21}) {
     steps = 0;
     for (unsigned short grp = Next(chain); grp != 0; grp = Next(grp)) {
       if (++steps > WalkLimit()) return Fail("a chain of records loops");
       if (HasNoMembers(grp)) continue;
-      const unsigned char* L = gListPtr25(U16(gListPtr25(grp), 46));
+      unsigned short li = U16(gListPtr25(grp), 46);
+      if (li >= isLayer.size() || !isLayer[li]) return Fail("a group names a colour layer that the drawing does not have");
+      const unsigned char* L = gListPtr25(li);
       if (!layer.Name(L + 14, 32).Write(&ctx, 0x2002)) return Fail("the file cannot be written");
       if (!ConvertChain(&ctx, Next(Head(grp)), 0)) return false;
     }
@@ -450,7 +490,7 @@ bool DrawingSection(FILE* stream) {
 }  // namespace
 
 int ConvertRecord25(tagGENERIC_HEADERINFO* context, unsigned short index) {
-  return context && Convert(context, index, 0) ? 1 : 0;
+  return context && Convert(context, index, 0, false) ? 1 : 0;
 }
 
 int WriteSectionTable(tagGENERIC_HEADERINFO* h, const NVSectionTable* t) {
@@ -468,6 +508,8 @@ int WriteSectionTable(tagGENERIC_HEADERINFO* h, const NVSectionTable* t) {
 
 int WriteDrawingFile25(FILE* stream) {
   g.error.clear();
+  g.output = 0;
+  g.used.assign(static_cast<size_t>(Slots()), 0);
   if (!stream) return Fail("the working file is not open"), 0;
   tagGENERIC_HEADERINFO h;
   InitScriptHeader(&h, stream, 1, 0);
@@ -485,5 +527,11 @@ int WriteDrawingFile25(FILE* stream) {
             IOSeek(stream, end, SEEK_SET) && WriteSectionTable(&h, table);
   delete table;
   if (!ok) return Fail("the working file cannot be written"), 0;
+  // What the conversion reports as done must open: the drawing is read back as the loader reads it.
+  DrawingDatabase check;
+  NVScriptResult res;
+  if (std::fflush(stream) != 0 || !IOSeek(stream, 0, SEEK_SET) ||
+      ReadScriptDrawingFile(stream, check, NVScriptReadOptions{}, &res) != 1)
+    return Fail(std::string("the converted drawing does not read back: ") + NVScriptErrorText(res.error)), 0;
   return 1;
 }

@@ -10,7 +10,10 @@
 // Everything read from the file is checked: indices outside the record array give the null record,
 // every chain walk stops after as many steps as there are slots (a looping chain ends the
 // conversion with a failure), texts and coordinate lists are cut to their buffers, and names are
-// cut to their fields.
+// cut to their fields. The conversion fails with its reason on damage that would make a drawing
+// the loader refuses: a record that two objects share, a value out of range, a group naming a
+// colour layer that is not written, a path segment outside a path. Its output is bounded, and what
+// it reports as written is read back first.
 //
 // Standard C++ only.
 #pragma once

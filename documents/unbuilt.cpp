@@ -6,6 +6,3 @@
 
 int HF_SaveTemplateAs(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 
-// The link to the output queue program is opened by the output code once it is built.
-void InitDDEConnect(HINSTANCE) {}
-

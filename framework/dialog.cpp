@@ -1,5 +1,6 @@
 #include "framework/dialog.h"
 #include "framework/module.h"
+#include "framework/stacking.h"
 #include <algorithm>
 #include <vector>
 
@@ -21,7 +22,8 @@ static HINSTANCE TemplateInstance(TModule* m) { return m ? m->GetInstance() : TM
 
 int TDialog::Execute() {
     Modal = true;
-    HWND owner = Parent ? Parent->GetHandle() : OwnerHandle;
+    // Owned by a top-level window, or by the dialog that waits over it, so that it stands above both.
+    HWND owner = NVDialogOwner(Parent ? Parent->GetHandle() : OwnerHandle, nullptr);
     INT_PTR r = ::DialogBoxParamA(TemplateInstance(Module), TemplateName(), owner, DialogProc,
                                   reinterpret_cast<LPARAM>(this));
     Modal = false;

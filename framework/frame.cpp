@@ -128,3 +128,16 @@ LRESULT TMDIChild::DefaultProcessing(UINT msg, WPARAM wp, LPARAM lp) {
 void TMDIChild::EvSize(UINT sizeType, const TSize& size) {
     TFrameWindow::EvSize(sizeType, size);
 }
+
+LRESULT TMDIChild::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT r = TFrameWindow::WindowProc(msg, wp, lp);
+    if ((msg == WM_MDIACTIVATE && reinterpret_cast<HWND>(lp) == Handle) || (msg == WM_SIZE && wp == SIZE_MAXIMIZED))
+        UpdateFrameCaption();
+    return r;
+}
+
+void TMDIChild::UpdateFrameCaption() const {
+    HWND frame = Handle ? ::GetAncestor(Handle, GA_ROOT) : nullptr;
+    TWindow* f = TWindow::FromHandle(frame);
+    if (f && f != this) ::SetWindowTextA(frame, f->GetTitle().c_str());
+}

@@ -53,6 +53,11 @@ public:
     void CloseWindow(int retVal = 0) override;
 
 protected:
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     LRESULT DefaultProcessing(UINT msg, WPARAM wp, LPARAM lp) override;
     void EvSize(UINT sizeType, const TSize& size) override;
+    // The frame's caption names the active child while it is maximised ("Frame - [child]"). The
+    // system builds that when the frame's own title is set; it is set again whenever this child is
+    // activated or maximised, since the system's own update can leave the child of before named.
+    void UpdateFrameCaption() const;
 };

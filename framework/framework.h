@@ -10,3 +10,4 @@
 #include "framework/controls.h"
 #include "framework/scroller.h"
 #include "framework/gdi.h"
+#include "framework/stacking.h"

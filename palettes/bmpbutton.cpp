@@ -214,6 +214,7 @@ void BitmapButton::EvMouseMove(UINT, POINT point) {
                                         (Flags & BF_HAS_TEAR_OFF) ? 1 : 0, static_cast<int>(list.size()),
                                         list.data(), dim);
         if (!PopupMenu->Create()) DeletePopupMenu();
+        else ::ShowWindow(PopupMenu->GetHandle(), SW_SHOWNOACTIVATE);
     }
     if (!PopupMenu) return;
     Armed = false;
@@ -269,5 +270,5 @@ void BitmapButton::EvCommand(int code, int a, int b) {
     default:
         return;
     }
-    if (HWND frame = PaletteMainFrame()) ::SetActiveWindow(frame);
+    NVActivateUnlessModal(PaletteMainFrame());
 }

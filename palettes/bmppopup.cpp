@@ -14,7 +14,8 @@ BitmapPopupMenu::BitmapPopupMenu(TWindow* parent, BitmapButton* owner, const cha
     Height = s.height;
     Client = {0, 0, Width, Height};
     Margin = {-30, -30, Width + 30, Height + 30};
-    Attr.Style = WS_POPUP | WS_VISIBLE | WS_BORDER;
+    // Shown without taking the activation (the caller shows it): the fly-out works through the capture.
+    Attr.Style = WS_POPUP | WS_BORDER;
     Attr.X = x;
     Attr.Y = y;
     Attr.W = Width;
@@ -156,6 +157,8 @@ void BitmapPopupMenu::EvLButtonUp(UINT modKeys, POINT) {
 LRESULT BitmapPopupMenu::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     switch (msg) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:
         EvLButtonDown(static_cast<UINT>(wp), p);
         return 0;

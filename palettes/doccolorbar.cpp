@@ -256,7 +256,7 @@ void NV_ColorBar::EvLButtonUp(UINT keys, POINT point) {
         FinishRelease();
     }
     DoStageDrawFunc(1);
-    if (gGlobalEnv && gGlobalEnv->mainFrame) ::SetActiveWindow(gGlobalEnv->mainFrame);
+    if (gGlobalEnv) NVActivateUnlessModal(gGlobalEnv->mainFrame);
 }
 
 void NV_ColorBar::EvLButtonDblClk(UINT keys, POINT point) {

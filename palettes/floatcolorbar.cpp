@@ -389,7 +389,7 @@ void NV_FloatNewColorBar::processPopupMenu(POINT) {
 // --- mouse ----------------------------------------------------------------------------------------
 
 void NV_FloatNewColorBar::ActivateMainFrame() const {
-    if (HWND frame = PaletteMainFrame()) ::SetActiveWindow(frame);
+    NVActivateUnlessModal(PaletteMainFrame());
 }
 
 void NV_FloatNewColorBar::EvLButtonDown(UINT keys, POINT point) {

@@ -134,15 +134,24 @@ bool MakeDocumentPalettes(TWindow* owner, DocumentPalettes& out) {
     out.colorBar = CreateFloatColorBar(owner, handle);
     out.cmdInfo = CreateFloatCmdInfo(owner, handle);
     bool ok = out.draw && out.plot && out.paint && out.view && out.colorBar && out.cmdInfo;
+    // Each window is made hidden and shown once the drawing is ready: shown and hidden again at once,
+    // every one would cost the display (and a window manager) a round trip.
     for (BitmapToolPalette* p : {out.draw, out.plot, out.paint, out.view}) {
         if (!ok) break;
         p->SetActiveIndex(0);
+        p->Attr.Style &= ~WS_VISIBLE;
         ok = p->Create();
         if (ok) p->Show(SW_HIDE, 0);
     }
-    if (ok) ok = out.colorBar->Create();
+    if (ok) {
+        out.colorBar->Attr.Style &= ~WS_VISIBLE;
+        ok = out.colorBar->Create();
+    }
     if (ok) out.colorBar->show(SW_HIDE, 0);
-    if (ok) ok = out.cmdInfo->Create();
+    if (ok) {
+        out.cmdInfo->Attr.Style &= ~WS_VISIBLE;
+        ok = out.cmdInfo->Create();
+    }
     if (ok) {
         out.cmdInfo->show(SW_HIDE, 0);
         out.cmdInfo->subClassMe();

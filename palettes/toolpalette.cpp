@@ -71,8 +71,13 @@ void BitmapToolPalette::GetWindowClass(WNDCLASSEXA& wc) {
 
 void BitmapToolPalette::SetupWindow() {
     TFrameWindow::SetupWindow();
+    // Under a palette made hidden, its tear-off palettes wait hidden too: showing it shows those left
+    // visible.
     for (Slot& s : Buttons)
-        if (BitmapToolPalette* t = s.button->GetTearOffPalette()) t->Create();
+        if (BitmapToolPalette* t = s.button->GetTearOffPalette()) {
+            if (!(Attr.Style & WS_VISIBLE)) t->Attr.Style &= ~WS_VISIBLE;
+            t->Create();
+        }
 }
 
 BitmapButton* BitmapToolPalette::GetButton(int index) const {
@@ -149,15 +154,8 @@ void BitmapToolPalette::Show(int command, int remember) {
         if ((s.button->GetFlags() & BF_HAS_TEAR_OFF) && s.button->GetTearOffPalette())
             s.button->GetTearOffPalette()->Show(command, 0);
     if (!Handle) return;
-    if (Visible) {
-        ::ShowWindow(Handle, command == SW_SHOW ? SW_SHOWNOACTIVATE : command);
-        // A palette already shown stays where it was in the stacking order, which a modal dialog
-        // closing over the frame can leave below it: shown means on top of the drawing.
-        if (command != SW_HIDE && command != SW_MINIMIZE)
-            ::SetWindowPos(Handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    } else {
-        ::ShowWindow(Handle, SW_HIDE);
-    }
+    if (Visible) ::ShowWindow(Handle, command == SW_SHOW ? SW_SHOWNOACTIVATE : command);
+    else ::ShowWindow(Handle, SW_HIDE);
 }
 
 // --- highlighting ---------------------------------------------------------------------------------
@@ -321,11 +319,11 @@ bool BitmapToolPalette::InHeader(POINT p) const {
            ((Flags & PF_CLOSE_BOX) && Header.closeBox.Contains(p.x, p.y));
 }
 
-void BitmapToolPalette::ActivateMainFrame() const {
-    if (HWND frame = PaletteMainFrame()) ::SetActiveWindow(frame);
-}
+void BitmapToolPalette::ActivateMainFrame() const { NVActivateUnlessModal(PaletteMainFrame()); }
 
 void BitmapToolPalette::EvLButtonDown(UINT modKeys, POINT p) {
+    // While a modal window of the program asks something, the palettes wait too.
+    if (HWND frame = PaletteMainFrame(); frame && !::IsWindowEnabled(frame)) return;
     if ((Flags & PF_MOVE_AREA) && Header.moveArea.Contains(p.x, p.y)) {
         HiliteMoveArea(1);
         POINT s = p;
@@ -398,6 +396,11 @@ void BitmapToolPalette::EvWindowPosChanging(WINDOWPOS& pos) {
 LRESULT BitmapToolPalette::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     switch (msg) {
+    case WM_MOUSEACTIVATE:
+        // A click on a floating palette leaves the frame active: activating the palette and then the
+        // frame again could raise the frame over its palettes (see stacking.h).
+        if (NVIsFloating(Handle)) return MA_NOACTIVATE;
+        return TFrameWindow::WindowProc(msg, wp, lp);
     case WM_LBUTTONDOWN:
         EvLButtonDown(static_cast<UINT>(wp), p);
         return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 #include "engine/common/records.h"
 #include "framework/frame.h"
+#include "framework/stacking.h"
 #include "palettes/palettelayout.h"
 #include "palettes/palettetables.h"
 

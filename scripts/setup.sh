@@ -6,12 +6,12 @@ set -euo pipefail
 packages=(
   cmake make g++-mingw-w64-i686-posix mingw-w64-tools
   wine wine32:i386 wine64
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openbox
   fonts-liberation fonts-wine
   libboost-dev python3
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(googletest)
+  packages+=(googletest hp2xx)
 fi
 
 sudo_cmd=()

@@ -45,6 +45,14 @@ nv_prepare_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.norvane-ready"
   fi
+  # Caption buttons draw their glyphs with Wine's symbol font (Marlett, from fonts-wine), which Wine
+  # here does not find in its own data folder: without it in the prefix's font folder they show as
+  # letters. Checked on every run, so that a prefix made before this step gets the font too.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  fi
   if [ "${1:-}" = desktop ] && [ ! -f "$WINEPREFIX/.norvane-desktop" ]; then
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 </dev/null
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1 </dev/null

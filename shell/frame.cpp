@@ -213,11 +213,22 @@ void TNVMDIFrame::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
 LRESULT TNVMDIFrame::WMActivateOurself() {
     if (::IsIconic(Handle)) {
         ::ShowWindow(Handle, SW_RESTORE);
-    } else {
-        ::SetActiveWindow(Handle);
-        ::SetForegroundWindow(Handle);
+        return 0;
     }
+    // While a modal window of ours asks something, that window is what comes forward.
+    HWND front = NVDialogOwner(Handle, Handle);
+    ::SetActiveWindow(front);
+    ::SetForegroundWindow(front);
     return 0;
+}
+
+void TNVMDIFrame::KeepOwnedWindowsAbove() {
+    const bool mended = NVKeepOwnedAbove(Handle) > 0;
+    // The checks after an activation end with the raise mended, or after a while without one.
+    if (StackChecks > 0 && (mended || --StackChecks == 0)) {
+        StackChecks = 0;
+        ::KillTimer(Handle, kStackTimer);
+    }
 }
 
 void TNVMDIFrame::EvDevModeChange(const char* device) {
@@ -289,7 +300,8 @@ void TNVMDIFrame::EvDrawItem(const DRAWITEMSTRUCT& item) {
                 ::DeleteObject(check);
             }
         }
-        int id = NVMenuItemBitmap(item.itemID, 0);
+        // A font entry's picture tells its kind of font.
+        int id = NVMenuItemBitmap(item.itemID, font ? IsFontMenuString(text) : 0);
         if (HBITMAP bmp = ::LoadBitmapA(GetResHInstance(), MAKEINTRESOURCEA(id))) {
             HGDIOBJ old = ::SelectObject(mem, bmp);
             int x = r.left + checkW, y = r.top + (r.bottom - r.top - picture) / 2;
@@ -321,6 +333,25 @@ LRESULT TNVMDIFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case NV_MSG_ACTIVATE_OURSELF:
         return WMActivateOurself();
+    case WM_ACTIVATE:
+        // Being activated can raise the frame over its own windows (see stacking.h); the raise comes
+        // a moment later, so the frame looks again on a short timer.
+        if (LOWORD(wp) != WA_INACTIVE) {
+            StackChecks = kStackChecks;
+            ::SetTimer(Handle, kStackTimer, kStackCheckPeriod, nullptr);
+        }
+        break;
+    case WM_TIMER:
+        // The 500 ms timer of the program checks too, for what raised the frame without activating it.
+        if (wp == kStackTimer || wp == kProgramTimer) {
+            KeepOwnedWindowsAbove();
+            return 0;
+        }
+        break;
+    case WM_ENTERIDLE:
+        // A modal window of ours waits: it and the palettes stand above the frame.
+        KeepOwnedWindowsAbove();
+        break;
     case WM_SYSCOMMAND:
         // The close box ends the program only through the end command: documents close first.
         if ((wp & 0xFFF0) == SC_CLOSE) {

@@ -49,6 +49,13 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     // 0x401: restore when iconic, else come to the front.
     LRESULT WMActivateOurself();
+    // The palettes, floating boxes and dialogs of the program stand above the frame.
+    void KeepOwnedWindowsAbove();
+    static constexpr UINT_PTR kStackTimer = 11;
+    static constexpr UINT_PTR kProgramTimer = 10;  // the program's 500 ms timer
+    static constexpr UINT kStackCheckPeriod = 40;
+    static constexpr int kStackChecks = 15;
+    int StackChecks = 0;
     void EvDevModeChange(const char* device);
     void EvWinIniChange(const char* section);
     void EvMeasureItem(MEASUREITEMSTRUCT& item);

@@ -45,6 +45,96 @@ TEST_F(DrawingSetup, AnImportedDrawingHasNothingToUndoAndIsNotModified) {
     EXPECT_EQ(DocCount(), 0);
 }
 
+// Pixels of the document's off-screen image darker than mid grey: what the view shows drawn.
+int DarkPixels(const LocalEnv& env) {
+    HBITMAP bmp = env.offscreenDC ? static_cast<HBITMAP>(::GetCurrentObject(env.offscreenDC, OBJ_BITMAP)) : nullptr;
+    BITMAP info{};
+    if (!bmp || !::GetObjectA(bmp, sizeof info, &info)) return -1;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = info.bmWidth;
+    bi.bmiHeader.biHeight = -info.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> px(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+    if (!::GetDIBits(env.offscreenDC, bmp, 0, info.bmHeight, px.data(), &bi, DIB_RGB_COLORS)) return -1;
+    int dark = 0;
+    for (uint32_t p : px) dark += ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) < 3 * 128;
+    return dark;
+}
+
+// An opened foreign drawing is drawn at once (not an empty page until a zoom), and the frame's
+// caption names it, not the drawing that was current before.
+TEST_F(DrawingSetup, AnOpenedForeignDrawingIsDrawnAtOnceAndTheCaptionNamesIt) {
+    ASSERT_NE(NewDrawing(), nullptr);
+    frame->SetCaption("frame");
+    std::string plt = Path("sign.plt");
+    ASSERT_TRUE(nvtest::WriteFileText(plt, "IN;SP1;PU0,0;PD2032,0,2032,2032,0,2032,0,0;"));
+    nvtest::DialogUser user;
+    user.Then("Page Size", [](HWND d) {
+        // The user looks at the page a moment: the empty view is drawn behind the question.
+        if (_gLocalEnv && _gLocalEnv->viewWindow) ::UpdateWindow(_gLocalEnv->viewWindow);
+        nvtest::Press(d, IDOK);
+    });
+    client->OpenFileName(plt.c_str(), kVecHPGL);
+    Pump();
+    TNVDocWindow* doc = Current();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->Drawing->ChainMembers(doc->Drawing->WorkListHead()).size(), 1u);
+    Pump();
+    EXPECT_GT(DarkPixels(doc->Env), 50) << "the square is not in the view's image";
+    ASSERT_TRUE(::IsZoomed(doc->GetHandle()));
+    char caption[MAX_PATH + 32] = "";
+    ::GetWindowTextA(frame->GetHandle(), caption, sizeof caption);
+    EXPECT_NE(std::strstr(caption, "sign.plt"), nullptr) << caption;
+    EXPECT_EQ(std::strstr(caption, "Untitle1"), nullptr) << caption;
+    // Back to the first drawing, as the Window menu does it.
+    TNVDocWindow* first = nullptr;
+    ForEachDocWindow(client->GetHandle(), [&](HWND h) {
+        auto* d = dynamic_cast<TNVDocWindow*>(TWindow::FromHandle(h));
+        if (d && d != doc) first = d;
+    });
+    ASSERT_NE(first, nullptr);
+    client->ActivateDoc(first->GetHandle());
+    Pump();
+    ::GetWindowTextA(frame->GetHandle(), caption, sizeof caption);
+    EXPECT_NE(std::strstr(caption, "Untitle1"), nullptr) << caption;
+}
+
+// A file opened as the program's own that is another drawing it reads opens with that reader; one
+// it cannot read is called what it is, not damaged.
+TEST_F(DrawingSetup, AFileOpenedAsTheProgramsOwnOpensAsTheDrawingItIs) {
+    struct Case {
+        const char* name;
+        const char* text;
+        size_t objects;  // 0: nothing opens
+    } cases[] = {
+        {"sign.NV", "IN;SP1;PU0,0;PD1016,1016;", 1},
+        {"plan.txt", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n2\n21\n1\n0\nENDSEC\n0\nEOF\n", 1},
+        {"notes.txt", "Opening hours: 9 to 5.\n", 0},
+    };
+    for (const Case& c : cases) {
+        std::string path = Path(c.name);
+        ASSERT_TRUE(nvtest::WriteFileText(path, c.text));
+        NVMessageRecorder rec;
+        nvtest::DialogUser user;
+        user.Then("Page Size", [](HWND d) { nvtest::Press(d, IDOK); });
+        const int before = DocCount();
+        client->OpenFileName(path.c_str(), kVecNative);
+        Pump();
+        if (c.objects) {
+            ASSERT_EQ(DocCount(), before + 1) << c.name;
+            EXPECT_EQ(Current()->Drawing->ChainMembers(Current()->Drawing->WorkListHead()).size(), c.objects) << c.name;
+            EXPECT_TRUE(rec.Seen.empty()) << c.name << ": " << rec.Seen.front().text;
+        } else {
+            EXPECT_EQ(DocCount(), before) << c.name;
+            ASSERT_EQ(rec.Seen.size(), 1u) << c.name;
+            EXPECT_NE(rec.Seen[0].text.find("not a drawing this program reads"), std::string::npos) << rec.Seen[0].text;
+            EXPECT_EQ(rec.Seen[0].text.find("damaged"), std::string::npos) << rec.Seen[0].text;
+        }
+    }
+}
+
 TEST_F(DrawingSetup, AnOlderDrawingOpensConvertedAndModifiedSoThatClosingAsks) {
     old25::Builder b;
     uint16_t g = b.Group(b.Layer("Red", 255, 0, 0, 2));
@@ -143,7 +233,7 @@ TEST_F(DrawingSetup, KeptDefaultsOutOfRangeGiveTheEnginesOwn) {
     EXPECT_EQ(s.gridX, engine.gridX);
     EXPECT_EQ(s.snapX, engine.snapX);
     EXPECT_EQ(Current()->Env.justification, 1);
-    EXPECT_EQ(Current()->Env.textSize, 0.0);
+    EXPECT_EQ(Current()->Env.textSize, 1.0) << "the engine's own style of new text: letters an inch high";
 }
 
 }  // namespace

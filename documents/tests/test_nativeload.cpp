@@ -192,7 +192,8 @@ TEST(NativeLoad, AFailedConversionOpensNothingAndSaysSo) {
   NVMessageRecorder rec;
   EXPECT_EQ(doc.Load(OlderFile("bad-old.nv", false), 0), 0);
   ASSERT_EQ(rec.Seen.size(), 1u);
-  EXPECT_EQ(rec.Seen[0].text, NVFormatResString(6174));
+  EXPECT_EQ(rec.Seen[0].text, NVFormatResString(6174, Converted25Error()));
+  EXPECT_NE(std::string(Converted25Error()), "");
   EXPECT_EQ(doc.db.ChainMembers(doc.db.WorkListHead()).size(), 1u);  // the document as it was
   EXPECT_EQ(doc.db.ColorCount(), 1);
   EXPECT_EQ(gEnv.untitled, 1);

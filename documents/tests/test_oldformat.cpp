@@ -347,4 +347,79 @@ TEST(Old25Convert, RecordsThatCannotBeConvertedOrLoopFailTheConversion) {
   }
 }
 
+// Crafted files of a few kilobytes: two groups sharing one member chain, level upon level, once
+// made every member convert once for every way to it (2 to the 22nd times here), and damaged
+// records converted "successfully" into drawings the loader then refused. Each is refused with its
+// reason while the working file is still small.
+TEST(Old25Convert, SharedChainsAndRecordsThatWouldNotOpenAreRefused) {
+  struct Case {
+    const char* what;
+    void (*build)(old25::Builder&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"groups sharing one member chain, 22 levels deep", [](old25::Builder& b) {
+         uint16_t top = b.Group(b.Layer("L", 0, 0, 0, 2));
+         uint16_t head = b.Add(old25::Rec().u8(2, 12));
+         b.Append(head, b.Line(0, 0, 1, 1));
+         for (int level = 0; level < 22; ++level) {
+           uint16_t up = b.Add(old25::Rec().u8(2, 12));
+           for (int twin = 0; twin < 2; ++twin) {
+             uint16_t grp = b.Add(old25::Rec().u8(2, 11).u8(4, 3).u16(10, head));
+             b.Append(up, grp);
+           }
+           head = up;
+         }
+         b.At(top).u16(10, head);
+       }, "share"},
+      {"two groups of chain 20 with one member chain", [](old25::Builder& b) {
+         uint16_t layer = b.Layer("L", 0, 0, 0, 2);
+         uint16_t g = b.Group(layer);
+         b.Member(g, b.Line(0, 0, 1, 1));
+         uint16_t twin = b.Group(layer);
+         b.At(twin).u16(10, b.At(g).b[10] | (b.At(g).b[11] << 8));
+       }, "share"},
+      {"a coordinate of 4.8e25", [](old25::Builder& b) {
+         b.Member(b.Group(b.Layer("L", 0, 0, 0, 2)), b.Line(0, 0, 4.8e25, 1));
+       }, "out of range"},
+      {"an oval whose angle is not a number", [](old25::Builder& b) {
+         b.Member(b.Group(b.Layer("L", 0, 0, 0, 2)), b.Oval(1, 1, 1, 1, std::nan("")));
+       }, "out of range"},
+      {"a stroke point that is not a number", [](old25::Builder& b) {
+         b.Member(b.Group(b.Layer("L", 0, 0, 0, 2)), b.CoordShape({{0, 0, 1, INFINITY}}));
+       }, "out of range"},
+      {"a group naming a colour layer that was never written", [](old25::Builder& b) {
+         b.Layer("L", 0, 0, 0, 2);
+         uint16_t line = b.Line(0, 0, 1, 1);
+         b.Member(b.Group(line), b.Line(2, 2, 3, 3));
+       }, "colour layer"},
+      {"a line-to outside any path", [](old25::Builder& b) {
+         b.Member(b.Group(b.Layer("L", 0, 0, 0, 2)), b.Add(old25::Rec().u8(2, 9).f8(14, 1).f8(22, 1)));
+       }, "outside any path"},
+      {"a path that starts with a line-to", [](old25::Builder& b) {
+         uint16_t path = b.Path({{0, 0}, {1, 0}, {1, 1}}, true);
+         uint16_t first = b.At(b.At(path).b[10] | (b.At(path).b[11] << 8)).next();
+         b.At(first).u8(2, 9);
+         b.Member(b.Group(b.Layer("L", 0, 0, 0, 2)), path);
+       }, "begin"},
+      {"a negative oval radius, caught by reading the drawing back", [](old25::Builder& b) {
+         b.Member(b.Group(b.Layer("L", 0, 0, 0, 2)), b.Oval(1, 1, -1, 1, 0));
+       }, "read back"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    old25::Builder b;
+    c.build(b);
+    ByteVec file = b.Bytes();
+    EXPECT_LT(file.size(), 8u * 1024);
+    int why;
+    ASSERT_EQ(Read(file, &why), 1);
+    bool ok = true;
+    ByteVec out = Convert(&ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(std::string(Convert25Error()).find(c.reason), std::string::npos) << Convert25Error();
+    EXPECT_LT(out.size(), 64u * 1024);
+  }
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include "engine/common/drawdb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -19,7 +21,8 @@ size_t DataBytes(const EntityData& d) {
   size_t n = sizeof(EntityData);
   if (auto* p = std::get_if<PolygonData>(&d)) n += p->points.size() * sizeof(NVPoint);
   if (auto* t = std::get_if<TextData>(&d)) {
-    n += t->text.size() + t->font.size() + t->style.size();
+    n += t->text.size() + t->font.size() + t->style.size() + t->chars.size() * sizeof(TextCharAttr);
+    for (const auto& f : t->fonts) n += sizeof(f) + f.family.size() + f.style.size();
     for (const auto& path : t->outline) n += sizeof(path) + path.segs.size() * sizeof(NVOutlineSeg);
   }
   if (auto* i = std::get_if<ImageData>(&d)) n += i->fileName.size();
@@ -143,8 +146,10 @@ int32_t DrawingDatabase::ResolveList(int32_t list) const {
 
 // ---- primitives ------------------------------------------------------------------------------------
 
+// Entries and geometry made during the open step need no copy of their earlier state: undoing the
+// step cuts the lists back to their length before it, and takes what it cut for redo.
 void DrawingDatabase::TouchEntry(int32_t index) {
-  if (!recording_ || touchedEntries_.count(index)) return;
+  if (!recording_ || static_cast<size_t>(index) >= open_.entriesBefore || touchedEntries_.count(index)) return;
   EntrySnap s{index, ListEntry{}, 0};
   if (index < EntryCount()) {
     s.entry = entries_[index];
@@ -155,7 +160,7 @@ void DrawingDatabase::TouchEntry(int32_t index) {
 }
 
 void DrawingDatabase::TouchData(int32_t index) {
-  if (!recording_ || touchedData_.count(index)) return;
+  if (!recording_ || static_cast<size_t>(index) >= open_.dataCountBefore || touchedData_.count(index)) return;
   DataSnap s{index, EntityData{}};
   if (index < static_cast<int32_t>(data_.size())) s.data = data_[index];
   touchedData_[index] = open_.dataBefore.size();
@@ -244,6 +249,17 @@ void DrawingDatabase::Reserve(size_t entities) {
   entries_.reserve(entities);
   owner_.reserve(entities);
   data_.reserve(entities);
+}
+
+void DrawingDatabase::ReserveMore(size_t entities) {
+  size_t need = entries_.size() + entities;
+  if (need <= entries_.capacity() && data_.size() + entities <= data_.capacity()) return;
+  size_t grown = std::max(need, entries_.capacity() + entries_.capacity() / 2);
+  try {
+    Reserve(grown);
+  } catch (const std::bad_alloc&) {
+    // Only a help: the lists still grow one entity at a time.
+  }
 }
 
 // The entity appended last is still the tail while it lives in the chain and ends it; otherwise
@@ -555,11 +571,14 @@ int DrawingDatabase::StoreSegment(int32_t path, uint8_t type, const SegmentData&
   int32_t first = FirstMember(path);
   if (type == kEntMoveTo ? first != 0 : (first == 0 || entries_[first].type != kEntMoveTo)) return 1;
   Change c(*this);
+  NVPoint from = SegmentEnd(ChainTail(entries_[path].ownChain));
   int32_t s = NewEntry(type);
   entries_[s].colorId = entries_[path].colorId;
   entries_[s].data = NewData(seg);
   Append(entries_[path].ownChain, s);
-  UpdateExtent(path);
+  // Appending only widens the boxes: working them out again from every segment would make
+  // storing a long path cost the square of its length.
+  GrowExtent(path, SegmentExtent(s, from));
   if (segment) *segment = s;
   return 0;
 }
@@ -598,8 +617,8 @@ int DrawingDatabase::SetPathClosed(int32_t path, bool closed) {
   if (!IsLive(path) || entries_[path].type != kEntSubPath) return 1;
   Change c(*this);
   ListEntry& r = Edit(path);
+  // The box stays: closing draws back to the start, which is in it already.
   r.flags = static_cast<uint8_t>(closed ? (r.flags | kFlagClosed) : (r.flags & ~kFlagClosed));
-  UpdateExtent(path);
   return 0;
 }
 
@@ -614,11 +633,59 @@ bool ValidOutline(const NVOutline& outline) {
 }
 }  // namespace
 
-int DrawingDatabase::StoreText(const TextData& t, short fill, int32_t list, int32_t* index) {
-  if (!AllFinite(t.x, t.y, t.size, t.angle, t.lineSpacing) || t.size < 0 || t.justification < -1 ||
-      t.justification > 1 || t.vertical > 1 || t.font.size() > kMaxFontName ||
-      t.style.size() > kMaxFontName || t.text.size() > kMaxTextLength || !ValidOutline(t.outline))
+size_t NVTextCharCount(const TextData& t) {
+  if (!t.chars.empty()) return t.chars.size();
+  return t.text.size();
+}
+
+bool NVValidText(const TextData& t) {
+  if (!AllFinite(t.x, t.y, t.size, t.angle, t.lineSpacing, t.arcRadius, t.arcStart) || t.size < 0 ||
+      t.justification < -1 || t.justification > 1 || t.vertical > 1 ||
+      t.font.size() > kMaxFontName || t.style.size() > kMaxFontName || t.text.size() > kMaxTextLength ||
+      t.fonts.size() > kMaxTextFonts || !ValidOutline(t.outline))
+    return false;
+  for (const TextFontName& f : t.fonts)
+    if (f.family.empty() || f.family.size() > kMaxFontName || f.style.size() > kMaxFontName) return false;
+  if (t.chars.empty()) return true;
+  size_t bytes = 0;
+  for (const TextCharAttr& c : t.chars) {
+    if (c.doubleByte > 1 || c.font > t.fonts.size() || !AllFinite(c.kerning, c.sizeOffset, c.angleOffset))
+      return false;
+    bytes += 1u + c.doubleByte;
+  }
+  return bytes == t.text.size();
+}
+
+int DrawingDatabase::StoreOutlinePath(int32_t list, short fill, const NVOutline& outline, int32_t* compound) {
+  if (outline.empty() || !ValidOutline(outline)) return 1;
+  Change c(*this);
+  int32_t e = 0, sub = 0;
+  if (StoreCompound(list, fill, &e, &sub)) return 1;
+  int failed = 0;
+  bool first = true;
+  for (const NVOutlinePath& p : outline) {
+    if (!first) failed |= StoreSubPath(e, &sub);
+    first = false;
+    failed |= StoreMoveTo(sub, p.start.x, p.start.y, p.closed, nullptr);
+    size_t n = p.segs.size();
+    // A closing line back to the start is the closed flag's work.
+    if (p.closed && n > 0 && !p.segs[n - 1].cubic && p.segs[n - 1].p == p.start) --n;
+    for (size_t i = 0; i < n; ++i) {
+      const NVOutlineSeg& s = p.segs[i];
+      failed |= s.cubic ? StoreCurveTo(sub, s.c1.x, s.c1.y, s.c2.x, s.c2.y, s.p.x, s.p.y, nullptr)
+                        : StoreLineTo(sub, s.p.x, s.p.y, nullptr);
+    }
+  }
+  if (failed) {
+    Delete(e);
     return 1;
+  }
+  if (compound) *compound = e;
+  return 0;
+}
+
+int DrawingDatabase::StoreText(const TextData& t, short fill, int32_t list, int32_t* index) {
+  if (!NVValidText(t)) return 1;
   int32_t e = 0;
   Change c(*this);
   int r = StoreShape(kEntCompound, t, fill, list, &e);
@@ -642,6 +709,66 @@ int DrawingDatabase::StoreImage(const ImageData& im, int32_t list, int32_t* inde
       im.fileName.size() > kMaxImageName)
     return 1;
   return StoreShape(kEntImage, im, kFillNone, list, index);
+}
+
+int DrawingDatabase::StorePanelObject(double x1, double y1, double x2, double y2, const PanelSettingsData& settings,
+                                      int32_t* panel) {
+  if (!AllFinite(x1, y1, x2, y2) || x2 <= x1 || y2 <= y1) return 1;
+  int32_t head = PanelLayerHead();
+  uint16_t colour = ActiveColorId();
+  if (!head || !colour) return 1;
+  Change c(*this);
+  int32_t e = NewEntry(kEntCompound);
+  entries_[e].subtype = kSubPanelObject;
+  entries_[e].colorId = colour;
+  int32_t own = NewHeadFor(e);
+  entries_[e].ownChain = own;
+  Append(head, e);
+  int32_t link = NewEntry(kEntPanelLink);
+  int32_t s = NewEntry(kEntPanelSettings);
+  entries_[s].data = NewData(settings);
+  entries_[link].ownChain = s;
+  Append(own, link);
+  // The panel's frame, as a closed subpath.
+  int32_t path = 0, seg = 0;
+  entries_[e].subtype = kSubPath;
+  StoreSubPath(e, &path);
+  entries_[e].subtype = kSubPanelObject;
+  StoreMoveTo(path, x1, y1, true, &seg);
+  StoreLineTo(path, x2, y1, &seg);
+  StoreLineTo(path, x2, y2, &seg);
+  StoreLineTo(path, x1, y2, &seg);
+  StoreLineTo(path, x1, y1, &seg);
+  UpdateExtent(e);
+  if (panel) *panel = e;
+  return 0;
+}
+
+const PanelSettingsData* DrawingDatabase::PanelSettings(int32_t panel) const {
+  const ListEntry& r = Entry(panel);
+  if (r.type != kEntCompound || (r.subtype & 15) != kSubPanelObject) return nullptr;
+  int32_t link = FirstMember(panel);
+  if (Entry(link).type != kEntPanelLink) return nullptr;
+  return std::get_if<PanelSettingsData>(Data(Entry(link).ownChain));
+}
+
+int DrawingDatabase::SetPanelSettings(int32_t panel, const PanelSettingsData& settings) {
+  if (!PanelSettings(panel)) return 1;
+  Change c(*this);
+  int32_t s = Entry(FirstMember(panel)).ownChain;
+  TouchData(entries_[s].data);
+  data_[entries_[s].data] = settings;
+  return 0;
+}
+
+int DrawingDatabase::SetFlags2Bits(int32_t entity, uint8_t bits, bool on) {
+  if (!IsObject(entity)) return 1;
+  uint8_t f = entries_[entity].flags2;
+  uint8_t want = static_cast<uint8_t>(on ? (f | bits) : (f & ~bits));
+  if (want == f) return 0;
+  Change c(*this);
+  Edit(entity).flags2 = want;
+  return 0;
 }
 
 int DrawingDatabase::StoreGroup(int32_t list, int32_t* group) {
@@ -744,6 +871,7 @@ struct Translator {
     TranslateOutline(t.outline, dx, dy);
   }
   void operator()(ImageData& i) const { i.cx += dx, i.cy += dy; }
+  void operator()(PanelSettingsData&) const {}
 };
 
 }  // namespace
@@ -753,11 +881,7 @@ int DrawingDatabase::ReplaceData(int32_t entity, const EntityData& data) {
   if (!old || old->index() != data.index() || std::holds_alternative<LayerData>(data)) return 1;
   // Validate through the same rules as the stores.
   if (auto* t = std::get_if<TextData>(&data)) {
-    if (!AllFinite(t->x, t->y, t->size, t->angle, t->lineSpacing) || t->size < 0 || t->justification < -1 ||
-        t->justification > 1 || t->vertical > 1 ||
-        t->font.size() > kMaxFontName || t->style.size() > kMaxFontName || t->text.size() > kMaxTextLength ||
-        !ValidOutline(t->outline))
-      return 1;
+    if (!NVValidText(*t)) return 1;
   } else if (auto* o = std::get_if<OvalData>(&data)) {
     if (!AllFinite(o->cx, o->cy, o->rx, o->ry, o->angle) || o->rx < 0 || o->ry < 0) return 1;
   } else if (auto* b = std::get_if<BoxData>(&data)) {
@@ -986,6 +1110,23 @@ void DrawingDatabase::UpdateExtent(int32_t entity) {
   }
 }
 
+void DrawingDatabase::GrowExtent(int32_t entity, const NVExtent& box) {
+  if (box.IsEmpty()) return;
+  for (int32_t cur = entity, n = 0; IsLive(cur) && n < 100000; ++n) {
+    uint8_t t = entries_[cur].type;
+    if (t == kEntChainHead || t == kEntLayer || t == kEntColorLayer) break;
+    const ListEntry& r = entries_[cur];
+    NVExtent x{r.xmin, r.ymin, r.xmax, r.ymax};
+    NVExtent grown = x;
+    grown.Add(box);
+    if (grown == x) break;  // the boxes it lies in hold it already
+    ListEntry& w = Edit(cur);
+    w.xmin = grown.xmin, w.ymin = grown.ymin, w.xmax = grown.xmax, w.ymax = grown.ymax;
+    int32_t head = owner_[cur];
+    cur = IsLive(head) ? owner_[head] : 0;
+  }
+}
+
 // ---- selection ------------------------------------------------------------------------------------------
 
 int DrawingDatabase::InsertSelection(int32_t entity) {
@@ -1034,8 +1175,31 @@ void DrawingDatabase::SetMark(int code) {
     if (depth_++ == 0) BeginStep();
   } else if (code == 6) {
     if (depth_ == 0) return;
-    if (--depth_ == 0) CommitStep();
+    if (--depth_ > 0) return;
+    try {
+      CommitStep();
+    } catch (const std::bad_alloc&) {
+      DropStep();
+    }
   }
+}
+
+void DrawingDatabase::AbandonMark() {
+  if (depth_ > 0 && --depth_ == 0) DropStep();
+}
+
+// The history no longer leads back from the drawing as it is, so it goes with the step. Frees and
+// allocates nothing new.
+void DrawingDatabase::DropStep() {
+  recording_ = false;
+  std::vector<EntrySnap>().swap(open_.before);
+  std::vector<EntrySnap>().swap(open_.after);
+  std::vector<DataSnap>().swap(open_.dataBefore);
+  std::vector<DataSnap>().swap(open_.dataAfter);
+  touchedEntries_.clear();
+  touchedData_.clear();
+  FreeUndoMemory();
+  Changed();
 }
 
 void DrawingDatabase::BeginStep() {
@@ -1089,9 +1253,12 @@ void DrawingDatabase::CommitStep() {
       step.entriesBefore == step.entriesAfter && step.dataCountBefore == step.dataCountAfter)
     return;
 
-  step.bytes = sizeof(Step) + 2 * step.before.size() * sizeof(EntrySnap);
+  step.bytes = sizeof(Step) + (step.before.size() + step.after.size()) * sizeof(EntrySnap);
   for (const DataSnap& d : step.dataBefore) step.bytes += DataBytes(d.data);
   for (const DataSnap& d : step.dataAfter) step.bytes += DataBytes(d.data);
+  // What the step made counts too: undoing it keeps it.
+  step.bytes += (step.entriesAfter - step.entriesBefore) * (sizeof(ListEntry) + sizeof(int32_t));
+  for (size_t i = step.dataCountBefore; i < step.dataCountAfter; ++i) step.bytes += DataBytes(data_[i]);
   for (const Step& r : redo_) undoBytes_ -= r.bytes;
   redo_.clear();
   undoBytes_ += step.bytes;
@@ -1125,7 +1292,7 @@ void DrawingDatabase::FreeUndoMemory() {
 }
 
 void DrawingDatabase::ApplySnaps(const std::vector<EntrySnap>& entries, const std::vector<DataSnap>& data,
-                                 size_t entryCount, size_t dataCount, const State& state) {
+                                 size_t entryCount, size_t dataCount, const State& state, Step* freshFrom) {
   size_t need = entryCount;
   for (const EntrySnap& s : entries) need = need > size_t(s.index) + 1 ? need : size_t(s.index) + 1;
   entries_.resize(need);
@@ -1141,6 +1308,18 @@ void DrawingDatabase::ApplySnaps(const std::vector<EntrySnap>& entries, const st
   data_.resize(needData);
   for (const DataSnap& s : data) data_[s.index] = s.data;
   data_.resize(dataCount);
+  if (freshFrom) {
+    Step& f = *freshFrom;
+    for (size_t i = 0; i < f.fresh.size() && f.entriesBefore + i < entries_.size(); ++i) {
+      entries_[f.entriesBefore + i] = f.fresh[i];
+      owner_[f.entriesBefore + i] = f.freshOwners[i];
+    }
+    for (size_t i = 0; i < f.freshData.size() && f.dataCountBefore + i < data_.size(); ++i)
+      data_[f.dataCountBefore + i] = std::move(f.freshData[i]);
+    std::vector<ListEntry>().swap(f.fresh);
+    std::vector<int32_t>().swap(f.freshOwners);
+    std::vector<EntityData>().swap(f.freshData);
+  }
   activeColor_ = state.activeColor;
   nextColorId_ = state.nextColorId;
   RebuildFreeLists();
@@ -1159,7 +1338,27 @@ void DrawingDatabase::RebuildFreeLists() {
 
 int DrawingDatabase::Undo() {
   if (depth_ > 0 || undo_.empty()) return 1;
-  Step step = std::move(undo_.back());
+  // The lists stand as the step left them: what it made is at their ends, and goes with the step.
+  Step& top = undo_.back();
+  size_t made = std::min(top.entriesAfter, entries_.size()), madeData = std::min(top.dataCountAfter, data_.size());
+  made = made > top.entriesBefore ? made - top.entriesBefore : 0;
+  madeData = madeData > top.dataCountBefore ? madeData - top.dataCountBefore : 0;
+  try {
+    top.fresh.reserve(made);
+    top.freshOwners.reserve(made);
+    top.freshData.reserve(madeData);
+  } catch (const std::bad_alloc&) {
+    std::vector<ListEntry>().swap(top.fresh);
+    std::vector<int32_t>().swap(top.freshOwners);
+    std::vector<EntityData>().swap(top.freshData);
+    return 1;
+  }
+  for (size_t i = 0; i < made; ++i) {
+    top.fresh.push_back(entries_[top.entriesBefore + i]);
+    top.freshOwners.push_back(owner_[top.entriesBefore + i]);
+  }
+  for (size_t i = 0; i < madeData; ++i) top.freshData.push_back(std::move(data_[top.dataCountBefore + i]));
+  Step step = std::move(top);
   undo_.pop_back();
   ApplySnaps(step.before, step.dataBefore, step.entriesBefore, step.dataCountBefore, step.stateBefore);
   redo_.push_back(std::move(step));
@@ -1171,7 +1370,7 @@ int DrawingDatabase::Redo() {
   if (depth_ > 0 || redo_.empty()) return 1;
   Step step = std::move(redo_.back());
   redo_.pop_back();
-  ApplySnaps(step.after, step.dataAfter, step.entriesAfter, step.dataCountAfter, step.stateAfter);
+  ApplySnaps(step.after, step.dataAfter, step.entriesAfter, step.dataCountAfter, step.stateAfter, &step);
   undo_.push_back(std::move(step));
   Changed();
   return 0;

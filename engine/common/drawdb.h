@@ -61,6 +61,9 @@ class DrawingDatabase {
   // Makes room for this many entities, so that reading a large drawing does not move the list
   // again and again as it grows.
   void Reserve(size_t entities);
+  // Room for that many more entities, growing the lists by at least half again, so that storing a
+  // large object does not move them over and over as they grow.
+  void ReserveMore(size_t entities);
 
   // ---- reading the list ---------------------------------------------------------------------
   // The entries (index 0 is the null entry). The pointer is valid until the next change.
@@ -126,6 +129,9 @@ class DrawingDatabase {
   int StoreCompound(int32_t list, short fill, int32_t* compound, int32_t* path);
   // A further subpath (a hole or another piece) of a compound path.
   int StoreSubPath(int32_t compound, int32_t* path);
+  // A compound path of the outline's subpaths (lines and cubic Béziers) in the list; a subpath of
+  // no segments is a single start point. Nothing is stored when any part fails.
+  int StoreOutlinePath(int32_t list, short fill, const NVOutline& outline, int32_t* compound);
   // Segments of a subpath: the start point first, then lines, curves and arcs from the last point.
   int StoreMoveTo(int32_t path, double x, double y, bool closed, int32_t* segment);
   int StoreLineTo(int32_t path, double x, double y, int32_t* segment);
@@ -137,6 +143,15 @@ class DrawingDatabase {
   int StoreText(const TextData& text, short fill, int32_t list, int32_t* index);
   int SetTextOutline(int32_t text, const NVOutline& outline);
   int StoreImage(const ImageData& image, int32_t list, int32_t* index);
+  // A panel object of plot mode over the rectangle (x1, y1)-(x2, y2), in the active colour, in the
+  // panel layer: a compound of subtype 5 whose own chain holds the link to its settings and its frame.
+  int StorePanelObject(double x1, double y1, double x2, double y2, const PanelSettingsData& settings,
+                       int32_t* panel);
+  // The settings of a panel object; null for anything else.
+  const PanelSettingsData* PanelSettings(int32_t panel) const;
+  int SetPanelSettings(int32_t panel, const PanelSettingsData& settings);
+  // Sets or clears bits of an object's second flag byte (kFlag2PanelLock, ...).
+  int SetFlags2Bits(int32_t entity, uint8_t bits, bool on);
   // An empty group; members are moved in with MoveToChain(member, group's own chain).
   int StoreGroup(int32_t list, int32_t* group);
   // Groups objects of one chain (in their chain order) into a new group in that chain.
@@ -187,6 +202,8 @@ class DrawingDatabase {
   // Topmost object under the point among the drawing layers' objects (hidden layers and
   // not-selectable objects are passed over); 0 for none.
   int32_t PickEntity(double x, double y, double tolerance) const;
+  // The same with not-selectable objects among them, for the callers that judge those themselves.
+  int32_t PickAnyEntity(double x, double y, double tolerance) const;
 
   // ---- selection stack -------------------------------------------------------------------------
   int InsertSelection(int32_t entity);  // 0 when added; objects are added once
@@ -200,7 +217,12 @@ class DrawingDatabase {
 
   // ---- undo --------------------------------------------------------------------------------------
   // 5 opens a mark (or deepens an open one), 6 closes one level. Other codes do nothing.
+  // When there is no memory left to record the step that closes, the step and the history before
+  // it are dropped instead (what changed stays in the drawing): closing never throws for want of it.
   void SetMark(int code);
+  // Closes one level as SetMark(6) does, but drops the step and the history rather than record it,
+  // allocating nothing: for closing a mark while an exception unwinds.
+  void AbandonMark();
   int MarkDepth() const { return depth_; }
   bool CanUndo() const { return !undo_.empty() && depth_ == 0; }
   bool CanRedo() const { return !redo_.empty() && depth_ == 0; }
@@ -244,8 +266,13 @@ class DrawingDatabase {
     uint16_t nextColorId;
   };
   struct Step {
-    std::vector<EntrySnap> before, after;
+    std::vector<EntrySnap> before, after;  // entries that were there before the step
     std::vector<DataSnap> dataBefore, dataAfter;
+    // Entries and geometry the step made live in the lists while it is undoable; undoing moves
+    // them here, and redoing moves them back.
+    std::vector<ListEntry> fresh;
+    std::vector<int32_t> freshOwners;
+    std::vector<EntityData> freshData;
     size_t entriesBefore = 0, entriesAfter = 0, dataCountBefore = 0, dataCountAfter = 0;
     State stateBefore{}, stateAfter{};
     size_t bytes = 0;
@@ -270,8 +297,9 @@ class DrawingDatabase {
   void EachMember(int32_t head, F&& fn) const;
   void BeginStep();
   void CommitStep();
+  void DropStep();
   void ApplySnaps(const std::vector<EntrySnap>& entries, const std::vector<DataSnap>& data,
-                  size_t entryCount, size_t dataCount, const State& state);
+                  size_t entryCount, size_t dataCount, const State& state, Step* freshFrom = nullptr);
   void RebuildFreeLists();
   void TrimUndo();
   int32_t ResolveList(int32_t list) const;
@@ -280,6 +308,9 @@ class DrawingDatabase {
   int StoreShape(uint8_t type, EntityData data, short fill, int32_t list, int32_t* index);
   int StoreSegment(int32_t path, uint8_t type, const SegmentData& seg, int32_t* segment);
   NVExtent ComputeExtent(int32_t entity) const;
+  NVExtent SegmentExtent(int32_t segment, NVPoint from) const;
+  // Widens the box of the entity and of the compounds and groups it lies in by `box`.
+  void GrowExtent(int32_t entity, const NVExtent& box);
   void OutlineInto(int32_t entity, NVOutline& out, int depth) const;
   NVPoint SegmentEnd(int32_t segment) const;
   bool ClosedOutline(int32_t entity) const;

@@ -36,9 +36,6 @@ void NV_FloatFrame::show(int command, int remember) {
     if (remember) Visible = command != SW_HIDE ? 1 : 0;
     if (!Handle) return;
     ::ShowWindow(Handle, command == SW_SHOW ? SW_SHOWNOACTIVATE : command);
-    // Shown means above the frame, also for a window a modal dialog left below it.
-    if (command != SW_HIDE && command != SW_MINIMIZE)
-        ::SetWindowPos(Handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void NV_FloatFrame::getPaletteSize(int& x, int& y, int& width, int& height) const {
@@ -123,6 +120,10 @@ void NV_FloatFrame::EvLButtonDown(UINT, POINT p) {
 
 LRESULT NV_FloatFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+    case WM_MOUSEACTIVATE:
+        // A click leaves the frame active (see stacking.h).
+        if (NVIsFloating(Handle)) return MA_NOACTIVATE;
+        break;
     case WM_LBUTTONDOWN:
         EvLButtonDown(static_cast<UINT>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;

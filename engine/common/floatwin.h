@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <string>
 #include "framework/frame.h"
+#include "framework/stacking.h"
 
 // Frame style bits.
 enum : short {

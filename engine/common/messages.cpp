@@ -3,6 +3,7 @@
 #include "engine/common/envaccess.h"
 #include "engine/common/resmodule.h"
 #include "engine/resources/resids.h"
+#include "framework/stacking.h"
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -14,13 +15,11 @@ namespace {
 NVMessageHook gHook = nullptr;
 void* gHookData = nullptr;
 
+// The top-level window the box belongs to (a box owned by a child window could stand below its
+// frame), or the modal window that waits over it.
 HWND OwnerFor(HWND owner) {
-    if (owner && ::IsWindow(owner)) return owner;
-    HWND doc = NVEnvDocWindow();
-    if (doc && ::IsWindow(doc)) return doc;
-    HWND main = NVEnvMainWindow();
-    if (main && ::IsWindow(main)) return main;
-    return nullptr;
+    if (!owner || !::IsWindow(owner)) owner = NVEnvDocWindow();
+    return NVDialogOwner(owner, NVEnvMainWindow());
 }
 
 std::string LoadText(int resourceId, const char* function, int number) {

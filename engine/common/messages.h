@@ -14,8 +14,9 @@
 // Codes run from 1 to 999. ShowAnyMessage(id) and ShowYesNoMsg(id) take the resource string number
 // itself. A code out of range or a number the library lacks still shows a box, saying which message it
 // was. Every box has the caption
-// "Norvane-Studio" and is owned by the given window, else the current document window, else the main
-// frame; with no owner at all it is task-modal.
+// "Norvane-Studio" and is owned by the top-level window of the given window, else of the current
+// document window, else by the main frame; by the modal window that waits over that window when one
+// does (framework/stacking.h); with no owner at all it is task-modal.
 //
 // Tests install a hook (NVMessageRecorder) that sees every message and answers it instead of a box.
 #pragma once

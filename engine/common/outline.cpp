@@ -418,6 +418,31 @@ bool DrawingDatabase::Outline(int32_t entity, NVOutline& out) const {
   return true;
 }
 
+// The box of one segment of a subpath drawn from `from`: what appending it adds to the path's box.
+NVExtent DrawingDatabase::SegmentExtent(int32_t segment, NVPoint from) const {
+  ExtentWalk w;
+  const auto* s = std::get_if<SegmentData>(Data(segment));
+  if (!s) return w.x;
+  switch (entries_[segment].type) {
+    case kEntMoveTo: w.Start({s->v[0], s->v[1]}); break;
+    case kEntLineTo: w.Start(from), w.LineTo({s->v[0], s->v[1]}); break;
+    case kEntCurveTo: w.Start(from), w.CurveTo({s->v[0], s->v[1]}, {s->v[2], s->v[3]}, {s->v[4], s->v[5]}); break;
+    case kEntArcSeg: {
+      // As the outline draws it: a line to the arc's start when it is elsewhere, then the arc.
+      double a0 = s->v[3] * NV_PI / 180.0, a1 = (s->v[3] + s->v[4]) * NV_PI / 180.0;
+      NVOutline o(1);
+      o[0].start = from;
+      NVPoint start{s->v[0] + s->v[2] * std::cos(a0), s->v[1] + s->v[2] * std::sin(a0)};
+      if (std::fabs(start.x - from.x) > 1e-8 || std::fabs(start.y - from.y) > 1e-8)
+        o[0].segs.push_back(Line(start.x, start.y));
+      AppendArc(o[0], NVPoint{s->v[0], s->v[1]}, s->v[2], s->v[2], a0, a1);
+      return OutlineExtent(o);
+    }
+    default: break;
+  }
+  return w.x;
+}
+
 NVExtent DrawingDatabase::ComputeExtent(int32_t entity) const {
   NVExtent x;
   if (!IsLive(entity)) return x;
@@ -446,21 +471,14 @@ NVExtent DrawingDatabase::ComputeExtent(int32_t entity) const {
   if (r.type == kEntSubPath) {
     int32_t first = IsLive(r.ownChain) ? entries_[r.ownChain].next : 0;
     if (!IsLive(first) || entries_[first].type != kEntMoveTo) return x;
-    ExtentWalk w;
-    w.Start(SegmentEnd(first));
-    bool arcs = false;
+    NVPoint last = SegmentEnd(first);
+    x.Add(last.x, last.y);
     EachMember(r.ownChain, [&](int32_t seg) {
-      const auto* s = std::get_if<SegmentData>(Data(seg));
-      if (seg == first || !s) return;
-      uint8_t t = entries_[seg].type;
-      if (t == kEntLineTo)
-        w.LineTo({s->v[0], s->v[1]});
-      else if (t == kEntCurveTo)
-        w.CurveTo({s->v[0], s->v[1]}, {s->v[2], s->v[3]}, {s->v[4], s->v[5]});
-      else if (t == kEntArcSeg)
-        arcs = true;
+      if (seg == first) return;
+      x.Add(SegmentExtent(seg, last));
+      if (std::get_if<SegmentData>(Data(seg))) last = SegmentEnd(seg);
     });
-    if (!arcs) return w.x;
+    return x;  // closing goes back to the start, which is in already
   }
   NVOutline o;
   if (!Outline(entity, o)) return x;
@@ -533,9 +551,11 @@ NVRenderInfo DrawingDatabase::RenderInfo(int32_t entity) const {
 bool DrawingDatabase::HitPoint(int32_t entity, double x, double y, double tolerance) const {
   if (!IsLive(entity)) return false;
   const ListEntry& r = entries_[entity];
+  // A text is hit between its letters and inside their counters too: anywhere near its ink.
+  double reach = tolerance;
+  if (const auto* t = std::get_if<TextData>(Data(entity)); t && !t->outline.empty()) reach = std::max(reach, 0.25 * t->size);
   NVExtent box = EntityExtent(entity);
-  if (box.IsEmpty() || x < box.xmin - tolerance || x > box.xmax + tolerance || y < box.ymin - tolerance ||
-      y > box.ymax + tolerance)
+  if (box.IsEmpty() || x < box.xmin - reach || x > box.xmax + reach || y < box.ymin - reach || y > box.ymax + reach)
     return false;
   if (r.type == kEntGroup) {
     bool hit = false;
@@ -548,7 +568,7 @@ bool DrawingDatabase::HitPoint(int32_t entity, double x, double y, double tolera
   NVOutline o;
   if (!Outline(entity, o)) return false;
   std::vector<NVPolyline> lines = FlattenOutline(o, tolerance > 0 ? tolerance / 4 : 1e-4);
-  if (DistanceToPolylines(lines, x, y) <= tolerance) return true;
+  if (DistanceToPolylines(lines, x, y) <= reach) return true;
   return Solid(entity) && PointInPolylines(lines, x, y);
 }
 
@@ -588,15 +608,26 @@ bool DrawingDatabase::HitBox(int32_t entity, const NVExtent& box, bool enclose) 
   return Solid(entity) && PointInPolylines(lines, (box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2);
 }
 
-int32_t DrawingDatabase::PickEntity(double x, double y, double tolerance) const {
-  std::vector<int32_t> layers = ChainMembers(kHeadDrawing);
+namespace {
+template <class Skip>
+int32_t TopmostHit(const DrawingDatabase& db, double x, double y, double tolerance, Skip skip) {
+  std::vector<int32_t> layers = db.ChainMembers(kHeadDrawing);
   for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
-    std::vector<int32_t> objects = ChainMembers(entries_[*l].ownChain);
+    std::vector<int32_t> objects = db.ChainMembers(db.Entry(*l).ownChain);
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
       int32_t e = *it;
-      if ((entries_[e].flags & kFlagNotSelectable) || LayerStatus(LayerOfEntity(e)) == kLayerHidden) continue;
-      if (HitPoint(e, x, y, tolerance)) return e;
+      if (skip(e) || db.LayerStatus(db.LayerOfEntity(e)) == kLayerHidden) continue;
+      if (db.HitPoint(e, x, y, tolerance)) return e;
     }
   }
   return 0;
+}
+}  // namespace
+
+int32_t DrawingDatabase::PickEntity(double x, double y, double tolerance) const {
+  return TopmostHit(*this, x, y, tolerance, [&](int32_t e) { return (entries_[e].flags & kFlagNotSelectable) != 0; });
+}
+
+int32_t DrawingDatabase::PickAnyEntity(double x, double y, double tolerance) const {
+  return TopmostHit(*this, x, y, tolerance, [](int32_t) { return false; });
 }

@@ -27,6 +27,10 @@
 //     text:  0x1012 position (x, y); 0x200A angle; 0x200E justification (i16 3 left, 6 centre,
 //            9 right); 0x200F vertical (u8); 0x2013 line spacing; 0x2007 font (i16 n, name[32]);
 //            0x2012 style (i16 n, name[32]); 0x2008 size; 0x1013 text (i16 n, n bytes);
+//            0x205A arc (radius, start angle); 0x2059 a further font (i16 number from 1, family
+//            name: i16 n, name[32], style name likewise); 0x2058 the characters' own values (i32 n,
+//            per character: u8 double-byte, i16 font number (0 the text's own), kerning, size
+//            offset, angle offset);
 //            0x2055 outline begin, then move/line/curve/close, 0x2056 outline end
 //     coordinate shape (older drawings): 0x101D placement (position, size, flags, spacings: 122
 //            bytes, checked and not kept); 0x101E one stroke (double, 16 zero bytes, i16 n, then n
@@ -154,6 +158,7 @@ enum : int {
   kScriptWriteFailed,
   kScriptBadTable,
   kScriptUnwritable,
+  kScriptNoMemory,
 };
 const char* NVScriptErrorText(int error);
 

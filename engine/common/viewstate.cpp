@@ -33,6 +33,7 @@ void UpdateLayoutCheckMark() {
     Check(menu, CMD_TOGGLEINFOBOX, gGlobalEnv->infoBoxShown != 0);
     Check(menu, CMD_TOGGLECOLORBAR, gGlobalEnv->colorBarShown != 0);
     Check(menu, CMD_TOGGLEVIEWTOOL, gGlobalEnv->viewPaletteShown != 0);
+    Check(menu, CMD_TOGGLENEWTEXT, gGlobalEnv->newText != 0);
     Check(menu, CMD_TOGGLEEDITTOOL, gGlobalEnv->docked != 0);
 }
 
@@ -61,4 +62,8 @@ void ReadMenuIcon() {
     UpdateFontUnitCheckMark();
 }
 
-void Regen() { NVRedrawView(); }
+void Regen() {
+    // Drawn again from the drawing, not copied from the image of before.
+    CheckScreenUpdate(2);
+    NVRedrawView();
+}

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 
@@ -28,7 +29,6 @@ namespace {
 constexpr size_t kMaxDXFBytes = 512u << 20;
 constexpr size_t kMaxLine = 1 << 16;
 constexpr int kMaxBlockDepth = 16;
-constexpr double kMaxEmitted = 1000000;
 
 struct ParseError {
   std::string text;
@@ -366,7 +366,10 @@ class DXFReader {
     } catch (const ParseError& e) {
       r.error = e.text;
       r.line = e.line;
+    } catch (const std::bad_alloc&) {
+      r.error = kNoMemoryText;
     }
+    sink_.Finish();
     if (r.error.empty() && !sink_.Error().empty()) r.error = sink_.Error();
     r.objects = sink_.Objects();
     r.ok = r.error.empty();
@@ -505,9 +508,9 @@ class DXFReader {
       shapes.clear();
       Interpret(e, &shapes);
       for (const Shape& s : shapes) {
-        // Blocks can multiply: what an insert would make is counted before anything is made.
-        emitted_ += Count(s, 0, e.line);
-        if (emitted_ > kMaxEmitted) Fail("the blocks make too many objects", e.line);
+        // Blocks multiply: what an insert would store is counted before anything is made.
+        stored_ += Count(s, 0, e.line);
+        if (stored_ > kMaxStoredEntries) Fail(kTooLargeText, e.line);
         Emit(s, Affine::Scaling(unit_, unit_, 0, 0), "0", 7, false, RGBColor{}, 0, e.line);
       }
     }
@@ -759,8 +762,10 @@ class DXFReader {
     if (!sink_.UseLayer(name, colour)) Fail(sink_.Error(), line);
   }
 
-  // The objects a shape makes, inserts expanded (a block that holds itself is nested too deep).
+  // The list entries a shape stores at the least, inserts expanded (a block that holds itself is
+  // nested too deep).
   double Count(const Shape& s, int depth, int line) {
+    if (s.kind == Shape::kPath) return StoredEntries(s.path);
     if (s.kind != Shape::kInsert) return 1;
     if (depth >= kMaxBlockDepth) Fail("blocks are nested too deep", line);
     auto it = blocks_.find(s.block);
@@ -773,7 +778,7 @@ class DXFReader {
       per = 0;
       for (const Shape& inner : it->second) {
         per += Count(inner, depth + 1, line);
-        if (per > kMaxEmitted) break;
+        if (per > kMaxStoredEntries) break;
       }
       counts_[s.block] = per;
     }
@@ -789,7 +794,8 @@ class DXFReader {
     if (s.kind == Shape::kInsert) {
       if (depth >= kMaxBlockDepth) Fail("blocks are nested too deep", line);
       auto it = blocks_.find(s.block);
-      if (it == blocks_.end()) return;  // an undefined block draws nothing
+      // An undefined or empty block draws nothing: its placements are not walked.
+      if (it == blocks_.end() || Count(s, depth, line) == 0) return;
       NVPoint base{0, 0};
       auto b = blockBase_.find(s.block);
       if (b != blockBase_.end()) base = b->second;
@@ -826,7 +832,7 @@ class DXFReader {
       sp.closed = true;
       ok = sink_.AddPath(Path{sp}, s.fill, 0);
     } else {
-      ok = sink_.AddPath(Transform(s.path, t), s.fill, 0);
+      ok = t.IsIdentity() ? sink_.AddPath(s.path, s.fill, 0) : sink_.AddPath(Transform(s.path, t), s.fill, 0);
     }
     if (!ok) Fail(sink_.Error(), line);
   }
@@ -838,7 +844,7 @@ class DXFReader {
   std::map<std::string, NVPoint> blockBase_;
   long insUnits_ = 0, measurement_ = 0;
   double unit_ = 1.0;
-  double emitted_ = 0;
+  double stored_ = 0;
   std::map<std::string, double> counts_;
 };
 
@@ -848,14 +854,14 @@ bool NVReadDXF(FILE* file, DrawingDatabase& db, NVFormatResult* result) {
   NVFormatResult local;
   NVFormatResult& r = result ? *result : local;
   r = NVFormatResult{};
-  std::string text;
-  if (!ReadFormatText(file, kMaxDXFBytes, &text, r)) return false;
-  if (text.compare(0, 18, "AutoCAD Binary DXF") == 0) {
-    r.error = "binary DXF is not read: save the drawing as ASCII DXF";
-    return false;
-  }
-  DXFReader reader(text, db);
-  return reader.Run(r);
+  return ReadTextFormat(file, kMaxDXFBytes, r, [&](const std::string& text) {
+    if (text.compare(0, 18, "AutoCAD Binary DXF") == 0) {
+      r.error = "binary DXF is not read: save the drawing as ASCII DXF";
+      return false;
+    }
+    DXFReader reader(text, db);
+    return reader.Run(r);
+  });
 }
 
 // ---- writer ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <new>
 
 #include "engine/edit2/foreignutil.h"
 #include "engine/edit2/formats.h"
@@ -61,23 +62,34 @@ Affine RotationDegrees(double degrees) {
   return t;
 }
 
-Path Transform(const Path& path, const Affine& t) {
-  if (t.IsIdentity()) return path;
+Path Transform(Path path, const Affine& t) {
+  if (t.IsIdentity()) return path;  // moved, not copied
   double scale = 1, rot = 0;
   bool round = IsConformal(t, &scale, &rot);
+  if (round) {  // every segment keeps its kind: the path is mapped where it stands
+    for (SubPath& sp : path) {
+      sp.start = t.Apply(sp.start);
+      for (Seg& s : sp.segs) {
+        if (s.kind == Seg::kArc) {
+          s.centre = t.Apply(s.centre);
+          s.radius *= scale;
+          s.startDeg += rot;
+        } else {
+          s.p = t.Apply(s.p);
+          s.c1 = t.Apply(s.c1);
+          s.c2 = t.Apply(s.c2);
+        }
+      }
+    }
+    return path;
+  }
   Path out;
   for (const SubPath& sp : path) {
     SubPath o;
     o.start = t.Apply(sp.start);
     o.closed = sp.closed;
     for (const Seg& s : sp.segs) {
-      if (s.kind == Seg::kArc && round) {
-        Seg a = s;
-        a.centre = t.Apply(s.centre);
-        a.radius = s.radius * scale;
-        a.startDeg = s.startDeg + rot;
-        o.segs.push_back(a);
-      } else if (s.kind == Seg::kArc) {
+      if (s.kind == Seg::kArc) {  // an ellipse now
         NVPoint u = t.ApplyLinear(NVPoint{s.radius, 0}), v = t.ApplyLinear(NVPoint{0, s.radius});
         AppendEllipseArc(o, t.Apply(s.centre), u, v, s.startDeg * NV_PI / 180, (s.startDeg + s.sweepDeg) * NV_PI / 180);
       } else {
@@ -95,11 +107,38 @@ Path Transform(const Path& path, const Affine& t) {
 
 // ---- the sink ----------------------------------------------------------------------------------------
 
+const char* const kTooLargeText = "the drawing is too large: it holds more than this program can keep in memory";
+const char* const kNoMemoryText = "there is not enough memory to read all of the drawing";
+
+double StoredEntries(const Path& path) {
+  double n = 2;
+  for (const SubPath& sp : path)
+    if (!sp.segs.empty()) n += 3 + static_cast<double>(sp.segs.size());
+  return n;
+}
+
 ShapeSink::ShapeSink(DrawingDatabase& db) : db_(db), savedActive_(db.ActiveColorIndex()) { db_.SetMark(5); }
 
 ShapeSink::~ShapeSink() {
+  if (finished_) return;
+  if (savedActive_ >= 0) db_.SetActiveColorIndex(savedActive_);
+  db_.AbandonMark();
+}
+
+void ShapeSink::Finish() {
+  if (finished_) return;
+  finished_ = true;
   if (savedActive_ >= 0) db_.SetActiveColorIndex(savedActive_);
   db_.SetMark(6);
+}
+
+bool ShapeSink::Room(double entries) {
+  if (stored_ + entries > kMaxStoredEntries) {
+    error_ = kTooLargeText;
+    return false;
+  }
+  stored_ += entries;
+  return true;
 }
 
 bool ShapeSink::UseLayer(const std::string& rawName, const RGBColor& colour) {
@@ -171,6 +210,9 @@ bool ShapeSink::AddPath(const Path& path, uint8_t fill, uint16_t pen) {
     error_ = "a coordinate is out of range";
     return false;
   }
+  double entries = StoredEntries(path);
+  if (!Room(entries)) return false;
+  db_.ReserveMore(static_cast<size_t>(entries));
   int32_t compound = StorePath(db_, path, fill);
   if (!compound) {
     error_ = "an object could not be stored";
@@ -191,6 +233,7 @@ bool ShapeSink::AddOval(double cx, double cy, double rx, double ry, double angle
     error_ = "a coordinate is out of range";
     return false;
   }
+  if (!Room(1)) return false;
   int32_t e = 0;
   if (db_.StoreOval(cx, cy, rx, ry, angle, fill, 0, &e)) {
     error_ = "an object could not be stored";
@@ -281,6 +324,18 @@ bool ReadFormatText(FILE* f, size_t maxBytes, std::string* out, NVFormatResult& 
   if (ReadAllBytes(f, maxBytes, out)) return true;
   r.error = "the file cannot be read, or it is too large";
   return false;
+}
+
+bool ReadTextFormat(FILE* f, size_t maxBytes, NVFormatResult& r,
+                    const std::function<bool(const std::string&)>& parse) {
+  try {
+    std::string text;
+    return ReadFormatText(f, maxBytes, &text, r) && parse(text);
+  } catch (const std::bad_alloc&) {
+    r.error = kNoMemoryText;
+    r.ok = false;
+    return false;
+  }
 }
 
 }  // namespace nvfmt

@@ -46,15 +46,26 @@ Affine RotationDegrees(double degrees);
 // A rotation with uniform scale (no shear, no mirror): arcs and circles stay arcs and circles.
 bool IsConformal(const Affine& t, double* scale, double* rotationDeg);
 // The path under the transform; arcs become cubics unless the transform keeps them round.
-Path Transform(const Path& path, const Affine& t);
+Path Transform(Path path, const Affine& t);
 
 bool Finite(double v);
 
+// What one read may store in all, in list entries (a path takes two, each subpath two more, each
+// segment one; an oval one). With their undo record that is some 400 bytes each: this many stay
+// well inside what a 32-bit program can hold beside its other drawings.
+constexpr double kMaxStoredEntries = 2000000;
+// List entries of a path as the sink stores it.
+double StoredEntries(const Path& path);
+extern const char* const kTooLargeText;
+extern const char* const kNoMemoryText;
+
 // Stores read shapes in a drawing: colour layers made or matched by name and colour, objects in the
-// current work list, everything as one undo step; the active colour layer is put back at the end.
+// current work list, everything as one undo step; the active colour layer is put back by Finish.
+// A read stores at most kMaxStoredEntries.
 class ShapeSink {
  public:
   explicit ShapeSink(DrawingDatabase& db);
+  // Without Finish (an exception on its way out) the undo step is dropped, allocating nothing.
   ~ShapeSink();
   ShapeSink(const ShapeSink&) = delete;
   ShapeSink& operator=(const ShapeSink&) = delete;
@@ -64,14 +75,20 @@ class ShapeSink {
   // An open or closed path; empty subpaths and paths are left out (true).
   bool AddPath(const Path& path, uint8_t fill, uint16_t penThousandths);
   bool AddOval(double cx, double cy, double rx, double ry, double angleDeg, uint8_t fill, uint16_t pen);
+  // Puts the active colour layer back and closes the undo step of the read.
+  void Finish();
   int Objects() const { return objects_; }
   const std::string& Error() const { return error_; }
 
  private:
+  bool Room(double entries);
+
   DrawingDatabase& db_;
   int savedActive_;
   int32_t layer_ = 0;
   int objects_ = 0;
+  double stored_ = 0;
+  bool finished_ = false;
   std::string error_;
 };
 
@@ -108,6 +125,10 @@ std::string Num(double v, int decimals = 8);
 bool ReadAllBytes(FILE* f, size_t maxBytes, std::string* out);
 // The same for a reader of a text format: false with the reason in r.error.
 bool ReadFormatText(FILE* f, size_t maxBytes, std::string* out, NVFormatResult& r);
+// The edge of a text format's reader: the whole file read, then parsed; running out of memory on
+// the way is the read's failure, with its reason.
+bool ReadTextFormat(FILE* f, size_t maxBytes, NVFormatResult& r,
+                    const std::function<bool(const std::string&)>& parse);
 
 }  // namespace nvfmt
 

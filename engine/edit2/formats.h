@@ -122,6 +122,14 @@ struct NVFormatResult {
 };
 
 bool NVCanReadVectorFormat(int code);
+
+// What kind of drawing a file holds, so that one opened as the program's own that is not still
+// opens: first by its content (head: its first bytes, 512 where the file has them), then by the
+// extension of its name. kVecNative for the native framing and drawings of the older version (their
+// preview header, or .NV, .ND, .NC), kVecDXF, kVecHPGL; -1 when neither tells a drawing this program
+// reads.
+constexpr size_t kRecogniseHeadBytes = 512;
+int NVRecogniseDrawingFile(const unsigned char* head, size_t n, const char* path);
 bool NVCanWriteVectorFormat(int code);
 
 // Reads a foreign file into db: the objects join the current work list, with colour layers made or

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 
 #include "engine/common/outline.h"
@@ -46,7 +47,10 @@ class HPGLReader {
     } catch (const ParseError& e) {
       r.error = e.text;
       r.line = line_;
+    } catch (const std::bad_alloc&) {
+      r.error = kNoMemoryText;
     }
+    sink_.Finish();
     if (r.error.empty() && !sink_.Error().empty()) r.error = sink_.Error();
     if (r.error.empty() && !sawCommand_) r.error = "this is not an HPGL file: it holds no plotter instructions";
     r.objects = sink_.Objects();
@@ -81,16 +85,26 @@ class HPGLReader {
   // A number in HPGL form: sign, digits, optional fraction; no exponent.
   double Number() {
     size_t start = pos_;
+    bool negative = Peek() == '-';
     if (Peek() == '+' || Peek() == '-') Next();
     size_t digits = 0;
-    while (std::isdigit(Peek())) Next(), ++digits;
-    if (Peek() == '.') {
+    double whole = 0;  // exact while it has at most 15 digits
+    while (std::isdigit(Peek())) whole = whole * 10 + (Next() - '0'), ++digits;
+    bool fraction = Peek() == '.';
+    if (fraction) {
       Next();
       while (std::isdigit(Peek())) Next(), ++digits;
     }
     if (!digits) Fail("a number is malformed");
     if (pos_ - start > 40) Fail("a number is too long");
-    double v = std::strtod(s_.substr(start, pos_ - start).c_str(), nullptr);
+    double v = negative ? -whole : whole;
+    // Plot files are mostly whole plotter units: only the others go through the library.
+    if (fraction || digits > 15) {
+      char text[48];
+      std::memcpy(text, s_.data() + start, pos_ - start);
+      text[pos_ - start] = 0;
+      v = std::strtod(text, nullptr);
+    }
     if (!Finite(v) || std::fabs(v) > kMaxUnits) Fail("a number is out of range");
     return v;
   }
@@ -148,7 +162,7 @@ class HPGLReader {
     p2_ = NVPoint{10160, 7840};
     cur_ = NVPoint{0, 0};
     inPolygon_ = false;
-    polygon_.clear();
+    ClearPolygon();
     terminator_ = 3;
     width_.clear();
     defaultWidth_ = 0.35;
@@ -184,9 +198,10 @@ class HPGLReader {
     }
     NVPoint end = SegEnd(stroke_.segs.back());
     stroke_.closed = std::fabs(end.x - stroke_.start.x) < 0.5 && std::fabs(end.y - stroke_.start.y) < 0.5;
-    Path p{stroke_};
+    Path p(1);
+    p[0] = std::move(stroke_);
     stroke_ = SubPath{};
-    Store(p, kFillNone);
+    Store(std::move(p), kFillNone);
   }
   // The colour layer of the current pen.
   void PenLayer() {
@@ -197,12 +212,22 @@ class HPGLReader {
     if (!sink_.UseLayer("Pen " + std::to_string(pen_), c)) Fail(sink_.Error());
     layerPen_ = pen_;
   }
-  void Store(const Path& plotter, uint8_t fill) {
+  void Store(Path plotter, uint8_t fill) {
     if (pen_ <= 0) return;  // no pen in the holder: nothing is drawn
     PenLayer();
-    if (!sink_.AddPath(Transform(plotter, Affine::Scaling(1 / kHPGLUnitsPerInch, 1 / kHPGLUnitsPerInch, 0, 0)), fill,
+    if (!sink_.AddPath(Transform(std::move(plotter), Affine::Scaling(1 / kHPGLUnitsPerInch, 1 / kHPGLUnitsPerInch, 0, 0)), fill,
                        PenThousandths()))
       Fail(sink_.Error());
+  }
+
+  void ClearPolygon() {
+    polygon_.clear();
+    polygonParts_ = 0;
+  }
+  // What is gathered for one object is bounded as it grows, not only when it is stored.
+  void Gathered() {
+    if (stroke_.segs.size() > kMaxStoredEntries || (inPolygon_ && ++polygonParts_ > kMaxStoredEntries))
+      Fail(kTooLargeText);
   }
 
   // A move or draw to p (plotter units) with the pen as it is.
@@ -225,10 +250,12 @@ class HPGLReader {
     } else {
       Flush();
     }
+    Gathered();
     cur_ = p;
   }
 
   void Coordinates(const std::vector<double>& v, bool relative) {
+    if (penDown_ && !inPolygon_) stroke_.segs.reserve(stroke_.segs.size() + v.size() / 2);
     for (size_t i = 0; i + 1 < v.size(); i += 2) {
       NVPoint p;
       if (relative) {
@@ -264,6 +291,7 @@ class HPGLReader {
       if (stroke_.segs.empty()) stroke_.start = cur_;
       stroke_.segs.push_back(a);
     }
+    Gathered();
     cur_ = end;
   }
 
@@ -283,6 +311,7 @@ class HPGLReader {
     c.closed = true;
     if (inPolygon_) {
       polygon_.push_back(c);
+      Gathered();
       return;
     }
     Flush();
@@ -384,6 +413,7 @@ class HPGLReader {
       if (c == ':') {
         Next();
         double p = value();
+        if (!(p >= 0 && p <= 32767)) Fail("a pen number is out of range");
         Flush();
         pen_ = static_cast<int>(p);
       } else if (c == '<') {
@@ -392,7 +422,7 @@ class HPGLReader {
       } else if (c == '>') {
         Next();
         double f = value();
-        if (f < 0 || f > 26) Fail("an encoded polyline asks for too many fraction bits");
+        if (!(f >= 0 && f <= 26)) Fail("an encoded polyline asks for too many fraction bits");
         fracBits = static_cast<int>(f);
       } else if (c == '=') {
         Next();
@@ -445,7 +475,7 @@ class HPGLReader {
       scaling_ = false;
       absolute_ = true;
       inPolygon_ = false;
-      polygon_.clear();
+      ClearPolygon();
       terminator_ = 3;
     } else if (m == "IP" || m == "IR") {
       std::vector<double> v = Numbers();
@@ -514,7 +544,7 @@ class HPGLReader {
       int mode = v.empty() ? 0 : static_cast<int>(v[0]);
       if (mode == 0) {
         Flush();
-        polygon_.clear();
+        ClearPolygon();
         polygon_.emplace_back();
         polygon_.back().start = cur_;
         inPolygon_ = true;
@@ -598,6 +628,7 @@ class HPGLReader {
   SubPath stroke_;
   bool inPolygon_ = false, polygonStored_ = false;
   Path polygon_;
+  double polygonParts_ = 0;
   unsigned char terminator_ = 3;
 };
 
@@ -607,10 +638,10 @@ bool NVReadHPGL(FILE* file, DrawingDatabase& db, NVFormatResult* result) {
   NVFormatResult local;
   NVFormatResult& r = result ? *result : local;
   r = NVFormatResult{};
-  std::string text;
-  if (!ReadFormatText(file, kMaxHPGLBytes, &text, r)) return false;
-  HPGLReader reader(text, db);
-  return reader.Run(r);
+  return ReadTextFormat(file, kMaxHPGLBytes, r, [&](const std::string& text) {
+    HPGLReader reader(text, db);
+    return reader.Run(r);
+  });
 }
 
 // ---- writer --------------------------------------------------------------------------------------------

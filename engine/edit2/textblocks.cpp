@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/common/drawdb.h"
+#include "engine/common/textentity.h"
 #include "engine/edit2/formats.h"
 
 namespace {
@@ -55,9 +56,16 @@ int SCPutTextBlock(int index, const char* text) {
     if (t->text == text) return 1;
     TextData changed = *t;
     changed.text = text;
+    // The new letters look like the first of the old: its font, size and angle, without kerning.
+    if (!t->chars.empty()) {
+        TextCharAttr first = t->chars.front();
+        first.doubleByte = 0;
+        first.kerning = 0;
+        changed.chars.assign(changed.text.size(), first);
+    }
     // A text shown by its letters' outlines gets the outlines of its new letters.
-    changed.outline = NVOutline{};
-    if (!t->outline.empty()) NVOutlineText(changed, &changed.outline);
+    changed.outline.clear();
+    if (!t->outline.empty()) NVOutlineOfText(changed, &changed.outline);
     return db->ReplaceData(gBlocks[static_cast<size_t>(index)], changed) == 0 ? 1 : 0;
 }
 

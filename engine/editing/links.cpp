@@ -1,5 +1,6 @@
 #include "engine/editing/editinglinks.h"
 #include <commdlg.h>
+#include "framework/stacking.h"
 
 namespace {
 NVDoColorVecParamFn gDoColorVecParam = nullptr;
@@ -20,7 +21,7 @@ int BE_ImgToReducedSizeImg(tagNewImageRecord* source, tagNewImageRecord* output,
 int ChooserPrint(HWND parent) {
     PRINTDLGA pd{};
     pd.lStructSize = sizeof pd;
-    pd.hwndOwner = parent;
+    pd.hwndOwner = NVDialogOwner(parent, nullptr);
     pd.Flags = PD_PRINTSETUP;
     BOOL ok = ::PrintDlgA(&pd);
     if (pd.hDevMode) ::GlobalFree(pd.hDevMode);

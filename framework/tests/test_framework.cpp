@@ -106,6 +106,57 @@ TEST(Mdi, FrameMakesItsClientAndChildrenBecomeActive) {
     EXPECT_EQ(client->GetActiveChild(), a->GetHandle());
 }
 
+namespace stacking {
+// The visible windows of the given ones, top first.
+std::vector<HWND> Stacked(std::initializer_list<HWND> of) {
+    std::vector<HWND> order;
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        for (HWND o : of)
+            if (w == o) order.push_back(w);
+    return order;
+}
+}  // namespace stacking
+
+TEST(Stacking, OwnedWindowsGoBackAboveTheirOwnerInTheirOrder) {
+    HWND owner = ::CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                   nullptr, nullptr, nullptr);
+    HWND palette = ::CreateWindowExA(0, "STATIC", "palette", WS_POPUP | WS_VISIBLE, 10, 10, 40, 100, owner, nullptr,
+                                     nullptr, nullptr);
+    HWND dialog = ::CreateWindowExA(0, "STATIC", "dialog", WS_POPUP | WS_VISIBLE, 60, 10, 100, 60, palette, nullptr,
+                                    nullptr, nullptr);
+    HWND stranger = ::CreateWindowExA(0, "STATIC", "stranger", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr,
+                                      nullptr, nullptr);
+    ASSERT_TRUE(owner && palette && dialog && stranger);
+    EXPECT_TRUE(NVIsOwnedBy(dialog, owner)) << "through the palette";
+    EXPECT_FALSE(NVIsOwnedBy(stranger, owner));
+    EXPECT_FALSE(NVIsOwnedBy(owner, owner));
+    Pump();
+    // Activating the owner after one of its windows raises it over them in Wine's desktop; wait for it.
+    ::SetActiveWindow(palette);
+    Pump();
+    ::SetActiveWindow(owner);
+    for (int i = 0; i < 50 && stacking::Stacked({owner, palette, dialog})[0] != owner; ++i) {
+        Pump();
+        ::Sleep(20);
+    }
+    const bool raised = stacking::Stacked({owner, palette, dialog})[0] == owner;
+    EXPECT_EQ(NVKeepOwnedAbove(owner), raised ? 2 : 0);
+    EXPECT_EQ(stacking::Stacked({owner, palette, dialog}), (std::vector<HWND>{dialog, palette, owner}));
+    EXPECT_EQ(NVKeepOwnedAbove(owner), 0) << "nothing left to mend";
+    EXPECT_EQ(NVKeepOwnedAbove(stranger), 0);
+
+    // Dialogs belong to a top-level window, or to the modal window that disables it.
+    HWND child = ::CreateWindowExA(0, "STATIC", "child", WS_CHILD, 0, 0, 5, 5, owner, nullptr, nullptr, nullptr);
+    EXPECT_EQ(NVDialogOwner(child, stranger), owner);
+    EXPECT_EQ(NVDialogOwner(nullptr, stranger), stranger);
+    EXPECT_EQ(NVDialogOwner(nullptr, nullptr), nullptr);
+    ::SetActiveWindow(dialog);
+    ::EnableWindow(owner, FALSE);
+    EXPECT_EQ(NVDialogOwner(child, nullptr), dialog);
+    ::EnableWindow(owner, TRUE);
+    for (HWND w : {stranger, owner}) ::DestroyWindow(w);
+}
+
 class TProbeDialog : public TDialog {
 public:
     TProbeDialog(int button) : TDialog(nullptr, 101, nullptr), Button(button) {}

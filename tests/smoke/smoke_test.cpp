@@ -35,12 +35,122 @@ std::vector<HWND> Drawings(HWND client) {
     return found;
 }
 
-bool WaitFor(int ms, const std::function<bool()>& done) {
-    for (int waited = 0; waited <= ms; waited += 50) {
+bool WaitFor(int ms, const std::function<bool()>& done, int period = 50) {
+    for (int waited = 0; waited <= ms; waited += period) {
         if (done()) return true;
-        ::Sleep(50);
+        ::Sleep(static_cast<DWORD>(period));
     }
     return false;
+}
+
+// What a user sees at a point of the screen: the top-level window there.
+HWND TopAt(POINT p) {
+    HWND w = ::WindowFromPoint(p);
+    return w ? ::GetAncestor(w, GA_ROOT) : nullptr;
+}
+
+POINT Centre(HWND w) {
+    RECT r{};
+    ::GetWindowRect(w, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The window is the one a user finds at its own centre: nothing of the program stands over it.
+::testing::AssertionResult SeenAtItsCentre(HWND w) {
+    if (!w || !::IsWindowVisible(w)) return ::testing::AssertionFailure() << "not shown";
+    HWND top = TopAt(Centre(w));
+    if (top == w) return ::testing::AssertionSuccess();
+    char cls[64] = "", text[64] = "";
+    ::GetClassNameA(top, cls, sizeof cls);
+    ::GetWindowTextA(top, text, sizeof text);
+    return ::testing::AssertionFailure() << "covered by " << cls << " \"" << text << "\"";
+}
+
+// Real mouse input, as a user's hand gives it (the window under the pointer gets it, activation and
+// all), in screen coordinates. Every event carries its own position: a button event taken at "where
+// the pointer is" could find it still at an earlier place.
+void Mouse(POINT p, DWORD button) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | button;
+    in.mi.dx = static_cast<LONG>(p.x * 65535.0 / (::GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
+    in.mi.dy = static_cast<LONG>(p.y * 65535.0 / (::GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
+    ::SendInput(1, &in, sizeof in);
+    ::Sleep(50);
+}
+void Click(POINT p) {
+    Mouse(p, 0);
+    Mouse(p, MOUSEEVENTF_LEFTDOWN);
+    Mouse(p, MOUSEEVENTF_LEFTUP);
+}
+void Drag(POINT from, POINT to) {
+    Mouse(from, 0);
+    Mouse(from, MOUSEEVENTF_LEFTDOWN);
+    for (int i = 1; i <= 4; ++i) Mouse(POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}, 0);
+    Mouse(to, MOUSEEVENTF_LEFTUP);
+}
+
+// A shown top-level window of the process by its class; with `column`, only one taller than wide.
+struct WindowSearch {
+    DWORD pid;
+    const char* cls;
+    bool column;
+    HWND found;
+};
+BOOL CALLBACK LookForWindow(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<WindowSearch*>(lp);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(w, &owner);
+    char cls[32] = "";
+    ::GetClassNameA(w, cls, sizeof cls);
+    RECT r;
+    ::GetWindowRect(w, &r);
+    if (owner == s->pid && ::IsWindowVisible(w) && !std::strcmp(cls, s->cls) &&
+        (!s->column || r.bottom - r.top > r.right - r.left)) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND ShownWindow(DWORD pid, const char* cls, bool column = false) {
+    WindowSearch s{pid, cls, column, nullptr};
+    ::EnumWindows(LookForWindow, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+// The drawing palette: a column of tools.
+HWND DrawingPalette(DWORD pid) { return ShownWindow(pid, "NVToolPalette", true); }
+
+// The prompt of the running command, as the command information box shows it.
+std::string Prompt(DWORD pid) {
+    HWND box = ShownWindow(pid, "NV_SizeableCmdInfo");
+    HWND text = box ? ::FindWindowExA(box, nullptr, "Edit", nullptr) : nullptr;
+    char buf[256] = "";
+    DWORD_PTR got = 0;
+    if (text) ::SendMessageTimeoutA(text, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000, &got);
+    return buf;
+}
+
+// The shown top-level windows of the process, top first, for the messages of failed checks.
+std::string ShownWindows(DWORD pid) {
+    std::string list;
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        if (owner != pid || !::IsWindowVisible(w)) continue;
+        char cls[32] = "", text[64] = "";
+        ::GetClassNameA(w, cls, sizeof cls);
+        ::GetWindowTextA(w, text, sizeof text);
+        list += std::string(list.empty() ? "" : ", ") + cls + " \"" + text + "\"";
+    }
+    return list;
+}
+
+// The centre of a tool of the drawing palette, by its place from the top (its tools stand in one
+// column under the 12-pixel header, 30 pixels each, inside a margin of 3).
+POINT PaletteTool(HWND palette, int index) {
+    POINT p{3 + 15, 3 + 12 + index * 30 + 15};
+    ::ClientToScreen(palette, &p);
+    return p;
 }
 
 // The program in a folder of its own.
@@ -111,6 +221,20 @@ public:
     HWND Client = nullptr;
 };
 
+// The caption buttons of every window draw their glyphs with the system's symbol font; without it
+// they show as the letters "0 1 r".
+TEST(Smoke, TheCaptionButtonsFontIsThere) {
+    HDC dc = ::GetDC(nullptr);
+    HFONT font = ::CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, SYMBOL_CHARSET, 0, 0, 0, 0, "Marlett");
+    HGDIOBJ old = ::SelectObject(dc, font);
+    char face[LF_FACESIZE] = "";
+    ::GetTextFaceA(dc, sizeof face, face);
+    ::SelectObject(dc, old);
+    ::DeleteObject(font);
+    ::ReleaseDC(nullptr, dc);
+    EXPECT_STREQ(face, "Marlett");
+}
+
 TEST(Smoke, StartsShowsTheFrameAndExitsCleanlyOnClose) {
     Program program("smoke");
     program.Start();
@@ -120,22 +244,58 @@ TEST(Smoke, StartsShowsTheFrameAndExitsCleanlyOnClose) {
     EXPECT_TRUE(::IsWindowVisible(program.Frame));
     // The program starts with a new drawing.
     program.AcceptPageSize(1);
-    // Its drawing palette is shown above the frame (the page size dialog closing over the frame must
-    // not leave it below), and only the drawing window scrolls.
-    auto paletteAbove = [&] {
-        for (HWND w = ::GetWindow(program.Frame, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV)) {
-            char cls[32] = "";
-            ::GetClassNameA(w, cls, sizeof cls);
-            RECT r;
-            ::GetWindowRect(w, &r);
-            // The drawing palette: a column of tools.
-            if (!std::strcmp(cls, "NVToolPalette") && ::IsWindowVisible(w) && r.bottom - r.top > r.right - r.left)
-                return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(WaitFor(2000, paletteAbove)) << "the drawing palette is not shown above the frame";
+    // Only the drawing window scrolls.
     EXPECT_EQ(::GetWindowLongA(program.Client, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL), 0);
+    EXPECT_EQ(program.Close(), 0u);
+}
+
+// No window of the program is ever hidden under its frame: each modal window is the one found at its
+// own centre, and the drawing palette stays above the frame after a dialog, after a tool is chosen on
+// it and a box drawn with the mouse, and when it is pressed while a question waits.
+TEST(Smoke, ModalWindowsAndPalettesStayAboveTheFrame) {
+    Program program("stacking");
+    program.Start();
+    HWND pageSize = nvtest::WaitForDialogOf(program.Info.dwProcessId, 0, "Page Size", 20000);
+    ASSERT_NE(pageSize, nullptr);
+    EXPECT_TRUE(WaitFor(2000, [&] { return SeenAtItsCentre(pageSize); })) << SeenAtItsCentre(pageSize).message();
+    ::PostMessageA(pageSize, WM_COMMAND, IDOK, 0);
+    HWND palette = nullptr;
+    ASSERT_TRUE(WaitFor(10000, [&] { return (palette = DrawingPalette(program.Info.dwProcessId)) != nullptr; }));
+    EXPECT_TRUE(WaitFor(3000, [&] { return SeenAtItsCentre(palette); })) << "after the page size: " << SeenAtItsCentre(palette).message();
+
+    // The box tool (the fifth), then a box dragged out in the drawing.
+    // (The prompt is read seldom: messages sent to the program one after the other can hold back the
+    // mouse input that is waiting for it.)
+    Click(PaletteTool(palette, 4));
+    ::Sleep(500);
+    EXPECT_TRUE(WaitFor(5000, [&] { return Prompt(program.Info.dwProcessId).find("box") != std::string::npos; }, 500))
+        << "the box tool did not start: " << Prompt(program.Info.dwProcessId);
+    HWND drawing = ::FindWindowExA(Drawings(program.Client).front(), nullptr, "TNVDrawWindow", nullptr);
+    ASSERT_NE(drawing, nullptr);
+    RECT d;
+    ::GetWindowRect(drawing, &d);
+    Drag(POINT{d.left + (d.right - d.left) / 3, d.top + (d.bottom - d.top) / 3},
+         POINT{d.left + (d.right - d.left) / 2, d.top + (d.bottom - d.top) / 2});
+    EXPECT_TRUE(WaitFor(3000, [&] { return SeenAtItsCentre(palette); })) << "after drawing: " << SeenAtItsCentre(palette).message();
+
+    // Closing the changed drawing asks; a press on the palette meanwhile leaves the question on top.
+    ::PostMessageA(program.Frame, WM_COMMAND, 120, 0);
+    HWND question = nvtest::WaitForDialogOf(program.Info.dwProcessId, 0, "Close Drawing", 10000);
+    ASSERT_NE(question, nullptr) << ShownWindows(program.Info.dwProcessId);
+    EXPECT_TRUE(WaitFor(3000, [&] { return SeenAtItsCentre(question); })) << SeenAtItsCentre(question).message();
+    Click(PaletteTool(palette, 0));
+    ::Sleep(500);
+    EXPECT_TRUE(SeenAtItsCentre(question)) << "after a press on the palette";
+    ::PostMessageA(question, WM_COMMAND, IDNO, 0);
+    EXPECT_TRUE(WaitFor(10000, [&] { return Drawings(program.Client).empty(); }));
+    EXPECT_EQ(program.Close(), 0u);
+
+    // Started again, with the settings file of the first run.
+    program.Start();
+    pageSize = nvtest::WaitForDialogOf(program.Info.dwProcessId, 0, "Page Size", 20000);
+    ASSERT_NE(pageSize, nullptr);
+    EXPECT_TRUE(WaitFor(2000, [&] { return SeenAtItsCentre(pageSize); })) << "on the second start";
+    program.AcceptPageSize(1);
     EXPECT_EQ(program.Close(), 0u);
 }
 

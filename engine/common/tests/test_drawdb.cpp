@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/common/drawdb.h"
+#include "engine/common/outline.h"
 
 namespace {
 
@@ -303,6 +304,53 @@ TEST_F(DrawDbTest, ExtentsStartEmptyAndGrow) {
   EXPECT_EQ(db.PickEntity(0, 0, 0.1), 0);
 }
 
+// Boxes grow with each stored segment, in the compound and in the group it lies in, and match what
+// the outline spans: lines, a curve that bulges past its end points, an arc away from the pen.
+TEST_F(DrawDbTest, BoxesFollowEachSegmentUpThroughCompoundAndGroup) {
+  int32_t other = 0, c = 0, p = 0, g = 0;
+  db.StoreOval(0, 0, 1, 1, 0, kFillNone, 0, &other);
+  ASSERT_EQ(db.StoreCompound(0, kFillNone, &c, &p), 0);
+  ASSERT_EQ(db.StoreMoveTo(p, 2, 0, false, nullptr), 0);
+  ASSERT_EQ(db.GroupEntities({other, c}, &g), 0);
+  auto expectBox = [&](int32_t e, NVExtent want) {
+    NVExtent got = db.EntityExtent(e);
+    EXPECT_NEAR(got.xmin, want.xmin, 1e-9);
+    EXPECT_NEAR(got.ymin, want.ymin, 1e-9);
+    EXPECT_NEAR(got.xmax, want.xmax, 1e-9);
+    EXPECT_NEAR(got.ymax, want.ymax, 1e-9);
+  };
+  struct Step {
+    const char* what;
+    std::function<int()> store;
+  };
+  const Step steps[] = {
+      {"line", [&] { return db.StoreLineTo(p, 5, 0, nullptr); }},
+      {"curve bulging up", [&] { return db.StoreCurveTo(p, 5, 4, 8, 4, 8, 0, nullptr); }},
+      {"arc elsewhere", [&] { return db.StoreArcTo(p, 0, -6, 1, 180, 90, nullptr); }},
+      {"closing", [&] { return db.SetPathClosed(p, true); }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    ASSERT_EQ(s.store(), 0);
+    NVOutline o;
+    ASSERT_TRUE(db.Outline(c, o));
+    NVExtent path = OutlineExtent(o);
+    expectBox(p, path);
+    expectBox(c, path);
+    NVExtent all = path;
+    all.Add(NVExtent{-1, -1, 1, 1});
+    expectBox(g, all);
+  }
+  expectBox(c, NVExtent{-1, -7, 8, 3});  // the arc's quarter reaches x -1 and y -7
+  // A second subpath widens the compound and the group, not the first path.
+  int32_t q = 0;
+  ASSERT_EQ(db.StoreSubPath(c, &q), 0);
+  ASSERT_EQ(db.StoreMoveTo(q, 20, 20, false, nullptr), 0);
+  EXPECT_DOUBLE_EQ(db.EntityExtent(p).xmax, 8);
+  EXPECT_DOUBLE_EQ(db.EntityExtent(c).xmax, 20);
+  EXPECT_DOUBLE_EQ(db.EntityExtent(g).ymax, 20);
+}
+
 TEST_F(DrawDbTest, NestedMarksMakeOneStepAndUndoRestoresExactly) {
   int32_t keep = 0;
   db.StoreOval(0, 0, 1, 1, 0, 1, 0, &keep);
@@ -372,6 +420,31 @@ TEST_F(DrawDbTest, StepsOutsideMarksEmptyPairsAndRedoLoss) {
   EXPECT_NE(Undo(), 0);
   ASSERT_EQ(Redo(), 0);
   EXPECT_EQ(db.Entry(db.WorkListHead()).next, a);
+}
+
+// A mark closed while an exception unwinds records nothing: its changes stay, and the history,
+// which no longer leads back from them, goes.
+TEST_F(DrawDbTest, AnAbandonedMarkDropsItsStepAndTheHistory) {
+  int32_t a = 0, b = 0;
+  db.StoreOval(0, 0, 1, 1, 0, kFillNone, 0, &a);
+  ASSERT_EQ(db.UndoSteps(), 1u);
+  db.SetMark(5);
+  db.SetMark(5);
+  db.StoreOval(5, 5, 1, 1, 0, kFillNone, 0, &b);
+  db.AbandonMark();  // the inner level only
+  EXPECT_EQ(db.MarkDepth(), 1);
+  db.AbandonMark();
+  EXPECT_EQ(db.MarkDepth(), 0);
+  EXPECT_EQ(db.UndoSteps(), 0u);
+  EXPECT_TRUE(db.IsLive(a));
+  EXPECT_TRUE(db.IsLive(b));
+  db.AbandonMark();  // without an open mark nothing happens
+  EXPECT_EQ(db.MarkDepth(), 0);
+  // Recording goes on as before.
+  db.Translate(b, 1, 0);
+  EXPECT_EQ(db.UndoSteps(), 1u);
+  ASSERT_EQ(db.Undo(), 0);
+  EXPECT_DOUBLE_EQ(db.EntityExtent(b).xmin, 4);
 }
 
 TEST_F(DrawDbTest, UndoMemoryIsBounded) {

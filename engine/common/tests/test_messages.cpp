@@ -75,14 +75,27 @@ TEST(Messages, AMissingStringOrACodeOutOfRangeStillTellsWhichMessageItWas) {
     EXPECT_NE(rec.Seen[2].text.find("29998"), std::string::npos);
 }
 
-TEST(Messages, TheGivenOwnerOwnsTheBox) {
+TEST(Messages, TheBoxBelongsToATopLevelWindowOrTheModalWindowOverIt) {
     HWND owner = ::CreateWindowExA(0, "STATIC", "owner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(owner, nullptr);
+    HWND child = ::CreateWindowExA(0, "STATIC", "child", WS_CHILD, 0, 0, 5, 5, owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
     NVMessageRecorder rec;
     TellUser(110, owner);
-    ASSERT_EQ(rec.Seen.size(), 1u);
+    // A box owned by a child window would leave its frame enabled and could stand below it.
+    TellUser(110, child);
+    // While a modal window of the owner disables it, the box belongs to that window.
+    HWND modal = ::CreateWindowExA(0, "STATIC", "modal", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owner, nullptr, nullptr, nullptr);
+    ASSERT_NE(modal, nullptr);
+    ::SetActiveWindow(modal);
+    ::EnableWindow(owner, FALSE);
+    TellUser(110, child);
+    ASSERT_EQ(rec.Seen.size(), 3u);
     EXPECT_EQ(rec.Seen[0].owner, owner);
     EXPECT_FALSE(rec.Seen[0].style & MB_TASKMODAL);
+    EXPECT_EQ(rec.Seen[1].owner, owner);
+    EXPECT_EQ(rec.Seen[2].owner, modal);
+    ::DestroyWindow(modal);
     ::DestroyWindow(owner);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/common/geometry.h"
 #include "engine/common/scriptfmt.h"
+#include "engine/edit2/foreignutil.h"
 #include "engine/edit2/formats.h"
 #include "engine/edit2/tests/foreignfixture.h"
 #include "tests/support/filebytes.h"
@@ -209,6 +210,73 @@ TEST(DXFRead, DamagedOrForeignFilesAreRefusedWithAReason) {
     NVFormatResult r;
     EXPECT_FALSE(ReadText(whole.substr(0, n), db, &r)) << n;
   }
+}
+
+// Crafted files of a few kilobytes whose blocks would store more than the program can hold are
+// refused before anything is stored; placements of blocks that draw nothing are not walked at all.
+TEST(DXFRead, WhatBlocksWouldStoreIsBoundedBeforeAnythingIsStored) {
+  auto blocks = [](const std::string& defs, const std::string& entities) {
+    return Dxf({{0, "SECTION"}, {2, "BLOCKS"}}) + defs + Dxf({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}}) +
+           entities + Dxf({{0, "ENDSEC"}, {0, "EOF"}});
+  };
+  auto block = [](const std::string& name, const std::string& body) {
+    return Dxf({{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}}) + body + Dxf({{0, "ENDBLK"}});
+  };
+  auto insert = [](const std::string& name, int cols, int rows) {
+    return Dxf({{0, "INSERT"}, {2, name}, {10, "0"}, {20, "0"}, {70, std::to_string(cols)},
+                {71, std::to_string(rows)}, {44, "1"}, {45, "1"}});
+  };
+  std::string lines, spline = Dxf({{0, "SPLINE"}, {71, "3"}, {72, "516"}, {73, "512"}});
+  for (int i = 0; i < 100; ++i)
+    lines += Dxf({{0, "LINE"}, {10, "0"}, {20, std::to_string(i)}, {11, "1"}, {21, std::to_string(i)}});
+  for (int k = 0; k < 516; ++k) spline += Dxf({{40, std::to_string(k < 4 ? 0 : k > 511 ? 509 : k - 3)}});
+  for (int i = 0; i < 512; ++i) spline += Dxf({{10, std::to_string(i % 7)}, {20, std::to_string(i)}});
+
+  struct Case {
+    const char* what;
+    std::string text;
+    bool refused;
+    size_t objects;
+  };
+  const Case cases[] = {
+      {"a million lines from 100 placed 100 x 100 times", blocks(block("L", lines), insert("L", 100, 100)), true, 0},
+      {"a 512-point spline placed 100 x 100 times", blocks(block("S", spline), insert("S", 100, 100)), true, 0},
+      {"an empty block in arrays three deep", blocks(block("E", "") + block("A", insert("E", 100, 100)) +
+                                                         block("B", insert("A", 100, 100)),
+                                                     insert("B", 100, 100)), false, 0},
+      {"ten thousand lines still read", blocks(block("L", lines), insert("L", 10, 10)), false, 10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_LT(c.text.size(), 16u * 1024);
+    DrawingDatabase db;
+    NVFormatResult r;
+    bool read = ReadText(c.text, db, &r);
+    EXPECT_EQ(read, !c.refused) << r.error;
+    if (c.refused) {
+      EXPECT_EQ(r.error, nvfmt::kTooLargeText);
+    }
+    EXPECT_EQ(Objects(db).size(), c.objects);
+    EXPECT_EQ(db.MarkDepth(), 0);
+  }
+}
+
+// Storing a long path costs in proportion to its length: the longest text a DXF may hold reads
+// whole, each letter an outline of the one object.
+TEST(DXFRead, TheLongestTextReadsAsOneObject) {
+  DrawingDatabase db;
+  NVFormatResult r;
+  std::string text(kMaxTextLength, 'M');
+  ASSERT_TRUE(ReadText(Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "0.25"},
+                            {1, text}, {0, "ENDSEC"}, {0, "EOF"}}),
+                       db, &r))
+      << r.error;
+  std::vector<Obj> o = Objects(db);
+  ASSERT_EQ(o.size(), 1u);
+  NVOutline outline;
+  ASSERT_TRUE(db.Outline(db.ChainMembers(db.WorkListHead())[0], outline));
+  EXPECT_EQ(outline.size(), text.size());
+  EXPECT_GT(o[0].box.xmax - o[0].box.xmin, 0.1 * 0.25 * static_cast<double>(text.size()));
 }
 
 // The reader takes coordinates up to the drawing's bound, no further, and what it took saves as a

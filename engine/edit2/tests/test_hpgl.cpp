@@ -111,6 +111,23 @@ TEST(HPGLRead, EncodedPolylinesAndPenColours) {
   EXPECT_EQ(ld->colour, (RGBColor{0, 128, 255}));
 }
 
+// A pen-down run of 80,000 points is one object whose box spans every point (storing it once cost
+// the square of its length).
+TEST(HPGLRead, ALongPenDownRunIsOneObject) {
+  std::string text = "IN;SP1;PU0,0;PD";
+  const int points = 80000;
+  for (int i = 1; i <= points; ++i)
+    text += std::to_string(i % 400 * 10) + "," + std::to_string(i / 400 * 10) + (i == points ? ";" : ",");
+  DrawingDatabase db;
+  NVFormatResult r;
+  ASSERT_TRUE(ReadText(text + "PU;", db, &r)) << r.error;
+  std::vector<Obj> o = Objects(db);
+  ASSERT_EQ(o.size(), 1u);
+  ExpectBox(o[0].box, 0, 0, 3990 / 1016.0, 2000 / 1016.0);
+  int32_t path = db.FirstMember(db.ChainMembers(db.WorkListHead())[0]);
+  EXPECT_EQ(db.ChainMembers(db.Entry(path).ownChain).size(), static_cast<size_t>(points) + 1);
+}
+
 TEST(HPGLRead, DamagedOrForeignFilesAreRefusedWithAReason) {
   struct Case {
     const char* what;
@@ -132,6 +149,8 @@ TEST(HPGLRead, DamagedOrForeignFilesAreRefusedWithAReason) {
       {"a stray character in an encoded polyline", "IN;PE\x01\x02;"},
       {"a device data block past the end", "\x1B*b100000W\x01\x02"},
       {"a pen number out of range", "IN;SP99999;"},
+      {"an encoded pen number out of range", "IN;PE:mPMIN\xCE;"},
+      {"encoded fraction bits that are no number", "IN;PE>" + std::string(200, '?') + "\xBF;"},
       {"an arc angle out of range", "IN;PD;AA0,0,999999999;"},
       {"a pen width out of range", "IN;PW5000;"},
   };
