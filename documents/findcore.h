@@ -86,6 +86,8 @@ struct NVFindResult {
     std::string folder;
     uint16_t date = 0, time = 0;
     std::string Line() const;
+    // The same without the lower case, as the file is named.
+    std::string NamedLine() const { return name + "\t" + folder; }
     uint32_t Stamp() const { return static_cast<uint32_t>(date) << 16 | time; }
 };
 

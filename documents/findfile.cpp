@@ -191,13 +191,15 @@ void TNVFindFileDialog::DirListInit(const std::string& path) {
     HWND list = GetItemHandle(kFolders);
     ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     ::SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    Folder = Lower(p);
-    ::SetWindowTextA(list, Folder.c_str());
+    // The lists show names in lower case; the folder keeps the case the files are named in.
+    Folder = p;
+    ::SetWindowTextA(list, Lower(Folder).c_str());
     std::string root;
     std::vector<std::string> parts;
     SplitPath(Folder, &root, &parts);
     auto add = [&](const std::string& text, int kind, int depth) {
-        LRESULT at = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        const std::string shown = Lower(text);
+        LRESULT at = ::SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
         ::SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(kind * 65536 + depth));
     };
     add(root, parts.empty() ? kCurrent : kAbove, 0);
@@ -213,11 +215,11 @@ void TNVFindFileDialog::DirListInit(const std::string& path) {
         do {
             if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && entry.cFileName[0] != '.' &&
                 !(entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
-                subs.push_back(Lower(entry.cFileName));
+                subs.push_back(entry.cFileName);
         } while (::FindNextFileA(h, &entry));
         ::FindClose(h);
     }
-    std::sort(subs.begin(), subs.end());
+    std::sort(subs.begin(), subs.end(), [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
     for (const std::string& s : subs) add(s, kSubFolder, current + 1);
 
     ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
@@ -270,7 +272,15 @@ void TNVFindFileDialog::SelectDir() {
         for (int i = 0; i < depth && i < static_cast<int>(parts.size()); ++i)
             target += (i ? "\\" : "") + parts[static_cast<size_t>(i)];
     } else {
-        target = (Folder.back() == '\\' ? Folder : Folder + "\\") + ListText(list, static_cast<int>(sel), false);
+        // The folder as it is named (the list shows it in lower case).
+        const std::string base = Folder.back() == '\\' ? Folder : Folder + "\\";
+        target = base + ListText(list, static_cast<int>(sel), false);
+        WIN32_FIND_DATAA entry;
+        HANDLE h = ::FindFirstFileA(target.c_str(), &entry);
+        if (h != INVALID_HANDLE_VALUE) {
+            target = base + entry.cFileName;
+            ::FindClose(h);
+        }
     }
     ShowFolder(target);
 }
@@ -452,7 +462,7 @@ std::string TNVFindFileDialog::SelectedPath() const {
     int sel = Selected();
     if (sel < 0) return {};
     char path[MAX_PATH];
-    PathFromFileListLine(path, Results.At(static_cast<size_t>(sel)).Line().c_str(), sizeof path);
+    PathFromFileListLine(path, Results.At(static_cast<size_t>(sel)).NamedLine().c_str(), sizeof path);
     return path;
 }
 
@@ -492,7 +502,7 @@ void TNVFindFileDialog::SelectFileList(UINT notifyCode) {
 void TNVFindFileDialog::Ok() {
     int sel = Selected();
     if (Searching || sel < 0) return;
-    if (Result) std::snprintf(Result, MAX_PATH, "%s", Results.At(static_cast<size_t>(sel)).Line().c_str());
+    if (Result) std::snprintf(Result, MAX_PATH, "%s", Results.At(static_cast<size_t>(sel)).NamedLine().c_str());
     CloseWindow(IDOK);
 }
 

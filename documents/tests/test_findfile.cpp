@@ -307,12 +307,47 @@ TEST_F(FindDialog, FindsBySubFoldersSortsByDateAndOpensTheChosenFile) {
         for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return r;
     }();
-    EXPECT_EQ(folder, root);
+    EXPECT_EQ(::lstrcmpiA(folder.c_str(), root.c_str()), 0) << folder;
     EXPECT_EQ(top, (std::vector<std::string>{"bakery.nv\t" + root, "bank.nv\t" + root}));
     EXPECT_EQ(deep, (std::vector<std::string>{"bakery.nv\t" + root, "cafe.nv\t" + root + "\\jobs"}));
     EXPECT_EQ(byDate, (std::vector<std::string>{"cafe.nv\t" + root + "\\jobs", "bakery.nv\t" + root}));
     EXPECT_EQ(::lstrcmpiA(path, (tree.jobs + "\\cafe.nv").c_str()), 0) << path;
     EXPECT_NE(info.find("3/1/2001 9:30:00am"), std::string::npos) << info;
+}
+
+TEST_F(FindDialog, AFolderDoubleClickedBecomesTheOneSearched) {
+    std::string down, up;
+    std::vector<std::string> folders, found;
+    nvtest::DialogUser user;
+    user.Then("Find File", [&](HWND d) {
+        auto open = [d](const char* name) {
+            HWND list = ::GetDlgItem(d, 600);
+            LRESULT at = ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+            ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+            ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(600, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+        };
+        open("jobs");
+        down = Of(d)->CurrentFolder();
+        folders = Lines(d, 600);
+        Find(d);
+        found = Lines(d, 602);
+        // The folder above: by its name on the path shown.
+        std::string root = tree.root.substr(tree.root.find_last_of('\\') + 1);
+        for (char& c : root) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        open(root.c_str());
+        up = Of(d)->CurrentFolder();
+        nvtest::Press(d, IDCANCEL);
+    });
+    char path[MAX_PATH];
+    EXPECT_EQ(DoFindFileDialog(nullptr, path), 0);
+    EXPECT_EQ(user.Left(), 0u);
+    EXPECT_EQ(::lstrcmpiA(down.c_str(), tree.jobs.c_str()), 0) << down;
+    ASSERT_GE(folders.size(), 2u);
+    EXPECT_EQ(folders[folders.size() - 2], "jobs");
+    EXPECT_EQ(folders.back(), "old") << "its sub-folder";
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].substr(0, found[0].find('\t')), "cafe.nv");
+    EXPECT_EQ(::lstrcmpiA(up.c_str(), tree.root.c_str()), 0) << up;
 }
 
 TEST_F(FindDialog, DeleteAsksFirstAndTakesOnlyTheChosenFile) {
@@ -349,7 +384,7 @@ TEST_F(FindDialog, DeleteAsksFirstAndTakesOnlyTheChosenFile) {
     EXPECT_TRUE(nvtest::FileExists(tree.jobs + "\\cafe.nv"));
     EXPECT_TRUE(afterGone.empty());
     ASSERT_EQ(rec.Seen.size(), 4u);
-    EXPECT_NE(rec.Seen[0].text.find("bakery.nv?"), std::string::npos) << rec.Seen[0].text;
+    EXPECT_NE(rec.Seen[0].text.find("\\Bakery.nv?"), std::string::npos) << rec.Seen[0].text;
     EXPECT_EQ(rec.Seen[3].text, "The file no longer exists. It was taken off the list.");
 }
 
