@@ -175,7 +175,7 @@ TEST_F(FileHooks, TheOpenDialogPreviewsDrawingsAndEpsPicturesAndCrossesTheRest) 
     ASSERT_TRUE(nvtest::WriteFileText(Path("broken.nv"), std::string(200, '\x01')));
 
     std::map<std::string, AreaColours> seen;
-    bool listed = false;
+    bool listed = false, cleared = false, repainted = false;
     nvtest::DialogUser user;
     user.Then("Open Drawing", [&](HWND d) {
         for (const char* name : {"red.nv", "green.eps", "both.eps", "beyond.eps", "badwmf.eps", "plain.eps", "broken.nv", "none.nv"})
@@ -189,6 +189,16 @@ TEST_F(FileHooks, TheOpenDialogPreviewsDrawingsAndEpsPicturesAndCrossesTheRest) 
         ::SendMessageA(files, LB_SETCURSEL, static_cast<WPARAM>(red), 0);
         ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(NV_FD_FILES, LBN_SELCHANGE), reinterpret_cast<LPARAM>(files));
         listed = red >= 0 && Look(d).red > 0;
+        // Painted over, the area shows the preview again a little later.
+        RECT area = NVPreviewAreaOf(d, NV_FD_PREVIEW);
+        NVPreviewClear(d, area);
+        ::InvalidateRect(d, &area, FALSE);
+        cleared = Look(d).red == 0;
+        for (DWORD t0 = ::GetTickCount(); ::GetTickCount() - t0 < 3000 && !repainted;) {
+            nvtest::Pump();
+            ::Sleep(20);
+            repainted = Look(d).red > 0;
+        }
         nvtest::Press(d, IDCANCEL);
     });
     char path[MAX_PATH] = "";
@@ -204,6 +214,8 @@ TEST_F(FileHooks, TheOpenDialogPreviewsDrawingsAndEpsPicturesAndCrossesTheRest) 
     }
     EXPECT_EQ(seen["broken.nv"].red, 0);
     EXPECT_TRUE(listed);
+    EXPECT_TRUE(cleared);
+    EXPECT_TRUE(repainted);
 }
 
 TEST_F(FileHooks, OpenRefusesMissingFilesFiltersPatternsAndTakesAFileFoundByFindFile) {
