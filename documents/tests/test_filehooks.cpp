@@ -316,4 +316,48 @@ TEST_F(FileHooks, TheTemplateOpenDialogShowsTheSizeOfTheChosenFile) {
     EXPECT_EQ(::lstrcmpiA(path, Path("logo.bmp").c_str()), 0) << path;
 }
 
+
+// A placed template of 40 by 20 pixels, all red.
+tagNewImageRecord* RedImage() {
+    tagNewImageRecord* image = CreateImageRecord();
+    const int w = 40, h = 20;
+    image->dib = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + w * h * 4);
+    auto* info = static_cast<BITMAPINFOHEADER*>(::GlobalLock(image->dib));
+    info->biSize = sizeof *info;
+    info->biWidth = w;
+    info->biHeight = h;
+    info->biPlanes = 1;
+    info->biBitCount = 32;
+    auto* px = reinterpret_cast<uint32_t*>(info + 1);
+    for (int i = 0; i < w * h; ++i) px[i] = 0x00C80000;  // red in a DIB's blue-green-red order
+    ::GlobalUnlock(image->dib);
+    image->bitsPerPixel = 32;
+    image->rect = RECT{0, 0, w, h};
+    image->flags = NV_IMAGE_HAS_DIB;
+    return image;
+}
+
+TEST_F(FileHooks, TheTemplateSaveDialogShowsTheTemplateAndOffersNoMore) {
+    tagNewImageRecord* image = RedImage();
+    AreaColours shown;
+    nvtest::DialogUser user;
+    user.Then("Save Bitmap Template", [&](HWND d) {
+        ::CheckDlgButton(d, NV_FD_PREVIEW_BOX, BST_CHECKED);
+        ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(NV_FD_PREVIEW_BOX, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(d, NV_FD_PREVIEW_BOX)));
+        shown = Look(d);
+        nvtest::Press(d, NV_FD_NO_MORE);
+    });
+    char path[MAX_PATH] = "";
+    short code = 0;
+    int stop = 0;
+    EXPECT_EQ(SaveAsTemplate(path, image, &code, &stop), 1);
+    EXPECT_EQ(user.Left(), 0u);
+    EXPECT_EQ(stop, 1);
+    // Fitted by the area's smaller side: a band across the middle, a fifth of the area or more.
+    EXPECT_GT(shown.red, shown.total / 5);
+    EXPECT_LT(shown.red, shown.total * 3 / 4);
+    DisposeImageRecord(image);
+}
+
 }  // namespace
