@@ -81,8 +81,8 @@
    (blue is transparent). */
 #define IDD_FIND_FILE 6046
 #define IDB_FIND_FIRST 170
-#define IDS_FIND_NOT_WRITABLE 29400
-#define IDS_FIND_NO_JOBINFO 29401
+#define IDS_FIND_NOT_WRITABLE 29600
+#define IDS_FIND_NO_JOBINFO 29601
 /* The auto-layout dialog of a layout template: 1101 (hidden) the place of the layout's picture, 200
    its size, 600 the texts, 100 the chosen text. */
 #define IDD_AUTO_LAYOUT 6250
