@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kLongestSide = 1024;
 // A preview leaves this much of its rectangle free around the drawing (percent of each side).
-constexpr int kPictureMargin = 4;
+constexpr int kPictureMargin = 5;
 
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
