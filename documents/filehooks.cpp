@@ -214,6 +214,28 @@ bool PreviewTimerMessage(HWND dialog, UINT msg, WPARAM wp, void (*preview)(HWND)
 void PreviewTypedDrawing(HWND dialog) { FileDoPreview(dialog, NVDialogCurrentPath(dialog)); }
 void PreviewTypedTemplate(HWND dialog) { TemplateDoPreview(dialog, NVDialogCurrentPath(dialog)); }
 
+// The type list of an open dialog changed: its code, its pattern in the name field, no preview.
+void OpenTypeChanged(HWND dialog) {
+    std::string pattern;
+    gState.chosenCode = ChosenType(dialog, &pattern);
+    ::SetDlgItemTextA(dialog, NV_FD_NAME, pattern.c_str());
+    ClearPreview(dialog);
+}
+
+// A selection in the file, folder or drive list of an open dialog: a folder or drive chosen becomes
+// the current one, and the file the dialog then names is previewed when the box is checked (the
+// template dialog also shows its size). True when msg was one of them.
+bool OpenListSelection(HWND dialog, UINT msg, WPARAM wp, void (*preview)(HWND, const std::string&), bool size) {
+    if (!IsSelectionChange(msg)) return false;
+    const int control = static_cast<int>(wp);
+    if (control == NV_FD_FOLDERS || control == NV_FD_DRIVES) ChangeDirectory(dialog);
+    const std::string path = NVDialogCurrentPath(dialog);
+    if (size) ShowFileSize(dialog, path);
+    if (control != NV_FD_FILES && control != NV_FD_FOLDERS && control != NV_FD_DRIVES) return false;
+    if (Checked(dialog, NV_FD_PREVIEW_BOX)) preview(dialog, path);
+    return true;
+}
+
 }  // namespace
 
 NVFileDialogState& NVFileDialogs() { return gState; }
@@ -236,26 +258,14 @@ UINT_PTR CALLBACK FileOpenHookProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
     }
     if (UINT_PTR answer; PreviewTimerMessage(dialog, msg, wp, PreviewTypedDrawing, &answer)) return answer;
     switch (TypeListMessage(dialog, msg, wp)) {
-    case TypeList::Changed: {
-        std::string pattern;
-        ChosenType(dialog, &pattern);
-        ::SetDlgItemTextA(dialog, NV_FD_NAME, pattern.c_str());
+    case TypeList::Changed:
+        OpenTypeChanged(dialog);
         decide();
-        ClearPreview(dialog);
         return TRUE;
-    }
     case TypeList::Done: return TRUE;
     default: break;
     }
-    if (IsSelectionChange(msg)) {
-        const int control = static_cast<int>(wp);
-        if (control == NV_FD_FOLDERS || control == NV_FD_DRIVES) ChangeDirectory(dialog);
-        if (control == NV_FD_FILES || control == NV_FD_FOLDERS || control == NV_FD_DRIVES) {
-            if (Checked(dialog, NV_FD_PREVIEW_BOX)) FileDoPreview(dialog, NVDialogCurrentPath(dialog));
-            return TRUE;
-        }
-        return FALSE;
-    }
+    if (OpenListSelection(dialog, msg, wp, FileDoPreview, false)) return TRUE;
     if (msg != WM_COMMAND) return FALSE;
     switch (LOWORD(wp)) {
     case IDOK: return ConfirmOpen(dialog) ? TRUE : FALSE;
@@ -294,28 +304,14 @@ UINT_PTR CALLBACK TemplateOpenHookProc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
     }
     if (UINT_PTR answer; PreviewTimerMessage(dialog, msg, wp, PreviewTypedTemplate, &answer)) return answer;
     switch (TypeListMessage(dialog, msg, wp)) {
-    case TypeList::Changed: {
-        std::string pattern;
-        gState.chosenCode = ChosenType(dialog, &pattern);
-        ::SetDlgItemTextA(dialog, NV_FD_NAME, pattern.c_str());
+    case TypeList::Changed:
+        OpenTypeChanged(dialog);
         ShowFileSize(dialog, NVDialogCurrentPath(dialog));
-        ClearPreview(dialog);
         return TRUE;
-    }
     case TypeList::Done: return TRUE;
     default: break;
     }
-    if (IsSelectionChange(msg)) {
-        const int control = static_cast<int>(wp);
-        if (control == NV_FD_FOLDERS || control == NV_FD_DRIVES) ChangeDirectory(dialog);
-        const std::string path = NVDialogCurrentPath(dialog);
-        ShowFileSize(dialog, path);
-        if (control == NV_FD_FILES || control == NV_FD_FOLDERS || control == NV_FD_DRIVES) {
-            if (Checked(dialog, NV_FD_PREVIEW_BOX)) TemplateDoPreview(dialog, path);
-            return TRUE;
-        }
-        return FALSE;
-    }
+    if (OpenListSelection(dialog, msg, wp, TemplateDoPreview, true)) return TRUE;
     if (msg != WM_COMMAND) return FALSE;
     switch (LOWORD(wp)) {
     case IDOK: return ConfirmOpen(dialog) ? TRUE : FALSE;

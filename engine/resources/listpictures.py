@@ -10,7 +10,7 @@ usage: listpictures.py OUTPUT_FOLDER RC_FILE
 import os
 import sys
 
-from dialogpictures import write_bmp
+from dialogpictures import write_pictures
 
 W = H = 16
 GROUND = (0, 0, 255)
@@ -106,13 +106,7 @@ def main():
         (176, 'openfolder', folder(True, False)),
         (177, 'currentfolder', folder(True, True)),
     ]
-    lines = ['/* Drawn by listpictures.py at build time. */']
-    for rid, name, img in pictures:
-        path = os.path.join(out_dir, name + '.bmp')
-        write_bmp(path, img)
-        lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))
-    with open(rc_file, 'w') as f:
-        f.write('\n'.join(lines) + '\n')
+    write_pictures(out_dir, rc_file, pictures, ['/* Drawn by listpictures.py at build time. */'])
 
 
 if __name__ == '__main__':
