@@ -388,6 +388,63 @@ TEST_F(FindDialog, DeleteAsksFirstAndTakesOnlyTheChosenFile) {
     EXPECT_EQ(rec.Seen[3].text, "The file no longer exists. It was taken off the list.");
 }
 
+TEST_F(FindDialog, JobInformationIsEditedInTheFileAndTheLineMovesToTheTop) {
+    const std::string bank = tree.root + "\\bank.nv", bakery = tree.root + "\\Bakery.nv";
+    const nvtest::ByteVec bakeryBefore = nvtest::ReadFileBytes(bakery);
+    // Another program holds the bakery's drawing open for reading only, so it cannot be written.
+    HANDLE held = ::CreateFileA(bakery.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::vector<std::string> byDate, after;
+    std::string shownCustomer, selected;
+    NVMessageRecorder rec;
+    nvtest::DialogUser user;
+    user.Then("Find File", [&](HWND d) {
+        Choose(d, 703, kFindByDate);
+        Find(d);
+        byDate = Lines(d, 602);  // bank (15:00:02) before bakery (15:00:00)
+        Select(d, 1);            // bakery: it cannot be changed
+        nvtest::Press(d, 504);
+        nvtest::Pump();
+        Select(d, 0);
+        nvtest::Press(d, 504);
+    }).Then("Job Information", [&](HWND d) {
+        shownCustomer = nvtest::Text(d, 101);
+        ::SetDlgItemTextA(d, 101, "First Savings Bank");
+        nvtest::Press(d, IDOK);
+    }).Then("Find File", [&](HWND d) {
+        after = Lines(d, 602);
+        LRESULT sel = ::SendDlgItemMessageA(d, 602, LB_GETCURSEL, 0, 0);
+        if (sel >= 0) selected = after[static_cast<size_t>(sel)];
+        nvtest::Press(d, IDCANCEL);
+    });
+    char path[MAX_PATH];
+    EXPECT_EQ(DoFindFileDialog(nullptr, path), 0);
+    ::CloseHandle(held);
+    EXPECT_EQ(user.Left(), 0u);
+    ASSERT_EQ(byDate.size(), 2u);
+    EXPECT_EQ(byDate[0].substr(0, 7), "bank.nv");
+    ASSERT_EQ(rec.Seen.size(), 1u);
+    EXPECT_NE(rec.Seen[0].text.find("cannot be changed"), std::string::npos) << rec.Seen[0].text;
+    EXPECT_EQ(nvtest::ReadFileBytes(bakery), bakeryBefore);
+    EXPECT_EQ(shownCustomer, "First Bank");
+    // Written in place: the drawing reads as before, with the new customer; newest, it stays first.
+    FILE* f = std::fopen(bank.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char block[kJobInfoBlockBytes];
+    long offset = 0;
+    ASSERT_EQ(ReadJobInfoFromFile(f, block, &offset), 1);
+    DrawingDatabase db;
+    NVScriptResult res;
+    EXPECT_EQ(NVReadNativeFile(f, db, NVScriptReadOptions{}, nullptr, &res), 1);
+    std::fclose(f);
+    EXPECT_STREQ(reinterpret_cast<const char*>(block + nvtest::kCustomerAt), "First Savings Bank");
+    EXPECT_STREQ(reinterpret_cast<const char*>(block + nvtest::kJobNumberAt), "J-8");
+    EXPECT_EQ(res.objects, 1);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0].substr(0, 7), "bank.nv");
+    EXPECT_EQ(selected, after[0]);
+}
+
 TEST_F(FindDialog, FindBecomesStopAndTheDialogCannotEndUnderARunningSearch) {
     for (int i = 0; i < 40; ++i)
         ASSERT_TRUE(nvtest::WriteFoundDrawing(tree.root + "\\many" + std::to_string(i) + ".nv", {{2, "J"}}));
