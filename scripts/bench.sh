@@ -22,8 +22,8 @@ fi
 "$top/scripts/setup.sh"
 cmake -S "$top" -B "$top/build-bench" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DNORVANE_BENCH=ON ${cmake_args[@]+"${cmake_args[@]}"} >/dev/null
-cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw bench_text bench_readers bench_cut bench_estimate \
-  bench_find bench_startup
+cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw bench_text bench_template bench_readers bench_cut \
+  bench_estimate bench_find bench_startup
 . "$top/scripts/winenv.sh"
 nv_start_display
 wm=""
@@ -41,6 +41,8 @@ fi
 "${pin[@]}" wine "$top/build-bench/bench/bench_redraw.exe"
 echo
 "${pin[@]}" wine "$top/build-bench/bench/bench_text.exe"
+echo
+"${pin[@]}" wine "$top/build-bench/bench/bench_template.exe"
 echo
 "${pin[@]}" wine "$top/build-bench/bench/bench_readers.exe"
 echo

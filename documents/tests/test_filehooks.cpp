@@ -15,6 +15,7 @@
 #include "documents/tests/findfixture.h"
 #include "engine/common/common.h"
 #include "engine/edit2/formats.h"
+#include "engine/tiffimgs/tiffimgs.h"
 #include "shell/app.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/filebytes.h"
@@ -127,6 +128,37 @@ AreaColours Look(HWND dialog) {
     return c;
 }
 
+// A placed template of 40 by 20 pixels, all red (24 bits).
+tagNewImageRecord* RedImage() {
+    tagNewImageRecord* image = CreateImageRecord();
+    const int w = 40, h = 20, row = (w * 3 + 3) / 4 * 4;
+    image->dib = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + row * h);
+    auto* info = static_cast<BITMAPINFOHEADER*>(::GlobalLock(image->dib));
+    info->biSize = sizeof *info;
+    info->biWidth = w;
+    info->biHeight = h;
+    info->biPlanes = 1;
+    info->biBitCount = 24;
+    auto* px = reinterpret_cast<unsigned char*>(info + 1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[y * row + x * 3 + 2] = 200;
+    ::GlobalUnlock(image->dib);
+    image->bitsPerPixel = 24;
+    image->bytesPerRow = row;
+    image->rect = RECT{0, 0, w, h};
+    image->xResolution = image->yResolution = 72;
+    image->flags = NV_IMAGE_HAS_DIB;
+    return image;
+}
+
+// That picture as a raster file in the raster library's format.
+bool WriteRedPicture(const std::string& path, int format) {
+    tagNewImageRecord* image = RedImage();
+    bool ok = NVIMG_WriteFile(image, path.c_str(), format, 90) == NVIMG_SUCCESS;
+    DisposeImageRecord(image);
+    return ok;
+}
+
 class FileHooks : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -172,13 +204,17 @@ TEST_F(FileHooks, TheOpenDialogPreviewsDrawingsAndEpsPicturesAndCrossesTheRest) 
     badWmf[22 + 19] = 0x7F;
     ASSERT_TRUE(nvtest::WriteFileBytes(Path("badwmf.eps"), Eps(at, static_cast<uint32_t>(badWmf.size()), 0, 0, badWmf)));
     ASSERT_TRUE(nvtest::WriteFileText(Path("plain.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n"));
+    ASSERT_TRUE(WriteRedPicture(Path("red.tif"), NVIMG_FILE_TIFF));
+    const ByteVec tiff = nvtest::ReadFileBytes(Path("red.tif"));
+    ASSERT_TRUE(nvtest::WriteFileBytes(Path("tiff.eps"), Eps(0, 0, at, static_cast<uint32_t>(tiff.size()), tiff)));
     ASSERT_TRUE(nvtest::WriteFileText(Path("broken.nv"), std::string(200, '\x01')));
 
     std::map<std::string, AreaColours> seen;
     bool listed = false, cleared = false, repainted = false;
     nvtest::DialogUser user;
     user.Then("Open Drawing", [&](HWND d) {
-        for (const char* name : {"red.nv", "green.eps", "both.eps", "beyond.eps", "badwmf.eps", "plain.eps", "broken.nv", "none.nv"})
+        for (const char* name : {"red.nv", "green.eps", "both.eps", "tiff.eps", "beyond.eps", "badwmf.eps", "plain.eps",
+                                 "broken.nv", "none.nv"})
             seen[name] = PreviewOf(d, name);
         // Choosing a file in the list previews it at once.
         ::SetDlgItemTextA(d, NV_FD_NAME, "");
@@ -208,6 +244,7 @@ TEST_F(FileHooks, TheOpenDialogPreviewsDrawingsAndEpsPicturesAndCrossesTheRest) 
     EXPECT_GT(seen["red.nv"].red, seen["red.nv"].total / 4);
     EXPECT_GT(seen["green.eps"].green, seen["green.eps"].total / 2);
     EXPECT_GT(seen["both.eps"].green, seen["both.eps"].total / 2) << "the metafile, not the TIFF";
+    EXPECT_GT(seen["tiff.eps"].red, seen["tiff.eps"].total / 4) << "the TIFF picture";
     for (const char* crossed : {"beyond.eps", "badwmf.eps", "plain.eps", "none.nv"}) {
         EXPECT_EQ(seen[crossed].green + seen[crossed].red, 0) << crossed;
         EXPECT_GT(seen[crossed].dark, 10) << crossed << ": the cross";
@@ -298,11 +335,15 @@ TEST_F(FileHooks, SaveAsKeepsTheNameAndThePreviewBoxInStepWithTheType) {
     EXPECT_NE(rec.Seen[0].text.find("taken.dxf exists already"), std::string::npos) << rec.Seen[0].text;
 }
 
-TEST_F(FileHooks, TheTemplateOpenDialogShowsTheSizeOfTheChosenFile) {
+TEST_F(FileHooks, TheTemplateOpenDialogShowsThePictureAndTheSizeOfTheChosenFile) {
     ASSERT_TRUE(nvtest::WriteFileBytes(Path("logo.bmp"), ByteVec(5 * 1024 + 10, 0)));
+    ASSERT_TRUE(WriteRedPicture(Path("red.bmp"), NVIMG_FILE_BMP));
     std::string size, title;
+    AreaColours picture, damaged;
     nvtest::DialogUser user;
     user.Then("Open Bitmap Template", [&](HWND d) {
+        picture = PreviewOf(d, "red.bmp");
+        damaged = PreviewOf(d, "logo.bmp");  // no picture in its bytes
         ::SetDlgItemTextA(d, NV_FD_NAME, "logo.bmp");
         ::SendMessageA(d, NVListSelChangedMessage(), NV_FD_FILES, 0);
         size = nvtest::Text(d, NV_FD_FILE_SIZE);
@@ -313,29 +354,12 @@ TEST_F(FileHooks, TheTemplateOpenDialogShowsTheSizeOfTheChosenFile) {
     ASSERT_EQ(OpenNorvaTemplate(path, &code), 1);
     EXPECT_EQ(user.Left(), 0u);
     EXPECT_EQ(size, "5KB");
+    EXPECT_GT(picture.red, picture.total / 5);
+    EXPECT_EQ(damaged.red, 0);
+    EXPECT_GT(damaged.dark, 10) << "the cross";
     EXPECT_EQ(::lstrcmpiA(path, Path("logo.bmp").c_str()), 0) << path;
 }
 
-
-// A placed template of 40 by 20 pixels, all red.
-tagNewImageRecord* RedImage() {
-    tagNewImageRecord* image = CreateImageRecord();
-    const int w = 40, h = 20;
-    image->dib = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(BITMAPINFOHEADER) + w * h * 4);
-    auto* info = static_cast<BITMAPINFOHEADER*>(::GlobalLock(image->dib));
-    info->biSize = sizeof *info;
-    info->biWidth = w;
-    info->biHeight = h;
-    info->biPlanes = 1;
-    info->biBitCount = 32;
-    auto* px = reinterpret_cast<uint32_t*>(info + 1);
-    for (int i = 0; i < w * h; ++i) px[i] = 0x00C80000;  // red in a DIB's blue-green-red order
-    ::GlobalUnlock(image->dib);
-    image->bitsPerPixel = 32;
-    image->rect = RECT{0, 0, w, h};
-    image->flags = NV_IMAGE_HAS_DIB;
-    return image;
-}
 
 TEST_F(FileHooks, TheTemplateSaveDialogShowsTheTemplateAndOffersNoMore) {
     tagNewImageRecord* image = RedImage();

@@ -156,6 +156,17 @@
 /* A library beside the program (gradient.gra, stripe.str, pattern.pat) or a saved list is damaged. */
 #define IDS_LIBRARY_DAMAGED 29135
 
+/* The JPEG compression of a saved bitmap template: field 100 (0 to 100, 0 keeps the most detail). */
+#define IDD_JPEG_COMPRESSION 6051
+/* System information: fields 100 to 116, the font list 600, buttons 500 Save As, 501 View
+   Configuration, 502 Print. */
+#define IDD_SYSTEM_INFO 6095
+
+/* Messages of the bitmap templates. */
+#define IDS_IMAGES_NOT_READ 29400
+/* Help. */
+#define IDS_HELP_MISSING 29410
+
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
 #define NV_PROMPT_SELECT_BOX 201

@@ -1,8 +1,0 @@
-// Commands of this part of the program that are not built yet: each tells the user so and does nothing.
-#include "commands/handlers.h"
-#include "engine/common/unavailable.h"
-#include "documents/docentry.h"
-#include "engine/common/common.h"
-
-int HF_SaveTemplateAs(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-
