@@ -45,7 +45,7 @@ protected:
         TNVGenericDialog::SetupWindow();
         ::SendDlgItemMessageA(Handle, ID_TEXT, EM_LIMITTEXT, kBlockBytes, 0);
         SetUp = true;
-        EnableItem(ID_REPLACE, false);
+        TDialog::EnableItem(ID_REPLACE, false);
     }
 
     void EvCommand(UINT id, HWND control, UINT notifyCode) override {
@@ -97,7 +97,7 @@ private:
         SetButtonCaption(IDS_FIND_FIRST);
         Exhausted = false;
         FromStart = true;
-        EnableItem(ID_REPLACE, false);
+        TDialog::EnableItem(ID_REPLACE, false);
         CurrentBlock = 0;
         Match = nullptr;
         ShowBlock("");
@@ -154,7 +154,7 @@ private:
         const bool fromStart = FromStart;
         ++MatchOffset;
         if (DoFindText()) {
-            EnableItem(ID_REPLACE, true);
+            TDialog::EnableItem(ID_REPLACE, true);
             return;
         }
         Exhausted = true;
@@ -165,7 +165,7 @@ private:
         } else {
             NVTextMessageWith(Handle, IDS_FIND_AT_END, kWarning, kNVMessageCaption);
         }
-        EnableItem(ID_REPLACE, false);
+        TDialog::EnableItem(ID_REPLACE, false);
     }
 
     void Replace() {
@@ -191,7 +191,7 @@ private:
             std::memcpy(Buffer, before, sizeof Buffer);
             Tell(IDS_TEXT_NOT_CHANGED);
         }
-        EnableItem(ID_REPLACE, false);
+        TDialog::EnableItem(ID_REPLACE, false);
     }
 
     void ReplaceAll() {

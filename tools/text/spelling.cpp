@@ -83,7 +83,7 @@ protected:
         LRESULT r = TNVGenericDialog::WMChildResponse(indexInClass, controlClass);
         if (!ReplacementPresent && controlClass == NV_ID_VALUE && indexInClass == 1 && !Replacement().empty()) {
             ReplacementPresent = true;
-            EnableItem(ID_REPLACE, true);
+            TDialog::EnableItem(ID_REPLACE, true);
         }
         return r;
     }
@@ -101,7 +101,7 @@ private:
     }
     void ShowReplacementState() {
         ReplacementPresent = !Replacement().empty();
-        EnableItem(ID_REPLACE, ReplacementPresent);
+        TDialog::EnableItem(ID_REPLACE, ReplacementPresent);
     }
     void ShowContext() { SetItemText(ID_CONTEXT, NVSpellContextLine(Buffer, TextLength, WordOffset).c_str()); }
 
