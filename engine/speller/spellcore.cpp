@@ -61,6 +61,12 @@ size_t Distance(const std::string& a, const std::string& b, size_t limit) {
     return std::min(prev[m], limit + 1);
 }
 
+std::string SortedLetters(const std::string& w) {
+    std::string s = NVFoldCase(w);
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
 // The suggestion written as the misspelled word is: in capitals, with a capital first letter, or as
 // the dictionary has it.
 std::string InCaseOf(const std::string& word, const std::string& suggestion) {
@@ -140,9 +146,11 @@ std::vector<std::string> NVSuggest(const std::string& word, const NVWordSet& mai
     const size_t limit = word.size() <= 3 ? 1 : 2;
     const bool apostrophe = word.find('\'') != std::string::npos;
     const char first = Lower(word[0]);
-    // Nearest first; then words that begin with the same letter, that have an apostrophe only when
-    // the word has one, and that are as long; then in dictionary order.
-    typedef std::tuple<size_t, int, int, size_t, std::string> Candidate;
+    // Nearest first; then words of the same letters (two letters swapped is the commonest slip),
+    // that begin with the same letter, that have an apostrophe only when the word has one, and that
+    // are as long; then in dictionary order.
+    typedef std::tuple<size_t, int, int, int, size_t, std::string> Candidate;
+    const std::string letters = SortedLetters(word);
     std::vector<Candidate> found;
     for (const NVWordSet* set : {&main, user}) {
         if (!set) continue;
@@ -152,13 +160,14 @@ std::vector<std::string> NVSuggest(const std::string& word, const NVWordSet& mai
             int otherFirst = Lower(w[0]) != first;
             int otherApostrophe = (w.find('\'') != std::string::npos) != apostrophe;
             size_t lengthGap = w.size() > word.size() ? w.size() - word.size() : word.size() - w.size();
-            found.emplace_back(d, otherFirst, otherApostrophe, lengthGap, NVFoldCase(w) + '\0' + w);
+            found.emplace_back(d, SortedLetters(w) != letters, otherFirst, otherApostrophe, lengthGap,
+                               NVFoldCase(w) + '\0' + w);
         }
     }
     std::sort(found.begin(), found.end());
     size_t bytes = 0;
     for (const Candidate& c : found) {
-        const std::string& key = std::get<4>(c);
+        const std::string& key = std::get<5>(c);
         std::string s = InCaseOf(word, key.substr(key.find('\0') + 1));
         if (s == word || std::find(out.begin(), out.end(), s) != out.end()) continue;
         if (out.size() >= maxCount || bytes + s.size() + 1 > poolBytes) break;

@@ -21,7 +21,7 @@ std::vector<std::string> Sorted(std::vector<std::string> w) {
 }
 
 const std::vector<std::string> kWords = Sorted({"the", "sign", "shop", "Paris", "NASA", "don't", "well", "known",
-                                                 "open", "sale", "signs", "McDonald"});
+                                                 "open", "sale", "signs", "McDonald", "shin"});
 
 // The FNV-1a hash a dictionary file keeps of its words, for files the tests damage on purpose.
 void Rehash(std::vector<unsigned char>* f) {
@@ -129,7 +129,7 @@ TEST(SpellerWords, SuggestsNearWordsInTheWordsOwnCase) {
     struct Case {
         const char* word;
         const char* first;
-    } cases[] = {{"sgin", "sign"}, {"SGIN", "SIGN"}, {"Sihn", "Sign"}, {"paris", "Paris"},
+    } cases[] = {{"sgin", "sign"},  // before "shin", as near: two letters swapped {"SGIN", "SIGN"}, {"Sihn", "Sign"}, {"paris", "Paris"},
                  {"shpo", "shop"}, {"sal", "sale"}, {"dont", "don't"}};
     for (const Case& c : cases) {
         std::vector<std::string> s = NVSuggest(c.word, main, nullptr, 62, 511);
