@@ -60,3 +60,6 @@
 #include "engine/common/cutrecords.h"
 #include "engine/common/imagerec.h"
 #include "engine/common/libfiles.h"
+#include "engine/common/drives.h"
+#include "engine/common/msgpump.h"
+#include "engine/common/pictures.h"

@@ -76,6 +76,18 @@
 /* The page size of a drawing: fields 100 height and 101 width (unit labels 200, 201), the hidden combo
    700, the buttons 500 Open, 501 (hidden) and 502 Auto layout, the preview frame 1500. */
 #define IDD_PAGE_SIZE 1062
+/* The find-file dialog (see documents/findfile.cpp for its controls) and its list pictures: 170 to 174
+   the drive types 2 to 6, 175 a sub-folder, 176 a folder above the current one, 177 the current one
+   (blue is transparent). */
+#define IDD_FIND_FILE 6046
+#define IDB_FIND_FIRST 170
+#define IDS_FIND_NOT_WRITABLE 29600
+#define IDS_FIND_NO_JOBINFO 29601
+/* The auto-layout dialog of a layout template: 1101 (hidden) the place of the layout's picture, 200
+   its size, 600 the texts, 100 the chosen text. */
+#define IDD_AUTO_LAYOUT 6250
+/* The template open dialog in the old style, as 22002 with 1039 showing the size of the file. */
+#define IDD_TEMPLATE_OPEN 22004
 /* The engine's view dialogs, on the generic dialog: measured distance (fields 100-107), a location
    (100, 101) and the ruler origin (100, 101, unit labels from 200). */
 #define IDD_MEASURE 6210
@@ -143,6 +155,17 @@
 #define IDS_COLOR_NEW_NAME 29134
 /* A library beside the program (gradient.gra, stripe.str, pattern.pat) or a saved list is damaged. */
 #define IDS_LIBRARY_DAMAGED 29135
+
+/* The JPEG compression of a saved bitmap template: field 100 (0 to 100, 0 keeps the most detail). */
+#define IDD_JPEG_COMPRESSION 6051
+/* System information: fields 100 to 116, the font list 600, buttons 500 Save As, 501 View
+   Configuration, 502 Print. */
+#define IDD_SYSTEM_INFO 6095
+
+/* Messages of the bitmap templates. */
+#define IDS_IMAGES_NOT_READ 29400
+/* Help. */
+#define IDS_HELP_MISSING 29410
 
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
