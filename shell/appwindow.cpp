@@ -109,6 +109,7 @@ void TNVAppWindow::SetupWindow() {
         gGlobalEnv->mainFrame = main ? main->GetHandle() : nullptr;
         gGlobalEnv->pendingOpenKind = 0;
         gGlobalEnv->openKindInProgress = 0;
+        LoadDictionaryPaths(gGlobalEnv->mainDictPath, gGlobalEnv->userDictPath);
     }
 }
 

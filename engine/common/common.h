@@ -17,6 +17,7 @@
 #include "engine/common/textlayout.h"
 #include "engine/common/glyphs.h"
 #include "engine/common/mtechars.h"
+#include "engine/common/strutil.h"
 #include "engine/common/textentity.h"
 #include "engine/common/mte.h"
 #include "engine/common/nvmath.h"

@@ -249,6 +249,23 @@
 /* Contour and bleed: kind 300-302, offset 100, bleed switch 400 and width 101, the contour colour
    700, the preview drawn over the hidden frame 1000. */
 #define IDD_CONTOUR_BLEED 6086
+
+/* Find and replace, and the spelling check. */
+#define IDD_FIND_REPLACE 6047
+#define IDD_SPELLING 6090
+#define IDS_FIND_EMPTY 11024
+#define IDS_FIND_NOT_FOUND 11025
+#define IDS_FIND_AT_END 11026       /* %s: the program's title */
+#define IDS_TEXT_NOT_CHANGED 11027
+#define IDS_REPLACE_GO_ON 11028
+#define IDS_REPLACED_COUNT 11029    /* %d: the number of replacements */
+#define IDS_FIND_FIRST 11030
+#define IDS_FIND_NEXT 11031
+#define IDS_SPELL_NO_TEXT 11032
+#define IDS_SPELL_NO_DICTIONARY 11033
+#define IDS_SPELL_ALL_CORRECT 11034
+#define IDS_SPELL_ENDED 11035
+#define IDS_SPELL_UNAVAILABLE 11036
 /* The name of the colour that holds contour lines. */
 #define IDS_CONTOUR_COLOUR_NAME 22578
 /* Their pictures: the smoothness arrow and the arc. */

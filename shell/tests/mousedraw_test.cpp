@@ -12,7 +12,9 @@
 #include "engine/common/ruler.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/testsupport.h"
+#include "tools/text/spelllib.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -879,6 +881,58 @@ TEST_F(MouseDrawing, TextTypedWithTheKeysShowsAsItIsTypedAndIsKept) {
     user.Until([] { return Objects().size() == 1 && DataOf<TextData>(Objects()[0])->text == "sign"; },
                "undo: the text as it was");
     RunProgram();
+}
+
+// A misspelled word typed, checked with F7 and corrected from the spelling dialog: the drawing shows
+// the word replaced, and Undo shows it as it was typed.
+TEST_F(MouseDrawing, AMisspelledWordIsCorrectedFromTheSpellingDialog) {
+    // The dictionary that comes with the program, in a folder of the test's own (the user's own
+    // dictionary is made beside it).
+    const std::string dictionaries = nvtest::ScratchFolder("spellcheck");
+    ASSERT_TRUE(::CopyFileA((nvtest::ProgramFolder() + "\\american.spl").c_str(), (dictionaries + "\\american.spl").c_str(), FALSE));
+    ::WritePrivateProfileStringA("NORVANE", "DictionaryFolder", dictionaries.c_str(), ProgramSettingsFile().c_str());
+    NVSetSpellerFolder(nvtest::ProgramFolder().c_str());
+    WaitForDrawing();
+    user.Do([] { ChooseTool(CMD_DRAWTEXT); });
+    WaitForCommand(CMD_DRAWTEXT);
+    user.Do([] { PostClick(ViewWindow(), Px(2, 2.5)); });
+    user.Until([] { return GetCommandTextNumber() == 13; }, "the text tool typing");
+    user.Do([] {
+        for (int key : {int('S'), int('H'), int('O'), int('P'), int(VK_SPACE), int('S'), int('G'), int('I'), int('N')})
+            PostKey(ViewWindow(), key);
+    });
+    user.Do([] { PostKey(ViewWindow(), VK_ESCAPE); });
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWTEXT); }, "the text kept");
+    // The letters as the drawing's image shows them.
+    auto ink = [] {
+        std::vector<bool> seen;
+        for (double x = 2.0; x < 5.5; x += 0.02)
+            for (double y = 2.45; y < 3.0; y += 0.02) seen.push_back(ImagePixel(Px(x, y)) != Paper());
+        return seen;
+    };
+    std::vector<bool> typed;
+    user.Do([&] {
+        typed = ink();
+        EXPECT_GT(std::count(typed.begin(), typed.end(), true), 100);
+        PostKey(ViewWindow(), VK_F7);
+    });
+    std::string word, suggestion;
+    ThenDialog("Spelling", [&](HWND d) {
+        word = nvtest::Text(d, 100);
+        suggestion = nvtest::Text(d, 101);
+        nvtest::Press(d, 500);
+    });
+    ThenDialog("Norvane-Studio", [](HWND d) { nvtest::Press(d, IDOK); });
+    user.Until([] { return Objects().size() == 1 && DataOf<TextData>(Objects()[0])->text == "shop sign"; },
+               "the word replaced");
+    user.Until([&] { return ink() != typed; }, "the replaced word drawn");
+    user.Do([] { ChooseMenu(CMD_UNDO); });
+    user.Until([&] { return DataOf<TextData>(Objects()[0])->text == "shop sgin" && ink() == typed; },
+               "undo: the word as typed, drawn again");
+    RunProgram();
+    NVSetSpellerFolder(nullptr);
+    EXPECT_EQ(word, "sgin");
+    EXPECT_EQ(suggestion, "sign");
 }
 
 // A text selected and kerned from the menu: its letters spread out, and the kerning mode stays.
