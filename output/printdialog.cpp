@@ -92,8 +92,9 @@ TNVPrintDialog::TNVPrintDialog(TWindow* parent, int resourceId, const NVPrintBox
     Info.pageBottom = Info.tileOriginY;
     Info.pageRight = Info.tileOriginX + PrintableW;
     Info.pageTop = Info.tileOriginY + PrintableH;
-    HBar = new TNVScrollBar(this, IDC_PRINT_HSCROLL, 0);
-    VBar = new TNVScrollBar(this, IDC_PRINT_VSCROLL, 1);
+    HBar = new TNVScrollBar(this, IDC_PRINT_HSCROLL);
+    VBar = new TNVScrollBar(this, IDC_PRINT_VSCROLL);
+    VBar->ChildIndex = 1;
     ColorBar = new NV_DLGColorBar(this, NV_ID_COLORBAR, 430, 180, 6, colourCount, colours, 6, 1, 18, 18, 15, 0,
                                   GetResModule());
 }
@@ -493,15 +494,8 @@ LRESULT TNVPrintDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK:
         EvLButtonDblClk(static_cast<UINT>(wp), point);
         return TRUE;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        for (TNVScrollBar* bar : {HBar, VBar})
-            if (bar->IsFrom(lp)) {
-                bar->Scrolled(LOWORD(wp));
-                return TRUE;
-            }
-        break;
     default:
+        if (TNVScrollBar::Route(msg, wp, lp, {HBar, VBar})) return TRUE;
         break;
     }
     return TNVGenericDialog::WindowProc(msg, wp, lp);

@@ -260,6 +260,16 @@ def write_bmp(path, img):
         f.write(header + info + data)
 
 
+def write_pictures(out_dir, rc_file, pictures, lines):
+    """Writes each (resource id, name, image) as a .bmp and the .rc file naming them by id."""
+    for rid, name, img in pictures:
+        path = os.path.join(out_dir, name + '.bmp')
+        write_bmp(path, img)
+        lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))
+    with open(rc_file, 'w') as f:
+        f.write('\n'.join(lines) + '\n')
+
+
 def main():
     out_dir, rc_file = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
@@ -279,12 +289,7 @@ def main():
     pictures += [(1037 + k, 'queuesend%d' % k, queue_picture(k)) for k in range(6)]
     pictures += [(1120, 'printtools', tool_strip(True)), (1121, 'printzoomall', zoom_all_button()),
                  (1122, 'printtoolsfit', tool_strip(False))]
-    for rid, name, img in pictures:
-        path = os.path.join(out_dir, name + '.bmp')
-        write_bmp(path, img)
-        lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))
-    with open(rc_file, 'w') as f:
-        f.write('\n'.join(lines) + '\n')
+    write_pictures(out_dir, rc_file, pictures, lines)
 
 
 if __name__ == '__main__':
