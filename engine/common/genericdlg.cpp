@@ -369,6 +369,13 @@ void TNVGenericDialog::SetupWindow() {
     CheckEnability();
 }
 
+void TNVGenericDialog::KeepShown(int index) {
+    ItemDataInfo* item = GetItem(index);
+    if (!item || !Handle || item->kind != NV_ITEM_VALUE) return;
+    item->shown = FieldText(*item);
+    item->shownValue = item->value;
+}
+
 void TNVGenericDialog::UpdateFieldValue(int index) {
     ItemDataInfo* item = GetItem(index);
     if (!item || !Handle || !item->controlId) return;

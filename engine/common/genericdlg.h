@@ -152,6 +152,9 @@ protected:
     // Tells the user why an item's value cannot be taken (message code of ShowPCMessage) and selects
     // its field; false, so that an Ok can return it.
     bool RefuseItem(int index, int message);
+    // Counts the text value field `index` holds now as shown, standing for the item's live value: leaving
+    // the field again then changes nothing.
+    void KeepShown(int index);
     // True once SetupWindow has shown every item.
     bool Ready = false;
 
