@@ -109,3 +109,18 @@ void TPrintout::Abort() {
     if (Open) ::AbortDoc(Dc);
     Open = false;
 }
+
+HFONT NVCreatePrintFont(int height, int weight, bool italic, bool underline) {
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    lf.lfUnderline = underline;
+    lf.lfCharSet = ANSI_CHARSET;
+    lf.lfOutPrecision = OUT_STRING_PRECIS;
+    lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+    lf.lfQuality = PROOF_QUALITY;
+    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    std::strcpy(lf.lfFaceName, "Arial");
+    return ::CreateFontIndirectA(&lf);
+}

@@ -74,3 +74,7 @@ private:
     bool Open = false, PageOpen = false;
     int Pages = 0;
 };
+
+// The lettering of printed pages: Arial at `height` (a LOGFONT height in the context's units), in
+// proof quality. The caller deletes it.
+HFONT NVCreatePrintFont(int height, int weight, bool italic = false, bool underline = false);

@@ -3,29 +3,11 @@
 #include <cstring>
 
 #include "engine/common/common.h"
+#include "framework/printer.h"
 #include "output/printing.h"
 #include "output/printlayout.h"
 
 namespace {
-
-// The caption font of the block: labels bold, values in the same face at normal weight.
-HFONT MakeFont(int height, bool label) {
-    LOGFONTA lf{};
-    ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof lf, &lf);
-    lf.lfHeight = height;
-    lf.lfWidth = 0;
-    lf.lfEscapement = lf.lfOrientation = 0;
-    lf.lfUnderline = lf.lfStrikeOut = 0;
-    lf.lfItalic = 0;
-    lf.lfWeight = label ? FW_BOLD : FW_NORMAL;
-    lf.lfCharSet = ANSI_CHARSET;
-    lf.lfOutPrecision = OUT_STRING_PRECIS;
-    lf.lfClipPrecision = CLIP_STROKE_PRECIS;
-    lf.lfQuality = PROOF_QUALITY;
-    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    std::strcpy(lf.lfFaceName, "Arial");
-    return ::CreateFontIndirectA(&lf);
-}
 
 std::string Label(int id) {
     char text[51] = {};
@@ -44,7 +26,8 @@ void DrawJobInfoHeader(HDC dc, const RECT& printable) {
 
     tagJobInfo job{};
     std::memcpy(&job, &CurrentEnvOrEmpty().jobInfo, sizeof job);
-    HFONT labelFont = MakeFont(g.fontHeight, true), valueFont = MakeFont(g.fontHeight, false);
+    // Labels bold, values in the same face at normal weight.
+    HFONT labelFont = NVCreatePrintFont(g.fontHeight, FW_BOLD), valueFont = NVCreatePrintFont(g.fontHeight, FW_NORMAL);
     HGDIOBJ old = ::SelectObject(dc, labelFont);
     auto width = [dc](const std::string& s) {
         SIZE size{};

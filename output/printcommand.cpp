@@ -161,12 +161,7 @@ void DrawPage(HDC dc, LocalEnv* env, const PrintingRecord& record, const NVPrint
     if (page.targets) {
         const NVPrintBox& t = page.tile;
         DrawTileTargets(dc, t.x0, t.y0, t.x1, t.y1, page.column, page.row, page.columns, page.rows, record.tileOverlap);
-        LOGFONTA lf{};
-        lf.lfHeight = -NVPrintRound(printer.ppiY * 9 / 72);
-        lf.lfWeight = FW_NORMAL;
-        lf.lfCharSet = ANSI_CHARSET;
-        std::strcpy(lf.lfFaceName, "Arial");
-        HFONT font = ::CreateFontIndirectA(&lf);
+        HFONT font = NVCreatePrintFont(-NVPrintRound(printer.ppiY * 9 / 72), FW_NORMAL);
         HGDIOBJ oldFont = ::SelectObject(dc, font);
         ::SetTextColor(dc, RGB(0, 0, 0));
         DrawTileCaption(dc, t.x0, t.y0, t.x1, t.y1, page.captionFlags, page.caption.c_str());
