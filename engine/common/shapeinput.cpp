@@ -1,6 +1,8 @@
 #include "engine/common/shapeinput.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/envaccess.h"
+#include "engine/common/genericdlg.h"
+#include "engine/common/messages.h"
 #include "engine/common/pathedit.h"
 #include "engine/common/resmodule.h"
 #include "engine/common/screen.h"
@@ -247,9 +249,12 @@ protected:
         SetItemText(IDC_OVAL_SIZE_UNIT, GetUnitName(GetUnitType()));
     }
     bool CanClose() override {
+        // A refused field keeps the dialog open with the user's values and says what is wrong.
         double w, h;
-        if (!Read(IDC_OVAL_SIZE_WIDTH, &w)) return Refuse(IDC_OVAL_SIZE_WIDTH);
-        if (!Read(IDC_OVAL_SIZE_HEIGHT, &h)) return Refuse(IDC_OVAL_SIZE_HEIGHT);
+        if (!Read(IDC_OVAL_SIZE_WIDTH, &w)) return Refuse(IDC_OVAL_SIZE_WIDTH, NV_MSG_NOT_A_NUMBER);
+        if (!(w > 0.0)) return Refuse(IDC_OVAL_SIZE_WIDTH, NV_MSG_INVALID_SIZE);
+        if (!Read(IDC_OVAL_SIZE_HEIGHT, &h)) return Refuse(IDC_OVAL_SIZE_HEIGHT, NV_MSG_NOT_A_NUMBER);
+        if (!(h > 0.0)) return Refuse(IDC_OVAL_SIZE_HEIGHT, NV_MSG_INVALID_SIZE);
         *W = w;
         *H = h;
         return true;
@@ -272,8 +277,8 @@ private:
         *v = d / Factor;
         return true;
     }
-    bool Refuse(int id) {
-        ::MessageBeep(MB_ICONEXCLAMATION);
+    bool Refuse(int id, int message) {
+        ShowPCMessage(message, Handle);
         HWND item = GetItemHandle(id);
         ::SetFocus(item);
         ::SendMessageA(item, EM_SETSEL, 0, -1);

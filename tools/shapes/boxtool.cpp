@@ -102,8 +102,9 @@ int HF_DrawRect(FuncStatus* fs, void* record) {
 int GetBoxSize(HWND, double* width, double* height) {
     if (!width || !height) return 0;
     ItemDataInfo items[2];
-    SetItemDataInfo(&items[0], 1, 5, width, sizeof *width);
-    SetItemDataInfo(&items[1], 1, 5, height, sizeof *height);
+    // Sizes: a width or height not greater than 0 keeps the dialog open with its message.
+    SetItemDataInfo(&items[0], 1, NV_DATA_SIZE, width, sizeof *width);
+    SetItemDataInfo(&items[1], 1, NV_DATA_SIZE, height, sizeof *height);
     TNVGenericDialog dialog(ShapeDialogParent(), IDD_BOX_SIZE, GetUnitType(), GetDecimalPoint(), items, 2,
                             GetResModule());
     if (ShapeRunDialog(dialog) != IDOK) return 0;
