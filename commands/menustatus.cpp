@@ -141,11 +141,17 @@ void NewProcessMenuStatus() {
     const LocalEnv& env = CurrentEnvOrEmpty();
     HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
     HMENU bar = frame ? ::GetMenu(frame) : nullptr;
-    if (bar) {
+    // While the text tool types, it keeps these items by the letters selected in the text itself.
+    const GetCoordInfo* input = NVCoordInfo();
+    bool typing = input && input->live.typing;
+    if (bar && !typing) {
         bool canCopy = env.docWindow && env.selectionCount > 0 && env.mode == DOC_MODE_DRAW;
         UINT copyState = MF_BYCOMMAND | (canCopy ? MF_ENABLED : MF_GRAYED);
         ::EnableMenuItem(bar, CMD_CUTTOCLIPBOARD, copyState);
         ::EnableMenuItem(bar, CMD_COPYTOCLIPBOARD, copyState);
+        ::EnableMenuItem(bar, CMD_CHECKSELECTEDSPELLING, copyState);
+        bool selection = env.docWindow && env.selectionCount > 0;
+        ::EnableMenuItem(bar, CMD_CLEAR, MF_BYCOMMAND | (selection ? MF_ENABLED : MF_GRAYED));
         bool canPaste = env.docWindow && whatFormatIsInClipBoard(env.viewWindow) != 0;
         ::EnableMenuItem(bar, CMD_PASTEFROMCLIPBOARD, MF_BYCOMMAND | (canPaste ? MF_ENABLED : MF_GRAYED));
     }

@@ -258,8 +258,22 @@ TEST_F(MouseDrawing, OvalsDraggedWithShiftAndCtrlClickedAndCancelled) {
         a = Px(2, 1.5);
         PostDrag(ViewWindow(), a, POINT{a.x + 2, a.y});
     });
+    // A height of 0 is refused with its message, and the dialog stays open with the width typed.
     ThenDialog("Oval Size", [](HWND d) {
         nvtest::SetText(d, 100, "2");
+        nvtest::SetText(d, 101, "0");
+        nvtest::Press(d, IDOK);
+    });
+    ThenDialog("Norvane-Studio", [](HWND d) {
+        char text[128] = "";
+        ::GetDlgItemTextA(d, 0xFFFF, text, sizeof text);
+        EXPECT_NE(std::strstr(text, "greater than 0"), nullptr) << text;
+        HWND size = ::FindWindowA(nullptr, "Oval Size");
+        EXPECT_TRUE(size && ::IsWindowVisible(size)) << "the size dialog closed under its message";
+        nvtest::Press(d, IDOK);
+    });
+    ThenDialog("Oval Size", [](HWND d) {
+        EXPECT_EQ(nvtest::Text(d, 100), "2");
         nvtest::SetText(d, 101, "1");
         nvtest::Press(d, IDOK);
     });
@@ -880,6 +894,21 @@ TEST_F(MouseDrawing, TextTypedWithTheKeysShowsAsItIsTypedAndIsKept) {
     });
     user.Until([] { return Objects().size() == 1 && DataOf<TextData>(Objects()[0])->text == "sign"; },
                "undo: the text as it was");
+    // The typing greyed the items that need selected letters; with the text selected as an object
+    // they are there again, and the Del key deletes it.
+    user.Do([] { ChooseTool(CMD_SKETCH); });
+    WaitForCommand(CMD_SKETCH);
+    user.Do([] { ChooseMenu(CMD_SELECTALL); });
+    user.Until([] { return Env().selectionCount == 1 && Running(CMD_SKETCH); }, "the text selected");
+    user.Do([] {
+        HWND frame = nvtest::ProgramFrame();
+        HMENU bar = ::GetMenu(frame);
+        ::SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+        for (UINT id : {CMD_CLEAR, CMD_COPYTOCLIPBOARD, CMD_CHECKSELECTEDSPELLING})
+            EXPECT_EQ(::GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED, 0u) << "item " << id;
+        PostKey(ViewWindow(), VK_DELETE);
+    });
+    user.Until([] { return Objects().empty(); }, "the text deleted with the Del key");
     RunProgram();
 }
 
