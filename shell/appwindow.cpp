@@ -166,15 +166,6 @@ std::string TextWithPath(int id, const char* path) {
     return s;
 }
 
-HMENU BarPopupAt(int position) {
-    HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
-    HMENU bar = frame ? ::GetMenu(frame) : nullptr;
-    if (!bar) return nullptr;
-    HWND doc = CurrentEnvOrEmpty().docWindow;
-    if (doc && ::IsWindow(doc) && ::IsZoomed(doc)) ++position;
-    return ::GetSubMenu(bar, position);
-}
-
 // The open document window whose title is `title` (case-insensitive).
 HWND DocWindowWithTitle(HWND client, const char* title) {
     HWND found = nullptr;
@@ -271,7 +262,7 @@ void TNVAppWindow::OpenRecentFile(UINT id) {
 }
 
 void TNVAppWindow::ActivateFromWindowMenu(UINT id) {
-    HMENU window = BarPopupAt(NV_MENUPOS_WINDOW);
+    HMENU window = NVMenuBarPopup(NV_MENUPOS_WINDOW);
     if (!window) return;
     int checked = -1, n = ::GetMenuItemCount(window);
     for (int pos = NV_WINDOWMENU_OWNITEMS + 1; pos < n; ++pos)

@@ -20,17 +20,7 @@ int RecentCounter = 0;
 
 bool SameText(const char* a, const char* b) { return a && b && ::lstrcmpiA(a, b) == 0; }
 
-HWND CurrentDocHandle() { return CurrentEnvOrEmpty().docWindow; }
-
-// A maximised document puts its system menu first on the bar.
-HMENU BarPopup(int position) {
-    HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
-    HMENU bar = frame ? ::GetMenu(frame) : nullptr;
-    if (!bar) return nullptr;
-    HWND doc = CurrentDocHandle();
-    if (doc && ::IsWindow(doc) && ::IsZoomed(doc)) ++position;
-    return ::GetSubMenu(bar, position);
-}
+HMENU BarPopup(int position) { return NVMenuBarPopup(position); }
 
 std::string ItemText(HMENU menu, int position) {
     char text[260] = "";
@@ -164,6 +154,22 @@ void RecentList::DeleteAll() {
     }
     Last = nullptr;
     N = 0;
+}
+
+// A maximised document puts its system menu, a picture item, first on the bar. The bar itself says so:
+// a document that closes still stands there while the program no longer counts it as the current one.
+HMENU NVMenuBarPopup(int position) {
+    HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
+    return NVMenuBarPopup(frame ? ::GetMenu(frame) : nullptr, position);
+}
+
+HMENU NVMenuBarPopup(HMENU bar, int position) {
+    if (!bar) return nullptr;
+    MENUITEMINFOA first{};
+    first.cbSize = sizeof first;
+    first.fMask = MIIM_FTYPE;
+    if (::GetMenuItemInfoA(bar, 0, TRUE, &first) && (first.fType & MFT_BITMAP)) ++position;
+    return ::GetSubMenu(bar, position);
 }
 
 // --- The File menu's recent items -------------------------------------------------------------------

@@ -101,5 +101,10 @@ void AddRecentMenuItem(const char* path, int type);
 void NVLoadRecentFiles(HMENU fileMenu, RecentList& list, const char* settingsFile);
 void NVAddRecentFile(HMENU fileMenu, RecentList& list, const char* path, int type);
 void NVRemoveRecentFile(HMENU fileMenu, RecentList& list, const char* path);
+// The menu bar's popup at a position of the program's own menus (File 0, ...), also while a maximised
+// document's system menu stands first on the bar; null when there is none. Of the program's frame, or
+// of the bar given.
+HMENU NVMenuBarPopup(int position);
+HMENU NVMenuBarPopup(HMENU bar, int position);
 // Restarts the identifier counter of the recent items (tests).
 void NVResetRecentCounter();

@@ -1,6 +1,7 @@
 #include "shell/frame.h"
 #include "shell/appwindow.h"
 #include "shell/msgloop.h"
+#include "shell/doclist.h"
 #include "palettes/palettecreate.h"
 #include "palettes/palettesettings.h"
 #include "commands/handlers.h"
@@ -97,15 +98,7 @@ std::map<UINT, std::array<char, 32>>& ItemTexts() {
 HWND MainFrame() { return gGlobalEnv ? gGlobalEnv->mainFrame : nullptr; }
 
 // The Effects popup: one further to the right while the current document is maximised.
-HMENU EffectsPopup() {
-    HWND frame = MainFrame();
-    HMENU bar = frame ? ::GetMenu(frame) : nullptr;
-    if (!bar) return nullptr;
-    int pos = NV_MENUPOS_EFFECTS;
-    HWND doc = CurrentEnvOrEmpty().docWindow;
-    if (doc && ::IsWindow(doc) && ::IsZoomed(doc)) ++pos;
-    return ::GetSubMenu(bar, pos);
-}
+HMENU EffectsPopup() { return NVMenuBarPopup(NV_MENUPOS_EFFECTS); }
 
 void MakeMenuItemOwnerDrawn(HMENU menu, UINT id) {
     char text[32] = "";

@@ -7,6 +7,7 @@
 #include "commands/cmdloop.h"
 #include "palettes/toolpalette.h"
 #include "engine/common/common.h"
+#include "engine/resources/resids.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ void NVUpdateMenuBar(HWND frame) {
         DisableAllMenus(bar);
         for (UINT id : kNoDocumentItems) ::EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
     }
-    // A maximised document puts its system menu first.
-    LocalEnv* env = CurrentEnv();
-    bool maximised = env && env->docWindow && ::IsZoomed(env->docWindow);
-    HMENU file = ::GetSubMenu(bar, maximised ? 1 : 0);
+    HMENU file = NVMenuBarPopup(bar, NV_MENUPOS_FILE);
     if (!file) return;
     int count = ::GetMenuItemCount(file);
     if (FileMenuCount == 0) FileMenuCount = count;

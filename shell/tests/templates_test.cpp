@@ -1,10 +1,12 @@
 // Bitmap templates, help and system information in the running program: a photograph placed with
 // the mouse, shown faded to trace over, hidden and saved; a damaged file refused; the help viewer,
-// a command's help and the system information dialog opened from the menus.
+// a command's help and the system information dialog opened from the menus; a closed drawing listed
+// among the recent files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "documents/tests/docfixture.h"
 #include "engine/common/common.h"
@@ -160,6 +162,39 @@ TEST_F(InTheProgram, ADamagedPhotographIsRefusedWithItsReasonAndNothingIsPlaced)
         EXPECT_NE(messages.Seen[0].text.find("damaged"), std::string::npos) << messages.Seen[0].text;
         EXPECT_EQ(PlacedImage(), nullptr);
         EXPECT_EQ(Env().templateList, nullptr);
+    });
+    Run();
+}
+
+// A maximised drawing, saved and closed, is first among the recent files of the File menu (the
+// closing window's system menu still stands first on the bar while it closes).
+TEST_F(InTheProgram, AClosedMaximisedDrawingIsListedInTheFileMenu) {
+    std::string drawing = dir + "\\shopfront.nv";
+    dialogs.Then("Save Drawing", [drawing](HWND d) {
+        nvtest::TypeName(d, drawing);
+        nvtest::Press(d, IDOK);
+    });
+    WaitFor(CMD_SKETCH);
+    user.Do([] {
+        HWND doc = Env().docWindow;
+        ::SendMessageA(::GetParent(doc), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(doc), 0);
+        EXPECT_TRUE(::IsZoomed(doc));
+        ChooseMenu(CMD_SAVEDOC);
+    });
+    user.Until([drawing] { return nvtest::Exists(drawing) && Running(CMD_SKETCH); }, "the drawing saved");
+    user.Do([] { ChooseMenu(CMD_CLOSEDOC); });
+    user.Until([] { return !HaveDocument(); }, "the drawing closed");
+    user.Do([drawing] {
+        HMENU file = ::GetSubMenu(::GetMenu(nvtest::ProgramFrame()), 0);
+        ASSERT_NE(file, nullptr);
+        std::vector<std::string> items;
+        for (int pos = 0; pos < ::GetMenuItemCount(file); ++pos) {
+            char text[MAX_PATH] = "";
+            ::GetMenuStringA(file, static_cast<UINT>(pos), text, sizeof text, MF_BYPOSITION);
+            items.push_back(text);
+        }
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(_stricmp(items.back().c_str(), drawing.c_str()), 0) << items.back();
     });
     Run();
 }
