@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "documents/tests/docfixture.h"
 #include "engine/common/common.h"
@@ -187,14 +186,12 @@ TEST_F(InTheProgram, AClosedMaximisedDrawingIsListedInTheFileMenu) {
     user.Do([drawing] {
         HMENU file = ::GetSubMenu(::GetMenu(nvtest::ProgramFrame()), 0);
         ASSERT_NE(file, nullptr);
-        std::vector<std::string> items;
-        for (int pos = 0; pos < ::GetMenuItemCount(file); ++pos) {
-            char text[MAX_PATH] = "";
-            ::GetMenuStringA(file, static_cast<UINT>(pos), text, sizeof text, MF_BYPOSITION);
-            items.push_back(text);
-        }
-        ASSERT_FALSE(items.empty());
-        EXPECT_EQ(_stricmp(items.back().c_str(), drawing.c_str()), 0) << items.back();
+        // The recent files follow Exit and a separator, the newest first.
+        int exit = 0;
+        while (exit < ::GetMenuItemCount(file) && ::GetMenuItemID(file, exit) != CMD_EXIT) ++exit;
+        char first[MAX_PATH] = "";
+        ::GetMenuStringA(file, static_cast<UINT>(exit + 2), first, sizeof first, MF_BYPOSITION);
+        EXPECT_EQ(_stricmp(first, drawing.c_str()), 0) << first;
     });
     Run();
 }
