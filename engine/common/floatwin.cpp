@@ -30,6 +30,9 @@ NV_FloatFrame::NV_FloatFrame(TWindow* parent, const char* title, HWND ownerHandl
 void NV_FloatFrame::GetWindowClass(WNDCLASSEXA& wc) {
     TFrameWindow::GetWindowClass(wc);
     wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(LTGRAY_BRUSH));
+    // The edges are drawn inside the client area: a window that changes size paints itself whole, or
+    // the old bottom edge stays across it.
+    wc.style |= CS_HREDRAW | CS_VREDRAW;
 }
 
 void NV_FloatFrame::show(int command, int remember) {

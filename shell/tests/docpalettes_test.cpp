@@ -603,11 +603,24 @@ TEST_F(PaletteDocs, TheFloatingColourBarsOwnButtons) {
     TNVDocWindow* doc = NewDoc();
     ASSERT_TRUE(doc && doc->ColorBar);
     NV_FloatNewColorBar* bar = doc->ColorBar;
+    Pump();  // shown at its first size
     for (const char* name : {"Red", "Blue", "Green"}) StoreLayer(2, RGBColor{9, 9, 9}, 0, 0, 0, 1, 1, name);
     ::SendMessageA(bar->GetHandle(), WM_COMMAND, NV_CBAR_RELOAD, 0);
     bar->compactColorBar();
     ASSERT_EQ(bar->GetGrid()->GetGrid().visible, 6);
     ASSERT_EQ(WindowHeight(bar), 6 * 18 + 74);
+    // Grown for the colours, the bar shows what a whole repaint shows: no edge left where it ended.
+    auto column = [bar] {
+        Pump();
+        std::vector<COLORREF> pixels;
+        HDC dc = ::GetDC(bar->GetHandle());
+        for (int y = 0; y < WindowHeight(bar); ++y) pixels.push_back(::GetPixel(dc, 1, y));
+        ::ReleaseDC(bar->GetHandle(), dc);
+        return pixels;
+    };
+    std::vector<COLORREF> grown = column();
+    ::InvalidateRect(bar->GetHandle(), nullptr, TRUE);
+    EXPECT_EQ(grown, column());
 
     // The resize button: the band snaps to whole cells and refuses sizes below three cells or above
     // the colours there are; the bar takes the last size accepted.
