@@ -4,7 +4,6 @@
 
 int HF_DrawInline(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DrawOutline(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_MergeObjects(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DropShadow(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_BlockShadow(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_CastShadow(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
@@ -14,7 +13,6 @@ int HF_SolidPaths(FuncStatus* status, void*) { return NVCommandUnavailable(statu
 int HF_HolePaths(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_AutomaticPaths(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_GinsuCut(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Stripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Vectorize(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Centerlining(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_PhotoCut(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

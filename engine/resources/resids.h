@@ -107,6 +107,14 @@
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
 
+/* Messages of the combine, distort and stripe effects (ShowAnyMessage). */
+#define IDS_EFFECT_NOTHING_SUITABLE 29400
+#define IDS_EFFECT_FAILED 29401
+#define IDS_COMBINE_SELECT_TWO 29402
+#define IDS_COMBINE_NOTHING_LEFT 29403
+#define IDS_STRIPE_NO_ROOM 29404
+#define IDS_STRIPE_NOTHING_LEFT 29405
+
 /* Texts: a font the system lacks (a format: the missing family, its stand-in). */
 #define IDS_TEXT_FONT_MISSING 29200
 /* A text cannot grow longer. */
