@@ -1,6 +1,5 @@
 // The core library's editing commands: undo and redo over the drawing's undo steps, group and ungroup.
 #include "engine/common/enginecmds.h"
-#include "engine/common/cmdfinish.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/editstate.h"
 #include "engine/common/messages.h"

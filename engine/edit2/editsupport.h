@@ -81,7 +81,6 @@ int16_t NVRecordKind(const void* record);
 int16_t NVRotateKind(const void* record);
 
 // ---- commands -------------------------------------------------------------------------------------------
-// (NVFinish, NVRefuse and NVUndoStep: engine/common/cmdfinish.h.)
 
 // The current drawing when it has a selection; otherwise tells the user and leaves "cancelled" (null).
 DrawingDatabase* NVSelectionOrRefuse(FuncStatus* status);

@@ -81,6 +81,12 @@ int NVReadNativeLayout(FILE* file, NVNativeLayout* layout, NVScriptResult* resul
 // enough and that its script header says 1, 4, and reads the block. 1 on success.
 int NVReadJobInfoSection(FILE* file, unsigned char* block, long* sectionOffset);
 
+// Whether the stream holds a native drawing this reader takes: a sound header and section table with a
+// drawing section of a script version no newer than ours. The stream's position is left at its start.
+bool NVIsNativeDrawing(FILE* file);
+// The same for a file by name (a missing or unreadable file is not one).
+int IsNV40File(const char* name);
+
 // Text of the last native read or write of the calls below (empty when it succeeded).
 const char* NVNativeLastError();
 

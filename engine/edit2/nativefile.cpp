@@ -136,6 +136,27 @@ int NVReadNativeFile(FILE* f, DrawingDatabase& db, const NVScriptReadOptions& op
   return ok;
 }
 
+bool NVIsNativeDrawing(FILE* f) {
+  if (!f || !IOSeek(f, 0, SEEK_SET)) return false;
+  auto table = std::make_unique<NVSectionTable>();
+  const NVSectionEntry* drawing = nullptr;
+  tagGENERIC_HEADERINFO h;
+  bool ok = LoadFraming(f, table.get()) && (drawing = FindSection(*table, kScriptSectionDrawing)) &&
+            IOSeek(f, drawing->offset, SEEK_SET) && LoadNorvaSCRIPTHeader(f, &h) && h.id1 == 1 &&
+            h.id2 == kScriptSectionDrawing && h.version[0] <= kScriptVersionMajor;
+  IOSeek(f, 0, SEEK_SET);
+  return ok;
+}
+
+int IsNV40File(const char* name) {
+  if (!name || !*name) return 0;
+  FILE* f = std::fopen(name, "rb");
+  if (!f) return 0;
+  bool ok = NVIsNativeDrawing(f);
+  std::fclose(f);
+  return ok ? 1 : 0;
+}
+
 int NVReadNativeLayout(FILE* f, NVNativeLayout* layout, NVScriptResult* result) {
   NVScriptResult local;
   NVScriptResult& res = result ? *result : local;

@@ -283,6 +283,7 @@
 #define CMD_CURVESKETCH              2815
 /* ---- block 6930: a 32-bit display switch */
 #define CMD_HIDEGUIDES               2040
+#define CMD_CONTOURBLEED             2875  /* contour and bleed around the selection */
 
 /* ---- Menu item ranges that stand for commands ------------------------------------------------- */
 
