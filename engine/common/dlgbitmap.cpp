@@ -24,3 +24,10 @@ int DisplayDialogBitMap(HINSTANCE instance, HDC dc, int id, const RECT* rect, in
     ::DeleteObject(bmp);
     return ok ? 1 : 0;
 }
+
+int xDeviceToDlgUnit(int pixels) {
+    HDC screen = ::GetDC(nullptr);
+    int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    return ::MulDiv(pixels, dpi > 0 ? dpi : 96, 96);
+}

@@ -18,5 +18,5 @@ void TNVScrollBar::Scrolled(UINT code) {
     }
     pos = std::clamp(pos, si.nMin, si.nMax);
     ::SetScrollPos(Handle, SB_CTL, pos, TRUE);
-    if (HWND parent = ::GetParent(Handle)) ::SendMessageA(parent, 0x5104, 0, 800);
+    if (HWND parent = ::GetParent(Handle)) ::SendMessageA(parent, 0x5104, static_cast<WPARAM>(ChildIndex), 800);
 }

@@ -209,10 +209,19 @@ def write_bmp(path, img):
         f.write(header + info + data)
 
 
-def main():
-    out_dir, rc_file = sys.argv[1], sys.argv[2]
+def write_pictures(out_dir, rc_file, heading, pictures):
+    """Writes each (resource id, name, image) as a .bmp file and an .rc file naming them by id."""
     os.makedirs(out_dir, exist_ok=True)
-    lines = ['/* Drawn by dialogpictures.py at build time. */']
+    lines = [heading]
+    for rid, name, img in pictures:
+        path = os.path.join(out_dir, name + '.bmp')
+        write_bmp(path, img)
+        lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))
+    with open(rc_file, 'w') as f:
+        f.write('\n'.join(lines) + '\n')
+
+
+def main():
     pictures = [(180, 'smootharrow', arrow_picture()), (1150, 'makearc', arc_picture()),
                 (1320, 'mirroroff', icon('mirror', False)), (1322, 'mirroron', icon('mirror', True)),
                 (1330, 'turnoff', icon('turn', False)), (1332, 'turnon', icon('turn', True)),
@@ -226,12 +235,7 @@ def main():
                 (805, 'menuplain', plain_menu_picture()),
                 (1050, 'stepback', step_arrow(False)), (1051, 'stepforward', step_arrow(True))]
     pictures += [(1037 + k, 'queuesend%d' % k, queue_picture(k)) for k in range(6)]
-    for rid, name, img in pictures:
-        path = os.path.join(out_dir, name + '.bmp')
-        write_bmp(path, img)
-        lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))
-    with open(rc_file, 'w') as f:
-        f.write('\n'.join(lines) + '\n')
+    write_pictures(sys.argv[1], sys.argv[2], '/* Drawn by dialogpictures.py at build time. */', pictures)
 
 
 if __name__ == '__main__':
