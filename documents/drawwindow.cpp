@@ -1,4 +1,6 @@
 #include "documents/drawwindow.h"
+#include "documents/layouttemplate.h"
+#include "engine/tiffimgs/tiffimgs.h"
 #include "documents/nativeload.h"
 #include "documents/savecmds.h"
 #include "shell/docwindow.h"
@@ -137,10 +139,8 @@ void InitDrawingView() {
 void KillAllTemplates() {
     LocalEnv* env = CurrentEnv();
     if (!env) return;
-    // Placed templates come with the bitmap templates; the list is only emptied here.
-    env->templateList = nullptr;
+    DisposeAllImageRecords();
     env->templateList2 = nullptr;
-    env->currentImage = nullptr;
 }
 
 void ReleaseDocMemory(TNVDocWindow* doc) {
@@ -336,6 +336,11 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
         // format is not yet saved in the current one, and closing it must ask.
         env.untitled = 0;
         if (env.substrate) NVColorBarTakeSubstrate(*env.substrate);
+        // A layout template has its texts filled in and becomes a new drawing of its own.
+        if (mode == 5 && result) {
+            result = AutoLayoutDrawingTexts();
+            if (result) NVMakeLayoutUntitled();
+        }
         ::InvalidateRect(Handle, nullptr, FALSE);
         CheckScreenUpdate(2);
     } else if (mode == 1) {

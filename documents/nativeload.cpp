@@ -1,4 +1,5 @@
 #include "documents/nativeload.h"
+#include "engine/tiffimgs/tiffimgs.h"
 
 #include <windows.h>
 #include <winnetwk.h>
@@ -142,6 +143,7 @@ int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selector) {
     if (read < 1) NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 6171, NVNativeLastError());
     done(1);
     if (hooks.harvestFills) hooks.harvestFills();
+    LoadPlacedImages(1);
     return 1;
 }
 

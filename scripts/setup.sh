@@ -8,10 +8,12 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth x11-utils imagemagick openbox
   fonts-liberation fonts-wine
-  libboost-dev python3
+  libboost-dev python3 wamerican
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(googletest hp2xx)
+  # The estimate print test prints to a CUPS PDF printer (32-bit Wine reaches CUPS through the i386
+  # library) and reads the page back with poppler.
+  packages+=(googletest hp2xx cups printer-driver-cups-pdf poppler-utils libcups2:i386)
 fi
 
 sudo_cmd=()

@@ -2,13 +2,3 @@
 #include "commands/handlers.h"
 #include "engine/common/unavailable.h"
 
-int HDH_DropShadow(void*) { return NVDialogUnavailable(); }
-int HDH_BlockShadow(void*) { return NVDialogUnavailable(); }
-int HDH_CastShadow(void*) { return NVDialogUnavailable(); }
-int HDH_PerspectiveShadow(void*) { return NVDialogUnavailable(); }
-short HDH_CheckSelectedSpelling(void*) { return (short)NVDialogUnavailable(); }
-short HDH_CheckDocumentSpelling(void*) { return (short)NVDialogUnavailable(); }
-
-int HF_FindReplace(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_CheckSelectedSpelling(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_CheckDocumentSpelling(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

@@ -32,6 +32,7 @@ constexpr FirstValue kFirstValues[] = {
     {CMD_DRAWROUNDRECT, 46, false, 0.1},  {CMD_ROUNDCORNER, 6, false, 0.125},    {CMD_APPLYLENGTH, 6, false, 1.0},
     {CMD_JOINPOINTS, 6, false, 0.05},     {CMD_MAKEARC, 6, false, 0.25},         {CMD_SMOOTHPATH, 4, true, 50},
     {CMD_CONTOURBLEED, 8, false, 0.125},  {CMD_CONTOURBLEED, 22, false, 0.0625},
+    {CMD_ACCOUNTINFO, 16, false, 1.0},    // an estimate prices one sign until the user says otherwise
 };
 
 bool Kept() {

@@ -81,6 +81,11 @@ int ShowYesNoMsg(int id, HWND owner) {
                : 0;
 }
 
+void ShowStatusMsg(int status, HWND owner) {
+    int id = (status >= -99 && status <= 99) ? NV_STR_STATUS_BASE + status : 0;
+    Show("ShowStatusMsg", status, id, LoadText(id, "ShowStatusMsg", status), MB_OK | MB_ICONERROR, owner);
+}
+
 int NVMessageBox(const char* text, UINT style, HWND owner, const char* caption) {
     return Show("NVMessageBox", 0, 0, text ? text : "", style, owner, caption);
 }

@@ -7,6 +7,8 @@
 #include "engine/common/common.h"
 #include "engine/editing/effectrecords.h"
 #include "engine/editing/stripemath.h"
+#include "engine/editing/shadowgeom.h"
+#include "engine/editing/shadowrecords.h"
 
 // Command handlers.
 int HF_DrawInline(FuncStatus* status, void* record);
@@ -15,6 +17,9 @@ int HF_DrawOutline(FuncStatus* status, void* record);
 // (unless the record keeps them) and becomes the selection. Fewer than two objects with a shape, or a
 // result of nothing, is refused and changes nothing.
 int HF_MergeObjects(FuncStatus* status, void* record);
+// The shadows of the selected objects (records in shadowrecords.h): one filled path object of them all
+// in the record's shadow colour, just behind the rearmost of them; HF_BlockShadow serves the block and
+// the perspective shadow. One undo step.
 int HF_DropShadow(FuncStatus* status, void* record);
 int HF_BlockShadow(FuncStatus* status, void* record);
 int HF_CastShadow(FuncStatus* status, void* record);

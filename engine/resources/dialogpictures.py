@@ -209,10 +209,8 @@ def write_bmp(path, img):
         f.write(header + info + data)
 
 
-def write_pictures(out_dir, rc_file, heading, pictures):
-    """Writes each (resource id, name, image) as a .bmp file and an .rc file naming them by id."""
-    os.makedirs(out_dir, exist_ok=True)
-    lines = [heading]
+def write_pictures(out_dir, rc_file, pictures, lines):
+    """Writes each (resource id, name, image) as a .bmp and the .rc file naming them by id."""
     for rid, name, img in pictures:
         path = os.path.join(out_dir, name + '.bmp')
         write_bmp(path, img)
@@ -222,6 +220,9 @@ def write_pictures(out_dir, rc_file, heading, pictures):
 
 
 def main():
+    out_dir, rc_file = sys.argv[1], sys.argv[2]
+    os.makedirs(out_dir, exist_ok=True)
+    lines = ['/* Drawn by dialogpictures.py at build time. */']
     pictures = [(180, 'smootharrow', arrow_picture()), (1150, 'makearc', arc_picture()),
                 (1320, 'mirroroff', icon('mirror', False)), (1322, 'mirroron', icon('mirror', True)),
                 (1330, 'turnoff', icon('turn', False)), (1332, 'turnon', icon('turn', True)),
@@ -235,7 +236,7 @@ def main():
                 (805, 'menuplain', plain_menu_picture()),
                 (1050, 'stepback', step_arrow(False)), (1051, 'stepforward', step_arrow(True))]
     pictures += [(1037 + k, 'queuesend%d' % k, queue_picture(k)) for k in range(6)]
-    write_pictures(sys.argv[1], sys.argv[2], '/* Drawn by dialogpictures.py at build time. */', pictures)
+    write_pictures(out_dir, rc_file, pictures, lines)
 
 
 if __name__ == '__main__':

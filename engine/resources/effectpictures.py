@@ -11,6 +11,7 @@ The distortion pictures bend a grid by the same formulas as the effects library 
 usage: effectpictures.py OUTPUT_FOLDER RC_FILE
 """
 import math
+import os
 import sys
 
 from dialogpictures import canvas, frame, line, write_pictures
@@ -223,7 +224,9 @@ def pictures():
 
 
 def main():
-    write_pictures(sys.argv[1], sys.argv[2], '/* Drawn by effectpictures.py at build time. */', pictures())
+    out_dir, rc_file = sys.argv[1], sys.argv[2]
+    os.makedirs(out_dir, exist_ok=True)
+    write_pictures(out_dir, rc_file, pictures(), ['/* Drawn by effectpictures.py at build time. */'])
 
 
 if __name__ == '__main__':
