@@ -379,7 +379,11 @@ void TNVGenericDialog::UpdateFieldValue(int index) {
             break;
         }
         double v;
-        if (ParseField(*item, text, &v)) item->value = v;
+        if (ParseField(*item, text, &v)) {
+            // What was typed now stands for the value: typing the first text again is a change too.
+            item->value = v;
+            item->shown = text;
+        }
         break;
     }
     case NV_ITEM_RADIO:
@@ -431,8 +435,12 @@ bool TNVGenericDialog::ProcessOkValue() {
         ItemDataInfo& item = Items[i];
         HWND control = item.controlId ? GetItemHandle(item.controlId) : nullptr;
         if (!control || !::IsWindowEnabled(control)) continue;
-        if (item.kind == NV_ITEM_VALUE && item.dataType != NV_DATA_TEXT) item.value = values[static_cast<size_t>(i)];
-        else UpdateFieldValue(i);
+        if (item.kind == NV_ITEM_VALUE && item.dataType != NV_DATA_TEXT) {
+            item.value = values[static_cast<size_t>(i)];
+            item.shown = FieldText(item);
+        } else {
+            UpdateFieldValue(i);
+        }
     }
     return true;
 }

@@ -29,29 +29,40 @@ public:
 protected:
     void SetupWindow() override {
         TNVGenericDialog::SetupWindow();
-        Started = true;
-        SetupPreview(true);
-        for (int i = 0; i < 3; ++i) Pictures[i] = ShapeControlRect(Handle, 1102 + i);
-        UpdateStripeSize();
-        GapKind = ItemShort(ITEM_GAP_KIND);
-        EnableGapFields();
+        // An angle of 0 would make angled stripes straight: they start at 45 degrees.
         Remembered = ItemReal(ITEM_ANGLE);
         if (FEQ(Remembered, 0.0)) {
             Remembered = 45;
             WriteItem<double>(ITEM_ANGLE, 45);
         }
+        GapKind = ItemShort(ITEM_GAP_KIND);
+        Started = true;
+        SetupPreview(true);
+        for (int i = 0; i < 3; ++i) Pictures[i] = ShapeControlRect(Handle, 1102 + i);
         CheckEnability();
+        UpdateStripeSize();
+        EnableGapFields();
     }
     void CheckEnability() override {
         if (!Started) return;
+        // The angle field shows 0 while the stripes run straight and brings back the angle last typed
+        // when they are angled again; while angled, what is typed is the angle to remember.
         double angle = ItemReal(ITEM_ANGLE);
         if (Orientation == ANGLED) {
-            if (angle != Remembered) WriteItem<double>(ITEM_ANGLE, Remembered);
+            if (AngleForced) {
+                AngleForced = false;
+                if (angle != Remembered) WriteItem<double>(ITEM_ANGLE, Remembered);
+            } else {
+                Remembered = angle;
+            }
             EnableItem(ITEM_ANGLE, true);
         } else {
-            if (angle != 0) {
-                Remembered = angle;
-                WriteItem<double>(ITEM_ANGLE, 0);
+            if (!AngleForced) {
+                AngleForced = true;
+                if (angle != 0) {
+                    Remembered = angle;
+                    WriteItem<double>(ITEM_ANGLE, 0);
+                }
             }
             EnableItem(ITEM_ANGLE, false);
         }
@@ -177,6 +188,7 @@ private:
     short Orientation;
     short GapKind = 0;
     double Remembered = 45;  // the angle typed, kept while the orientation shows 0
+    bool AngleForced = false;  // the angle field shows 0 for straight stripes
     RECT Pictures[3]{};
     bool Started = false;
 };
@@ -223,7 +235,7 @@ int HDH_Stripe(void* record) {
     GetItemData(&items[ITEM_GAP_LENGTH], &r->gapLength, sizeof r->gapLength);
     r->acrossHeight = orientation == VERTICAL ? 0 : 1;
     GetItemData(&items[ITEM_ANGLE], &degrees, sizeof degrees);
-    r->angle = DegreeToRad(degrees);
+    r->angle = orientation == ANGLED ? DegreeToRad(degrees) : 0.0;
     GetItemData(&items[ITEM_KEEP], &r->keepGaps, sizeof r->keepGaps);
     return 1;
 }

@@ -118,7 +118,7 @@ TEST_F(CombineDialog, TheMenuKindsAndTheDialogRunThroughTheDispatchers) {
     ASSERT_EQ(Objects().size(), 1u);
     EXPECT_NEAR(Area(Objects()[0]), 7, 1e-6);
     EXPECT_EQ(db.Entry(Objects()[0]).colorId, black);
-    EXPECT_EQ(db.UndoSteps(), 2u);
+    EXPECT_EQ(db.UndoSteps(), 1u) << "the intersection was undone";
 
     DispatchHFFunction(CMD_MERGEOBJECTS_SIMPLE, &st);
     EXPECT_EQ(Record().kind, NV_COMBINE_SIMPLE);

@@ -119,7 +119,7 @@ TEST_F(StripeDialogs, NothingSelectedIsToldAndShowsNoDialog) {
 }
 
 TEST_F(StripeDialogs, GradientStripesMenusMeasureModeAndOffsets) {
-    Box(0, 0, 4, 10);
+    Box(0, 0, 40, 10);  // wider than the preview: all of its height shows
     GradientStripeRecord& r = RecordOf<GradientStripeRecord>(CMD_GRADIENTSTRIPE);
     r.count = 3;
     r.startOffset = 1;
@@ -131,7 +131,8 @@ TEST_F(StripeDialogs, GradientStripesMenusMeasureModeAndOffsets) {
     r.mode = NV_GRADIENT_UP;
     NVMessageRecorder messages;
     DialogDriver dialogs;
-    dialogs.Then([&](HWND d) {
+    dialogs.ThenShown([&](HWND d) {
+        ::UpdateWindow(d);
         // The sizes of the first and last stripe, as the preview laid them out.
         EXPECT_NEAR(Number(d, 106), 8.0 / 3, 1e-3);
         EXPECT_NEAR(Number(d, 107), 4.0 / 3, 1e-3);
@@ -153,10 +154,13 @@ TEST_F(StripeDialogs, GradientStripesMenusMeasureModeAndOffsets) {
         EXPECT_FALSE(Enabled(d, 105));
         EXPECT_NEAR(Number(d, 105), 0, 1e-9);
         ::SendMessageA(d, WM_COMMAND, 14, 0);  // the other way
-        // Offsets that leave no room: no stripes shown, and OK is refused with the dialog left open.
-        Type(d, 101, "6");
-        Type(d, 102, "6");
-        EXPECT_NEAR(Number(d, 106), 8.0 / 3, 1e-3) << "the sizes stay as they were";
+        // Offsets that leave no room across the width: no stripes shown, and OK is refused with the
+        // dialog left open.
+        Type(d, 101, "25");
+        Type(d, 102, "25");
+        const double shown = Number(d, 106);
+        Type(d, 102, "26");
+        EXPECT_NEAR(Number(d, 106), shown, 1e-9) << "the sizes stay as they were";
         Ok(d);
         ASSERT_EQ(messages.Seen.size(), 1u);
         EXPECT_EQ(messages.Seen[0].number, 41);
@@ -175,7 +179,7 @@ TEST_F(StripeDialogs, GradientStripesMenusMeasureModeAndOffsets) {
 }
 
 TEST_F(StripeDialogs, GradientStripesFromTheRecordThroughTheDispatchers) {
-    Box(0, 0, 4, 10);
+    Box(0, 0, 40, 10);
     db.FreeUndoMemory();
     GradientStripeRecord& r = RecordOf<GradientStripeRecord>(CMD_GRADIENTSTRIPE);
     r.count = 3, r.startOffset = r.endOffset = 1, r.gapKind = 1, r.gapLength = 1, r.ratio = 1, r.acrossHeight = 1;
@@ -191,7 +195,7 @@ TEST_F(StripeDialogs, GradientStripesFromTheRecordThroughTheDispatchers) {
     });
     EXPECT_EQ(RunCommand(CMD_GRADIENTSTRIPE), FS_DONE);
     ASSERT_EQ(Objects().size(), 1u);
-    EXPECT_NEAR(Area(Objects()[0]), 32, 1e-6) << "gaps 3-4 and 6-7 taken away";
+    EXPECT_NEAR(Area(Objects()[0]), 320, 1e-6) << "gaps 3-4 and 6-7 taken away";
     EXPECT_EQ(db.UndoSteps(), 1u);
     EXPECT_EQ(dialogs.Unexpected, 0);
 }
@@ -245,7 +249,12 @@ TEST_F(StripeDialogs, RadiantStripesBoundsSliderCentreAndPreview) {
     EXPECT_EQ(r.count, 6);
     EXPECT_NEAR(r.cx, 2, 1e-12);
     ASSERT_EQ(Objects().size(), 1u);
-    EXPECT_NEAR(Area(Objects()[0]), 16 * 0.12, 1e-6);
+    // 7.2-degree wedges from the centre of the 4 by 4 box: those at 0 and 180 degrees reach its sides,
+    // those at 60, 120, 240 and 300 its top and bottom.
+    auto cot = [](double deg) { return 1 / std::tan(deg * std::numbers::pi / 180); };
+    double wedges = 2 * (2 * std::tan(7.2 * std::numbers::pi / 180) + 2 * (cot(60) - cot(67.2)) +
+                         2 * (cot(52.8) - cot(60)));
+    EXPECT_NEAR(Area(Objects()[0]), wedges, 1e-6);
     EXPECT_EQ(db.UndoSteps(), 1u);
     EXPECT_EQ(dialogs.Unexpected, 0);
 }
@@ -263,11 +272,12 @@ TEST_F(StripeDialogs, CircularStripesBoundsStyleMeasureAndPreview) {
         Type(d, 106, "2");
         ::UpdateWindow(d);
         // Two rings from 0 to 2 with the gap from 0.5 to 1.5: black, white, black from the middle out.
+        // The frame fits the square selection: its edge lies half the frame's height out.
         RECT p = ControlRect(d, 1101);
-        POINT m = Middle(p);
-        EXPECT_EQ(BlackRuns(d, m, POINT{p.right - 3, m.y}), 2);
+        POINT m = Middle(p), edge{m.x + (p.bottom - p.top) / 2 - 3, m.y};
+        EXPECT_EQ(BlackRuns(d, m, edge), 2);
         Press(d, 400);
-        EXPECT_EQ(BlackRuns(d, m, POINT{p.right - 3, m.y}), 1) << "the gap kept";
+        EXPECT_EQ(BlackRuns(d, m, edge), 1) << "the gap kept";
         Press(d, 400);
         Type(d, 103, "-0.25");
         EXPECT_NEAR(Number(d, 103), 0.25, 1e-9);
