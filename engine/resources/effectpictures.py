@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Draws the pictures of the combine, distort and stripe dialogs and of their Effects menu items:
-the combine kinds (1010-1014, 96 x 64) and their menu items (1080-1083, 1085, 20 x 20); the distortion
+the combine kinds (1010-1014, 96 x 64) and their menu items (1080-1083, 1085, 24 x 24); the distortion
 types, large (1160-1185, 96 x 96) and as grid cells (1190-1215, 32 x 32, with 1216 the empty cell) and
 the plain and bent grid beside them (120, 126); the stripe orientations (1020-1022), gradient modes
 (1023-1026) and ring styles (1027, 1028), 36 x 32; and the stripe menu items (1100 plain, 1101 circular,
-1102 radiant, 1103 gradient, 20 x 20).
+1102 radiant, 1103 gradient, 24 x 24).
 
 The distortion pictures bend a grid by the same formulas as the effects library (warps.cpp).
 
@@ -190,10 +190,10 @@ def rings_picture(style, w=36, h=32):
     return img
 
 
-def wedges_picture(w=20, h=20):
+def wedges_picture(w=24, h=24):
     img = canvas(w, h)
     cx, cy = w / 2.0, h / 2.0
-    fill(img, lambda x, y: math.hypot(x - cx, y - cy) < 9 and
+    fill(img, lambda x, y: math.hypot(x - cx, y - cy) < 11 and
          (math.atan2(y - cy, x - cx) % (math.pi / 4)) < math.pi / 8, BLUE)
     return img
 
@@ -203,7 +203,7 @@ def pictures():
     names = ['weld', 'trim', 'intersect', 'exclude', 'fuse']
     for k, name in enumerate(names):
         out.append((1010 + k, 'combine' + name, combine_picture(k)))
-        out.append((1080 + k + (1 if k == 4 else 0), 'menu' + name, combine_picture(k, 20, 20)))
+        out.append((1080 + k + (1 if k == 4 else 0), 'menu' + name, combine_picture(k, 24, 24)))
     for t in range(26):
         out.append((1160 + t, 'distort%d' % (t + 1), grid_picture(96, t + 1)))
         out.append((1190 + t, 'distortcell%d' % (t + 1), grid_picture(32, t + 1)))
@@ -216,10 +216,10 @@ def pictures():
         out.append((1023 + mode, 'gradient%d' % mode, stripes_picture('g%d' % mode)))
     for style in range(2):
         out.append((1027 + style, 'rings%d' % style, rings_picture(style)))
-    out.append((1100, 'menustripes', stripes_picture('h', 20, 20)))
-    out.append((1101, 'menurings', rings_picture(0, 20, 20)))
+    out.append((1100, 'menustripes', stripes_picture('h', 24, 24)))
+    out.append((1101, 'menurings', rings_picture(0, 24, 24)))
     out.append((1102, 'menuwedges', wedges_picture()))
-    out.append((1103, 'menugradient', stripes_picture('g2', 20, 20)))
+    out.append((1103, 'menugradient', stripes_picture('g2', 24, 24)))
     return out
 
 
