@@ -254,6 +254,15 @@ Shown Capture(HWND window) {
     return s;
 }
 
+// A drawing saved earlier, as a native file.
+void WriteDrawing(const std::string& path, const DrawingDatabase& db, const NVScriptPage& page) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    NVScriptResult result;
+    EXPECT_EQ(NVWriteNativeFile(f, db, page, nullptr, 0, &result), 1);
+    std::fclose(f);
+}
+
 // The program in a folder of its own.
 class Program {
 public:
@@ -423,14 +432,7 @@ TEST(Smoke, RecentFilesAndTheFramesPlaceSurviveARestart) {
     Program program("restart");
     // A drawing saved earlier, opened from the command line as the desktop would open it.
     std::string drawing = program.Folder + "\\shop front.nv";
-    {
-        DrawingDatabase db;
-        FILE* f = std::fopen(drawing.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        NVScriptResult result;
-        ASSERT_EQ(NVWriteNativeFile(f, db, NVScriptPage{0, 0, 36, 24}, nullptr, 0, &result), 1);
-        std::fclose(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteDrawing(drawing, DrawingDatabase(), NVScriptPage{0, 0, 36, 24}));
     program.Start(drawing);
     ASSERT_TRUE(WaitFor(10000, [&] { return Drawings(program.Client).size() == 1; })) << "the drawing did not open";
     EXPECT_EQ(nvtest::WaitForDialogOf(program.Info.dwProcessId, 0, "Page Size", 200), nullptr)
@@ -469,11 +471,7 @@ TEST(Smoke, ACombineAndAStripeFromTheEffectsMenuChangeTheDrawing) {
         int32_t e = 0;
         ASSERT_EQ(db.StorePolygon({{2, 2}, {6, 2}, {6, 6}, {2, 6}}, kFillSolid, 0, &e), 0);
         ASSERT_EQ(db.StorePolygon({{5, 2}, {9, 2}, {9, 6}, {5, 6}}, kFillSolid, 0, &e), 0);
-        FILE* f = std::fopen(drawing.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        NVScriptResult result;
-        ASSERT_EQ(NVWriteNativeFile(f, db, NVScriptPage{0, 0, 12, 8}, nullptr, 0, &result), 1);
-        std::fclose(f);
+        ASSERT_NO_FATAL_FAILURE(WriteDrawing(drawing, db, NVScriptPage{0, 0, 12, 8}));
     }
     program.Start(drawing);
     ASSERT_TRUE(WaitFor(10000, [&] { return Drawings(program.Client).size() == 1; })) << "the drawing did not open";
