@@ -3,8 +3,8 @@
 the combine kinds (1010-1014, 96 x 64) and their menu items (1080-1083, 1085, 24 x 24); the distortion
 types, large (1160-1185, 96 x 96) and as grid cells (1190-1215, 32 x 32, with 1216 the empty cell) and
 the plain and bent grid beside them (120, 126); the stripe orientations (1020-1022), gradient modes
-(1023-1026) and ring styles (1027, 1028), 36 x 32; and the stripe menu items (1100 plain, 1101 circular,
-1102 radiant, 1103 gradient, 24 x 24).
+(1023-1026, these seven in two colours) and ring styles (1027, 1028), 36 x 32; and the stripe menu
+items (1100 plain, 1101 circular, 1102 radiant, 1103 gradient, 24 x 24).
 
 The distortion pictures bend a grid by the same formulas as the effects library (warps.cpp).
 
@@ -12,6 +12,7 @@ usage: effectpictures.py OUTPUT_FOLDER RC_FILE
 """
 import math
 import os
+import struct
 import sys
 
 from dialogpictures import canvas, frame, line, write_pictures
@@ -223,10 +224,44 @@ def pictures():
     return out
 
 
+def write_mono_bmp(path, img):
+    """Writes the picture as a two-colour bitmap: white stays white, everything else is ink (black),
+    so that the menus draw it in their own text and background colours."""
+    height, width = len(img), len(img[0])
+    row_bytes = (width + 31) // 32 * 4
+    data = bytearray()
+    for row in reversed(img):
+        bits = bytearray(row_bytes)
+        for x, colour in enumerate(row):
+            if colour == (255, 255, 255):
+                bits[x // 8] |= 0x80 >> (x % 8)
+        data += bits
+    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
+    offset = 14 + 40 + len(palette)
+    header = struct.pack('<2sIHHI', b'BM', offset + len(data), 0, 0, offset)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 1, 0, len(data), 2835, 2835, 2, 2)
+    with open(path, 'wb') as f:
+        f.write(header + info + palette + data)
+
+
+# The stripe directions and gradient modes (1020-1026) are the pictures of the gradient stripe dialog's
+# menus, which show the current and the pointed-at entry in the menu's highlight colours.
+MONO = range(1020, 1027)
+
+
 def main():
     out_dir, rc_file = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
-    write_pictures(out_dir, rc_file, pictures(), ['/* Drawn by effectpictures.py at build time. */'])
+    lines = ['/* Drawn by effectpictures.py at build time. */']
+    colour = []
+    for rid, name, img in pictures():
+        if rid in MONO:
+            path = os.path.join(out_dir, name + '.bmp')
+            write_mono_bmp(path, img)
+            lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))
+        else:
+            colour.append((rid, name, img))
+    write_pictures(out_dir, rc_file, colour, lines)
 
 
 if __name__ == '__main__':
