@@ -1,6 +1,7 @@
 // What the stripe dialogs compute before they draw: boxes, the extent across stripes, the widths and gaps
 // their fields show, the views of the preview, and the wedges; the distort dialog's grid and the tour
 // through a dialog's choices. The preview of plain stripes covers just what the effect takes away.
+#include "engine/common/common.h"
 #include "engine/editing/editing.h"
 #include "tools/choicetour.h"
 #include "tools/effects/distortgrid.h"
@@ -188,6 +189,47 @@ TEST(ChoiceTour, StepsRoundAndEndsWhereItBegan) {
     EXPECT_EQ(seen, (std::vector<int>{1, 0, 4, 3, 2}));
     EXPECT_FALSE(tour.Running());
     ::DestroyWindow(w);
+}
+
+// The stripe direction pictures in a menu's looks: the ink in the look's text colour on its background,
+// nothing for a look there is none of.
+TEST(StripePictures, MenuLooksTakeTheMenusColours) {
+    struct Case {
+        short look;
+        int background, text;  // system colour indexes; -1: nothing drawn
+    } cases[] = {{0, COLOR_MENU, COLOR_MENUTEXT}, {1, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT},
+                 {2, COLOR_MENU, COLOR_GRAYTEXT}, {3, -1, -1}};
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP target = ::CreateCompatibleBitmap(screen, 36, 32);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(dc, target);
+    const COLORREF unset = RGB(1, 2, 3);
+    for (const Case& c : cases) {
+        RECT r{0, 0, 36, 32};
+        HBRUSH b = ::CreateSolidBrush(unset);
+        ::FillRect(dc, &r, b);
+        ::DeleteObject(b);
+        DisplayBitMapInMenu(GetResHInstance(), dc, MAKEINTRESOURCEA(1020), &r, c.look);
+        int background = 0, text = 0, other = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 36; ++x) {
+                COLORREF p = ::GetPixel(dc, x, y);
+                if (c.background >= 0 && p == ::GetSysColor(c.background)) ++background;
+                else if (c.background >= 0 && p == ::GetSysColor(c.text)) ++text;
+                else ++other;
+            }
+        if (c.background < 0) {
+            EXPECT_EQ(other, 36 * 32) << "look " << c.look;
+            continue;
+        }
+        EXPECT_GT(background, 100) << "look " << c.look;
+        EXPECT_GT(text, 100) << "look " << c.look;
+        EXPECT_EQ(other, 0) << "look " << c.look;
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(target);
+    ::DeleteDC(dc);
 }
 
 }  // namespace
