@@ -297,8 +297,8 @@ std::string TNVGenericDialog::FormatItemValue(const ItemDataInfo& item) const {
 
 bool TNVGenericDialog::ParseField(const ItemDataInfo& item, const std::string& text, double* value) const {
     if (item.dataType == NV_DATA_TEXT) return true;
-    if (text == item.shown) {  // untouched: the exact value, not its rounded text
-        *value = item.value;
+    if (text == item.shown) {  // as shown: the exact value, not its rounded text
+        *value = item.shownValue;
         return true;
     }
     if (!CheckLegalFloat(text.c_str())) return false;
@@ -331,6 +331,7 @@ void TNVGenericDialog::ShowItem(ItemDataInfo& item) {
         int limit = item.dataType == NV_DATA_TEXT ? std::max(1, item.size - 1) : kNumberTextLimit;
         ::SendMessageA(GetItemHandle(item.controlId), EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
         item.shown = FormatItemValue(item);
+        item.shownValue = item.value;
         SetItemText(item.controlId, item.shown.c_str());
         if (item.dataType == NV_DATA_LENGTH || item.dataType == NV_DATA_SIZE) {
             int label = item.controlId - NV_ID_VALUE + NV_ID_UNIT_LABEL;
@@ -368,6 +369,13 @@ void TNVGenericDialog::SetupWindow() {
     CheckEnability();
 }
 
+void TNVGenericDialog::KeepShown(int index) {
+    ItemDataInfo* item = GetItem(index);
+    if (!item || !Handle || item->kind != NV_ITEM_VALUE) return;
+    item->shown = FieldText(*item);
+    item->shownValue = item->value;
+}
+
 void TNVGenericDialog::UpdateFieldValue(int index) {
     ItemDataInfo* item = GetItem(index);
     if (!item || !Handle || !item->controlId) return;
@@ -379,11 +387,7 @@ void TNVGenericDialog::UpdateFieldValue(int index) {
             break;
         }
         double v;
-        if (ParseField(*item, text, &v)) {
-            // What was typed now stands for the value: typing the first text again is a change too.
-            item->value = v;
-            item->shown = text;
-        }
+        if (ParseField(*item, text, &v)) item->value = v;
         break;
     }
     case NV_ITEM_RADIO:
@@ -435,12 +439,8 @@ bool TNVGenericDialog::ProcessOkValue() {
         ItemDataInfo& item = Items[i];
         HWND control = item.controlId ? GetItemHandle(item.controlId) : nullptr;
         if (!control || !::IsWindowEnabled(control)) continue;
-        if (item.kind == NV_ITEM_VALUE && item.dataType != NV_DATA_TEXT) {
-            item.value = values[static_cast<size_t>(i)];
-            item.shown = FieldText(item);
-        } else {
-            UpdateFieldValue(i);
-        }
+        if (item.kind == NV_ITEM_VALUE && item.dataType != NV_DATA_TEXT) item.value = values[static_cast<size_t>(i)];
+        else UpdateFieldValue(i);
     }
     return true;
 }

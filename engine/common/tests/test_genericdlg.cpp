@@ -124,19 +124,15 @@ TEST_F(GenericDialog, UntouchedFieldsGiveTheirValuesBackExactly) {
     EXPECT_EQ(b.size, 2.0);
 }
 
-TEST_F(GenericDialog, ATextTypedBackIsTheValueAgain) {
-    // The field once showed "7"; typed over and then typed back, it holds 7 again, not the value between.
+TEST_F(GenericDialog, AFieldTypedOverAndBackGivesTheValueItShowed) {
     user.Then(kCaption, [](HWND d) {
-        nvtest::SetText(d, 101, "9");
-        nvtest::SetText(d, 101, "7");
-        nvtest::SetText(d, 100, "12");
+        nvtest::SetText(d, 100, "99");
         nvtest::SetText(d, 100, "8.47");
         nvtest::Press(d, IDOK);
     });
     ASSERT_EQ(Run(), IDOK);
     CopyBack(items, b);
-    EXPECT_EQ(b.whole, 7);
-    EXPECT_NEAR(b.length, 8.47 / 25.4, 1e-12) << "typed, so the typed length";
+    EXPECT_EQ(b.length, 1.0 / 3.0) << "not the 99 mm typed in between";
 }
 
 TEST_F(GenericDialog, OkIsRefusedWhileAFieldHoldsNoValidValue) {
