@@ -31,8 +31,8 @@ protected:
     void SetupWindow() override {
         TNVGenericDialog::SetupWindow();
         SetupPreview(false);
-        Pictures[0] = ShapeControlRect(Handle, STYLE0_FRAME);
-        Pictures[1] = ShapeControlRect(Handle, STYLE1_FRAME);
+        Pictures[0] = GetItemRect(STYLE0_FRAME);
+        Pictures[1] = GetItemRect(STYLE1_FRAME);
         Started = true;
         ShowRadiusUnits();
         KeepRadiiWithin();

@@ -33,7 +33,7 @@ public:
 protected:
     void SetupWindow() override {
         TNVEffectDialog::SetupWindow();
-        Picture = ShapeControlRect(Handle, PICTURE_FRAME);
+        Picture = GetItemRect(PICTURE_FRAME);
         Bar->Create();
         Bar->SetRange(0, KINDS - 1);
         Kind = ItemShort(ITEM_KIND);
@@ -59,14 +59,8 @@ protected:
         EnableItem(ITEM_COLOUR, ItemShort(ITEM_CHOICE) != 0);
     }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (TNVScrollBar::Route(msg, wp, lp, {Bar})) return TRUE;
         switch (msg) {
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-            if (Bar->IsFrom(lp)) {
-                Bar->Scrolled(LOWORD(wp));
-                return TRUE;
-            }
-            break;
         case WM_DRAWITEM:
             if (NVDrawTourButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
             break;

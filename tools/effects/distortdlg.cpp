@@ -45,21 +45,14 @@ protected:
         Shown = static_cast<short>(std::clamp<int>(ItemShort(ITEM_TYPE), 0, NV_DISTORT_TYPES - 1));
         Types->SetPosition(Shown);
         Columns->SetPosition(NVDistortFirstColumn(Shown));
-        Grid.frame = ShapeControlRect(Handle, GRID_FRAME);
-        Picture = ShapeControlRect(Handle, PICTURE_FRAME);
-        Before = ShapeControlRect(Handle, BEFORE_FRAME);
-        After = ShapeControlRect(Handle, AFTER_FRAME);
+        Grid.frame = GetItemRect(GRID_FRAME);
+        Picture = GetItemRect(PICTURE_FRAME);
+        Before = GetItemRect(BEFORE_FRAME);
+        After = GetItemRect(AFTER_FRAME);
     }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (TNVScrollBar::Route(msg, wp, lp, {Columns, Types})) return TRUE;
         switch (msg) {
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-            for (TNVScrollBar* bar : {Columns, Types})
-                if (bar->IsFrom(lp)) {
-                    bar->Scrolled(LOWORD(wp));
-                    return TRUE;
-                }
-            break;
         case WM_DRAWITEM:
             if (NVDrawTourButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
             break;

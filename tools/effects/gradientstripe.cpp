@@ -39,8 +39,8 @@ protected:
         TNVGenericDialog::SetupWindow();
         Started = true;
         SetupPreview(true);
-        ModePicture = ShapeControlRect(Handle, MODE_FRAME);
-        OrientationPicture = ShapeControlRect(Handle, ORIENTATION_FRAME);
+        ModePicture = GetItemRect(MODE_FRAME);
+        OrientationPicture = GetItemRect(ORIENTATION_FRAME);
         GapKind = ItemShort(ITEM_GAP_KIND);
         CheckEnability();
     }

@@ -38,7 +38,7 @@ protected:
         GapKind = ItemShort(ITEM_GAP_KIND);
         Started = true;
         SetupPreview(true);
-        for (int i = 0; i < 3; ++i) Pictures[i] = ShapeControlRect(Handle, 1102 + i);
+        for (int i = 0; i < 3; ++i) Pictures[i] = GetItemRect(1102 + i);
         CheckEnability();
         UpdateStripeSize();
         EnableGapFields();

@@ -32,10 +32,7 @@ protected:
         Slider->SetPosition(static_cast<int>(std::trunc(ItemReal(ITEM_PERCENT))));
     }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
-        if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && Slider->IsFrom(lp)) {
-            Slider->Scrolled(LOWORD(wp));
-            return TRUE;
-        }
+        if (TNVScrollBar::Route(msg, wp, lp, {Slider})) return TRUE;
         if (msg == WM_LBUTTONDOWN) {
             POINT p{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
             if (::PtInRect(&Preview, p)) {

@@ -1,4 +1,5 @@
 #include "tools/effects/stripepreview.h"
+#include "framework/tracking.h"
 #include "tools/shapes/shapetool.h"
 #include <algorithm>
 #include <cmath>
@@ -212,7 +213,7 @@ TNVStripePreviewDialog::~TNVStripePreviewDialog() {
 
 void TNVStripePreviewDialog::SetupPreview(bool scrolled) {
     Scrolled = scrolled;
-    Preview = ShapeControlRect(Handle, PREVIEW_FRAME);
+    Preview = GetItemRect(PREVIEW_FRAME);
     if (!scrolled) Preview = NVFitFrame(Preview, SpanX, SpanY);
     const int w = Preview.right - Preview.left, h = Preview.bottom - Preview.top;
     Local = RECT{0, 0, w, h};
@@ -376,39 +377,16 @@ void TNVStripePreviewDialog::CoverRing(HDC target, NVPoint c, double inner, doub
 }
 
 void TNVStripePreviewDialog::DragInPreview(POINT press, const std::function<void(POINT, POINT, POINT)>& moved) {
-    ::SetCapture(Handle);
     POINT last = press;
-    MSG m;
-    while (::GetMessageA(&m, nullptr, 0, 0) > 0) {
-        if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) {
-            ::TranslateMessage(&m);
-            ::DispatchMessageA(&m);
-            break;
-        }
-        if (m.message == WM_MOUSEMOVE && m.hwnd == Handle) {
-            if (!(m.wParam & MK_LBUTTON)) break;
-            POINT now{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};
-            if (now.x != last.x || now.y != last.y) {
-                moved(press, last, now);
-                last = now;
-            }
-            continue;
-        }
-        ::TranslateMessage(&m);
-        ::DispatchMessageA(&m);
-        if (::GetCapture() != Handle) break;  // taken away (another window, a message box)
-    }
-    if (m.message == WM_QUIT) ::PostQuitMessage(static_cast<int>(m.wParam));
-    if (::GetCapture() == Handle) ::ReleaseCapture();
+    NVTrackLeftButton(Handle, press, [&](POINT now) {
+        if (now.x == last.x && now.y == last.y) return;
+        moved(press, last, now);
+        last = now;
+    });
 }
 
 LRESULT TNVStripePreviewDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_HSCROLL || msg == WM_VSCROLL)
-        for (TNVScrollBar* bar : {Across, Down})
-            if (bar->IsFrom(lp)) {
-                bar->Scrolled(LOWORD(wp));
-                return TRUE;
-            }
+    if (TNVScrollBar::Route(msg, wp, lp, {Across, Down})) return TRUE;
     return TNVEffectDialog::WindowProc(msg, wp, lp);
 }
 
