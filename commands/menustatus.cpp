@@ -4,6 +4,7 @@
 #include "palettes/toolpalette.h"
 #include "engine/common/common.h"
 #include "engine/edit2/edit2links.h"
+#include "engine/tiffimgs/tiffimgs.h"
 
 namespace {
 NVTextStyleSave gSave{};
@@ -148,6 +149,9 @@ void NewProcessMenuStatus() {
         ::EnableMenuItem(bar, CMD_COPYTOCLIPBOARD, copyState);
         bool canPaste = env.docWindow && whatFormatIsInClipBoard(env.viewWindow) != 0;
         ::EnableMenuItem(bar, CMD_PASTEFROMCLIPBOARD, MF_BYCOMMAND | (canPaste ? MF_ENABLED : MF_GRAYED));
+        // In paint mode Undo takes back the last paint step.
+        if (env.docWindow && env.mode == DOC_MODE_PAINT)
+            ::EnableMenuItem(bar, CMD_UNDO, MF_BYCOMMAND | (CanUndoBitmap() ? MF_ENABLED : MF_GRAYED));
     }
     ProcessToolPaletteStatus(env.selectionCount > 0, env.selectionInfo);
 }

@@ -303,3 +303,7 @@
 #define IDB_COLORMENU_UP 1110
 #define IDB_COLORMENU_DOWN 1111
 #define IDB_ALL_COLORS 1151
+/* Paint mode: the pen-width picker (frames 1101 to 1104 show the widths 1 to 4) and the refusal of a
+   turned bitmap. */
+#define IDD_PEN_WIDTH 6042
+#define IDS_PAINT_TURNED_IMAGE 12137
