@@ -169,8 +169,9 @@ bool NVPaintPolygonMask(const std::vector<std::pair<int, int>>& points, NVPaintB
         for (size_t k = 0; k + 1 < cross.size(); ++k) {
             winding += cross[k].second;
             if (winding == 0) continue;
+            // Half-open in x as well: the left and top edges are inside, the right and bottom not.
             for (int x = std::max(l, static_cast<int>(std::ceil(cross[k].first)));
-                 x <= std::min(r, static_cast<int>(std::floor(cross[k + 1].first))); ++x) {
+                 x < std::min(r + 1, static_cast<int>(std::ceil(cross[k + 1].first))); ++x) {
                 mask->Put(x - l, row - t, true);
                 any = true;
             }
