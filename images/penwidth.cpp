@@ -54,8 +54,8 @@ void TNVImagePencilDialog::DrawLines(HDC dc) {
         ::SelectObject(dc, old);
         ::DeleteObject(pen);
     }
-    // A stored width outside the samples frames none.
-    const int chosen = Width ? *Width - 1 : -1;
+    // A width of 0 draws one pixel wide, as 1 does; a width beyond the samples frames none.
+    const int chosen = Width ? (*Width <= 1 ? 0 : *Width - 1) : -1;
     if (chosen < 0 || chosen > 3) return;
     RECT r = Samples[chosen];
     ::InflateRect(&r, -1, -1);

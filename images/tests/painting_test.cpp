@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/dispatch.h"
 #include "documents/tests/docfixture.h"
 #include "engine/common/common.h"
 #include "engine/resources/cmdids.h"
@@ -138,8 +139,10 @@ TEST_F(Painting, APencilStrokeIsUndoneAndStoredWhenPaintModeEnds) {
     clearing.Click(X(0), Y(0)).Click(X(6), Y(0));
     EXPECT_EQ(Tool(HF_ImagePencil, clearing), FS_DONE);
     EXPECT_EQ(Pixels()[0], "..........");
-    // Undo takes back the last stroke, and again puts it back.
-    EXPECT_EQ(Run(HF_PaintUndo), FS_DONE);
+    // Undo (the Edit menu's, in paint mode) takes back the last stroke, and again puts it back.
+    FuncStatus undo{};
+    DispatchHFFunction(CMD_UNDO, &undo);
+    EXPECT_EQ(undo.status, FS_DONE);
     EXPECT_EQ(Pixels(), painted);
     EXPECT_EQ(Run(HF_PaintUndo), FS_DONE);
     EXPECT_EQ(Pixels()[0], "..........");
@@ -175,6 +178,52 @@ TEST_F(Painting, APencilStrokeIsUndoneAndStoredWhenPaintModeEnds) {
     ASSERT_NE(Env().currentImage, nullptr);
     EXPECT_EQ(Pixels(), painted);
     ::DeleteFileA(stored.c_str());
+}
+
+TEST_F(Painting, LeavingAgainNamesANewFileAndKeepsTheFirst) {
+    std::vector<std::string> stored;
+    for (int round = 0; round < 2; ++round) {
+        EnterPaintMode();
+        NVInputScript dot;
+        dot.Click(X(round), Y(9)).Click(X(round), Y(9));
+        EXPECT_EQ(Tool(HF_ImagePencil, dot), FS_DONE);
+        EXPECT_EQ(Run(HF_DrawMode), FS_DONE);
+        stored.push_back(Placed()->fileName);
+        EXPECT_STREQ(Env().currentImage->firstFileName, file.c_str());
+    }
+    EXPECT_NE(stored[0], stored[1]);
+    EXPECT_NE(stored[1], file);
+    EXPECT_EQ(Pixels()[9], "##........");
+    for (const std::string& f : stored) ::DeleteFileA(f.c_str());
+}
+
+TEST_F(Painting, PixelsThatCannotBeStoredKeepTheDrawingInPaintMode) {
+    EnterPaintMode();
+    NVInputScript dot;
+    dot.Click(X(9), Y(9)).Click(X(9), Y(9));
+    EXPECT_EQ(Tool(HF_ImagePencil, dot), FS_DONE);
+    char tmp[MAX_PATH] = "", temp[MAX_PATH] = "";
+    ::GetEnvironmentVariableA("TMP", tmp, sizeof tmp);
+    ::GetEnvironmentVariableA("TEMP", temp, sizeof temp);
+    const std::string nowhere = Path("no such folder") + "\\";
+    ::SetEnvironmentVariableA("TMP", nowhere.c_str());
+    ::SetEnvironmentVariableA("TEMP", nowhere.c_str());
+    {
+        NVMessageRecorder messages;
+        EXPECT_EQ(Run(HF_DrawMode), FS_CANCELLED);
+        ASSERT_EQ(messages.Seen.size(), 1u);
+        EXPECT_EQ(messages.Seen[0].number, NVIMG_ERR_WRITE);
+    }
+    ::SetEnvironmentVariableA("TMP", tmp[0] ? tmp : nullptr);
+    ::SetEnvironmentVariableA("TEMP", temp[0] ? temp : nullptr);
+    EXPECT_EQ(Env().mode, DOC_MODE_PAINT);
+    EXPECT_EQ(Placed()->fileName, file);
+    EXPECT_EQ(Pixels()[9][9], '#');
+    // Once the folder is there again, leaving stores them.
+    EXPECT_EQ(Run(HF_DrawMode), FS_DONE);
+    EXPECT_EQ(Env().mode, DOC_MODE_DRAW);
+    EXPECT_NE(Placed()->fileName, file);
+    ::DeleteFileA(Placed()->fileName.c_str());
 }
 
 TEST_F(Painting, LeavingWithoutPaintingWritesNoFile) {
