@@ -116,7 +116,7 @@ int HF_PaintMode(FuncStatus* status, void*) {
     Relabel(env, STR_TEMPLATES_WHILE_PAINTING);
     std::memcpy(copy->fileName, source->fileName, sizeof copy->fileName);
     std::memcpy(copy->firstFileName, source->firstFileName, sizeof copy->firstFileName);
-    copy->flags &= ~NV_IMAGE_EDITED;
+    copy->flags = (copy->flags & ~NV_IMAGE_EDITED) | NV_IMAGE_PAINTING;
     // The copy lies where the placed object shows the image.
     copy->left = placed->cx - placed->hw;
     copy->top = placed->cy + placed->hh;
@@ -138,18 +138,19 @@ int HF_PaintMode(FuncStatus* status, void*) {
     return Done(status, FS_DONE);
 }
 
-int NVStorePaintedImage(LocalEnv* env) {
-    ResetBitmapUndoInfo();
-    tagNewImageRecord* image = env ? env->currentImage : nullptr;
-    if (!image || !(image->flags & NV_IMAGE_EDITED) || !image->dib) return 1;
+namespace {
+// Stores one painted image; false when its file could not be written (the user was told).
+bool StorePainted(tagNewImageRecord* image) {
+    if (!(image->flags & NV_IMAGE_EDITED) || !image->dib) return true;
     const std::string path = TemporaryImageName();
     int written = path.empty() ? NVIMG_ERR_WRITE : NVIMG_WriteFile(image, path.c_str(), NVIMG_FILE_TIFF, 0);
     if (written != NVIMG_SUCCESS) {
         ShowStatusMsg(written);
-        return 0;
+        return false;
     }
     if (!image->firstFileName[0]) std::memcpy(image->firstFileName, image->fileName, sizeof image->fileName);
     std::snprintf(image->fileName, sizeof image->fileName, "%s", path.c_str());
+    // The pixels live only in a working file now: the drawing's save asks where to keep them.
     image->flags &= ~NV_IMAGE_EDITED;
     // The placed object names the stored file, so that the drawing reads it when opened again.
     DrawingDatabase* db = Db();
@@ -162,6 +163,19 @@ int NVStorePaintedImage(LocalEnv* env) {
         SetMark(6);
         NVDrawingChanged();
     }
+    return true;
+}
+}  // namespace
+
+int NVStorePaintedImage(LocalEnv* env) {
+    if (!env) return 1;
+    // The image painted on, whichever is current now (placing a template makes the new one current).
+    for (tagNewImageRecord* image = env->templateList; image; image = image->next) {
+        if (!(image->flags & NV_IMAGE_PAINTING)) continue;
+        if (!StorePainted(image)) return 0;
+        image->flags &= ~NV_IMAGE_PAINTING;
+    }
+    ResetBitmapUndoInfo();
     return 1;
 }
 
@@ -182,6 +196,8 @@ int HF_PaintUndo(FuncStatus* status, void*) {
 tagNewImageRecord* PaintTarget(FuncStatus* status) {
     LocalEnv* env = CurrentEnv();
     tagNewImageRecord* image = env && env->templateList ? env->currentImage : nullptr;
+    // Only the copy paint mode made is painted on: what is painted anywhere else would never be stored.
+    if (image && !(image->flags & NV_IMAGE_PAINTING)) image = nullptr;
     if (image && (image->imageType != NV_IMAGE_TYPE_BW || image->bitsPerPixel != 1)) {
         ShowPCMessage(MSG_PAINT_BLACK_AND_WHITE);
         image = nullptr;

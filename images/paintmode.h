@@ -12,9 +12,9 @@
 
 struct FuncStatus;
 
-// Called by the draw-mode command while the document is in paint mode: stores the painted pixels as a
-// new file that the placed object names from now on. 1 stored or nothing to store; 0 when the file
-// could not be written (the user was told; the pixels stay as painted, in paint mode).
+// Called when paint mode ends (by draw or plot mode): stores the painted pixels as a new file that the
+// placed object names from now on. 1 stored or nothing to store; 0 when the file could not be written
+// (the user was told; the pixels stay as painted and the mode stays).
 int NVStorePaintedImage(LocalEnv* env);
 
 // Undo in paint mode: the pixels of the current image go back to before the last paint step (and

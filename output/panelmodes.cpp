@@ -96,8 +96,8 @@ int HF_DrawMode(FuncStatus* status, void*) {
         status->status = FS_CANCELLED;
         return 1;
     }
-    // What was painted is stored first; when it cannot be written the document stays in paint mode.
-    if (env->mode == DOC_MODE_PAINT && !NVStorePaintedImage(env)) {
+    // What was painted is stored first; when it cannot be written the document stays as it is.
+    if (!NVStorePaintedImage(env)) {
         status->status = FS_CANCELLED;
         return 1;
     }
@@ -115,6 +115,7 @@ int HF_PanelMode(FuncStatus* status, void*) {
         status->status = CMD_DRAWMODE;
         return 1;
     }
+    if (!NVStorePaintedImage(env)) return 1;
     env->mode = DOC_MODE_PLOT;
     gSavedShowFills = env->showFills;
     env->showFills = 0;

@@ -116,6 +116,12 @@ TEST_F(Painting, PaintModeStartsOnlyOnOneSelectedBlackAndWhiteBitmap) {
         EXPECT_EQ(Env().mode, DOC_MODE_DRAW);
     }
     tagNewImageRecord* source = GetImagePtrByImageID(Placed()->imageId);
+    // Outside paint mode the tools leave the current image alone: what they painted would never be kept.
+    Env().currentImage = source;
+    NVInputScript stroke;
+    stroke.Click(X(1), Y(3)).Click(X(8), Y(3));
+    EXPECT_EQ(Tool(HF_ImagePencil, stroke), FS_CANCELLED);
+    EXPECT_EQ(Pixels()[3], "..........");
     EnterPaintMode();
     // The placed object shows an editable copy, which is the image the tools work on.
     EXPECT_NE(Env().currentImage, source);
@@ -164,8 +170,25 @@ TEST_F(Painting, APencilStrokeIsUndoneAndStoredWhenPaintModeEnds) {
     Env().currentImage = current;
     DisposeImageRecord(reread);
 
-    // Saved and opened again, the drawing shows the painting.
-    ASSERT_EQ(SaveUnder(Path("painted.nv")), FS_DONE);
+    // Saving the drawing asks where the painted bitmap, held in a working file, is to be kept; opened
+    // again, the drawing shows the painting from there.
+    const std::string kept = Path("painted.tif");
+    {
+        nvtest::DialogUser user;
+        user.Then("Save Drawing", [&](HWND d) {
+            nvtest::TypeName(d, Path("painted.nv"));
+            nvtest::Press(d, IDOK);
+        });
+        user.Then("Save Bitmap Template", [&](HWND d) {
+            nvtest::TypeName(d, kept);
+            nvtest::Press(d, IDOK);
+        });
+        SaveDocRecord rec{};
+        EXPECT_EQ(Run(HF_SaveDoc, &rec), FS_DONE);
+        EXPECT_EQ(user.Left(), 0u);
+        EXPECT_EQ(user.Cancelled, 0);
+    }
+    EXPECT_EQ(Placed()->fileName, kept);
     doc->Env.modified = 0;
     delete doc;
     nvtest::Pump();
@@ -176,6 +199,7 @@ TEST_F(Painting, APencilStrokeIsUndoneAndStoredWhenPaintModeEnds) {
     ASSERT_NE(entity, 0);
     Env().currentImage = GetImagePtrByImageID(Placed()->imageId);
     ASSERT_NE(Env().currentImage, nullptr);
+    EXPECT_STREQ(Env().currentImage->fileName, kept.c_str());
     EXPECT_EQ(Pixels(), painted);
     ::DeleteFileA(stored.c_str());
 }
@@ -194,6 +218,22 @@ TEST_F(Painting, LeavingAgainNamesANewFileAndKeepsTheFirst) {
     EXPECT_NE(stored[0], stored[1]);
     EXPECT_NE(stored[1], file);
     EXPECT_EQ(Pixels()[9], "##........");
+    // The drawing's save asks once, for the picture the drawing shows (not for the first working file,
+    // which nothing shows any more).
+    nvtest::DialogUser user;
+    user.Then("Save Drawing", [&](HWND d) {
+        nvtest::TypeName(d, Path("twice.nv"));
+        nvtest::Press(d, IDOK);
+    });
+    user.Then("Save Bitmap Template", [&](HWND d) {
+        nvtest::TypeName(d, Path("twice.tif"));
+        nvtest::Press(d, IDOK);
+    });
+    SaveDocRecord rec{};
+    EXPECT_EQ(Run(HF_SaveDoc, &rec), FS_DONE);
+    EXPECT_EQ(user.Left(), 0u);
+    EXPECT_EQ(user.Cancelled, 0);
+    EXPECT_EQ(Placed()->fileName, Path("twice.tif"));
     for (const std::string& f : stored) ::DeleteFileA(f.c_str());
 }
 
