@@ -4,20 +4,6 @@
 #include "images/scanentry.h"
 #include "shell/appwindow.h"
 
-int HDH_ImagePencil(void*) { return NVDialogUnavailable(); }
-int HDH_ImageLine(void*) { return NVDialogUnavailable(); }
-
-int HF_MoveTemplate(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_DeleteTemplate(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_SelectTemplate(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ImageMarquee(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ImageLasso(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ImageEraser(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ImagePencil(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ImageLine(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_PaintBucket(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_PaintBox(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_PaintMode(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_NewScan(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_NewScanAndTrace(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_ScanSetup(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

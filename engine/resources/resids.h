@@ -333,6 +333,10 @@
 #define IDB_COLORMENU_UP 1110
 #define IDB_COLORMENU_DOWN 1111
 #define IDB_ALL_COLORS 1151
+/* Paint mode: the pen-width picker (frames 1101 to 1104 show the widths 1 to 4) and the refusal of a
+   turned bitmap. */
+#define IDD_PEN_WIDTH 6042
+#define IDS_PAINT_TURNED_IMAGE 12137
 
 /* Printing: the print dialog (6071) and its margins dialog (6070) are in printing.rc, with the
    pictures of the print preview's tool strip (1120 in tile mode, 1122 in fit mode) and zoom-all
