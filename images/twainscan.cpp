@@ -50,6 +50,7 @@ protected:
     }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
         if (msg == kStart) {
+            ::UpdateWindow(Handle);  // on the screen before the wait begins
             CloseWindow(IsWindows95() ? ThroughScanApp() : InProgram());
             return TRUE;
         }
