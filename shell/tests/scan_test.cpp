@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,16 +48,51 @@ const ImageData* PlacedImage() {
         if (Db().IsLive(e) && Db().Entry(e).type == kEntImage) return std::get_if<ImageData>(Db().Data(e));
     return nullptr;
 }
-int TempScans() {
+// The program's working files in the temporary folder.
+std::set<std::string> WorkingFiles() {
     char temp[MAX_PATH];
     ::GetTempPathA(sizeof temp, temp);
-    int n = 0;
+    std::set<std::string> names;
     WIN32_FIND_DATAA fd;
     HANDLE h = ::FindFirstFileA((std::string(temp) + "_nv*").c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return 0;
-    do ++n;
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do names.insert(fd.cFileName);
     while (::FindNextFileA(h, &fd));
     ::FindClose(h);
+    return names;
+}
+
+// Real mouse input at a point of the screen, through the system's input queue.
+void RealClick(POINT screen) {
+    INPUT in[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        in[i].type = INPUT_MOUSE;
+        in[i].mi.dx = (screen.x * 65536 + 32768) / ::GetSystemMetrics(SM_CXSCREEN);
+        in[i].mi.dy = (screen.y * 65536 + 32768) / ::GetSystemMetrics(SM_CYSCREEN);
+        in[i].mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    in[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, in, sizeof(INPUT));
+}
+// The place of a menu item by its text, and its own popup menu; window: the frame for its menu bar,
+// null for a popup menu on the screen.
+bool MenuItem(HWND window, HMENU menu, const char* text, POINT* centre, HMENU* popup) {
+    for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
+        char item[64] = "";
+        ::GetMenuStringA(menu, i, item, sizeof item, MF_BYPOSITION);
+        RECT r{};
+        if (std::strcmp(item, text) != 0 || !::GetMenuItemRect(window, menu, i, &r)) continue;
+        *centre = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        if (popup) *popup = ::GetSubMenu(menu, i);
+        return true;
+    }
+    return false;
+}
+int MenusShown() {
+    int n = 0;
+    for (HWND w = nullptr; (w = ::FindWindowExA(nullptr, w, "#32768", nullptr)) != nullptr;)
+        if (::IsWindowVisible(w)) ++n;
     return n;
 }
 
@@ -66,7 +103,7 @@ protected:
         prefs = dir + "\\norvane.prf";
         NVSetDataDirectory(dir.c_str());
         NVResetScanSettings();
-        tempBefore = TempScans();
+        workingBefore = WorkingFiles();
         dialogs.Then("Page Size", [](HWND d) {
             nvtest::SetText(d, 101, "10");
             nvtest::SetText(d, 100, "5");
@@ -81,7 +118,8 @@ protected:
         EXPECT_EQ(user.Run(prefs), 0);
         EXPECT_EQ(dialogs.Left(), 0u) << "a dialog the test answers did not come";
         EXPECT_EQ(dialogs.Cancelled, 0) << "a dialog came that the test did not expect";
-        EXPECT_EQ(TempScans(), tempBefore) << "a working file of the scan was left behind";
+        for (const std::string& name : WorkingFiles())
+            EXPECT_TRUE(workingBefore.count(name)) << "a working file of the scan was left behind: " << name;
     }
     // Chooses New Scan and, once the scan's box follows the mouse, clicks at (1, 1).
     void ScanAndPlace() {
@@ -112,7 +150,7 @@ protected:
         Run();
     }
     std::string dir, prefs;
-    int tempBefore = 0;
+    std::set<std::string> workingBefore;
     nvtest::DialogUser dialogs;
     nvtest::ProgramUser user;
 };
@@ -239,4 +277,51 @@ TEST_F(Scanning, CancellingTheModelDialogScansNothing) {
     NVMessageRecorder messages;
     ScanNothing(messages, 0);
     EXPECT_EQ(::GetFileAttributesA(GetScanSelectionPath().c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(Scanning, ChosenFromTheFileMenuWithTheMouseTheScanIsSeenWhereTheUserClicked) {
+    NVForceWindowsKind(NV_WINDOWS_NT);
+    NVMessageRecorder messages;
+    HMENU file = nullptr, scanning = nullptr;
+    user.Until([] { return Running(CMD_SKETCH); }, "the drawing waiting");
+    user.Do([&] {
+        POINT p;
+        ASSERT_TRUE(MenuItem(nvtest::ProgramFrame(), ::GetMenu(nvtest::ProgramFrame()), "&File", &p, &file));
+        RealClick(p);
+    });
+    user.Until([] { return MenusShown() == 1; }, "the File menu open");
+    user.Do([&] {
+        POINT p;
+        ASSERT_TRUE(MenuItem(nullptr, file, "Scann&ing", &p, &scanning));
+        RealClick(p);
+    });
+    user.Until([] { return MenusShown() == 2; }, "the Scanning menu open");
+    user.Do([&] {
+        POINT p;
+        ASSERT_TRUE(MenuItem(nullptr, scanning, "&New Scan...", &p, nullptr));
+        RealClick(p);
+    });
+    user.Until([] { return Running(CMD_NEWSCAN); }, "the scan's box following the mouse");
+    user.Do([] {
+        POINT p = Px(1, 1);
+        ::ClientToScreen(Env().viewWindow, &p);
+        RealClick(p);
+    });
+    user.Until([] { return PlacedCount() == 1 && Running(CMD_SKETCH); }, "the scan placed");
+    user.Do([&] {
+        // On the screen itself: the black block at the image's top left, white beside it.
+        auto seen = [](double x, double y) {
+            POINT p = Px(x, y);
+            ::ClientToScreen(Env().viewWindow, &p);
+            HDC screen = ::GetDC(nullptr);
+            COLORREF c = ::GetPixel(screen, p.x, p.y);
+            ::ReleaseDC(nullptr, screen);
+            return c;
+        };
+        EXPECT_EQ(seen(1.3, 2.8), RGB(0, 0, 0));
+        EXPECT_EQ(seen(3.7, 2.8), RGB(255, 255, 255));
+        EXPECT_NEAR(PlacedImage()->cx, 2.5, 0.02);
+        EXPECT_TRUE(messages.Seen.empty());
+    });
+    Run();
 }
