@@ -414,11 +414,6 @@ private:
 
     void MouseMove(POINT p) {
         if (Drag == DRAG_NONE) return;
-        if (!(::GetKeyState(VK_LBUTTON) & 0x8000)) {
-            // The button went up where the dialog did not see it.
-            ButtonUp(Now, false);
-            return;
-        }
         Now = p;
         switch (Drag) {
             case DRAG_ARROW: {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -321,6 +322,76 @@ TEST_F(Scanning, ChosenFromTheFileMenuWithTheMouseTheScanIsSeenWhereTheUserClick
         EXPECT_EQ(seen(1.3, 2.8), RGB(0, 0, 0));
         EXPECT_EQ(seen(3.7, 2.8), RGB(255, 255, 255));
         EXPECT_NEAR(PlacedImage()->cx, 2.5, 0.02);
+        EXPECT_TRUE(messages.Seen.empty());
+    });
+    Run();
+}
+
+namespace {
+
+void Send(HWND d, UINT msg, int x, int y, WPARAM keys = 0) { ::SendMessageA(d, msg, keys, MAKELPARAM(x, y)); }
+void DragIn(HWND d, POINT a, POINT b) {
+    Send(d, WM_LBUTTONDOWN, a.x, a.y, MK_LBUTTON);
+    for (int i = 1; i <= 4; ++i) Send(d, WM_MOUSEMOVE, a.x + (b.x - a.x) * i / 4, a.y + (b.y - a.y) * i / 4, MK_LBUTTON);
+    Send(d, WM_LBUTTONUP, b.x, b.y);
+}
+double Number(HWND d, int id) { return std::atof(nvtest::Text(d, id).c_str()); }
+void LeaveField(HWND d, int id, const char* text) {
+    nvtest::SetText(d, id, text);
+    ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(::GetDlgItem(d, id)));
+}
+
+}  // namespace
+
+TEST_F(Scanning, TheScanDialogPreviewsTheBedAndTheBoxDrawnOnItIsScanned) {
+    NVForceWindowsKind(NV_WINDOWS_32S);
+    {
+        std::FILE* f = std::fopen(GetScanSelectionPath().c_str(), "wb");
+        std::fwrite("\x09\x00\x00\x03", 1, 4, f);  // UMAX Compatibles
+        std::fclose(f);
+    }
+    double boxHeight = 0;
+    dialogs.Then("Scan", [&](HWND d) {
+        // A width beyond the bed's is cut to it once the field is left.
+        LeaveField(d, 103, "20");
+        EXPECT_NEAR(Number(d, 103), 8.5, 1e-9);
+        // The preview (low resolution: 72 dpi) goes into the scan's record, down to half the bed.
+        ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(500, BN_CLICKED), 0);
+        ASSERT_NE(Env().currentImage, nullptr);
+        EXPECT_EQ(Env().currentImage->rect.right, 612);
+        EXPECT_EQ(Env().currentImage->rect.bottom, 421);  // 5.85 inches
+        // The bed fills the preview's width (180 design pixels for 8.5 inches).
+        const double scale = xDeviceToDlgUnit(180) / 8.5;
+        const int left = xDeviceToDlgUnit(270), top = yDeviceToDlgUnit(8) + (yDeviceToDlgUnit(286) - static_cast<int>(11.7 * scale)) / 2;
+        // A new box drawn with the mouse: its size goes into the fields.
+        DragIn(d, POINT{left + 20, top + 30}, POINT{left + 62, top + 51});
+        EXPECT_NEAR(Number(d, 103), 42 / scale, 0.01);
+        EXPECT_NEAR(Number(d, 102), 21 / scale, 0.01);
+        // Its bottom right corner dragged past the bed's bottom stops at the bed.
+        DragIn(d, POINT{left + 62, top + 51}, POINT{left + 100, yDeviceToDlgUnit(292)});
+        EXPECT_NEAR(Number(d, 103), 80 / scale, 0.01);
+        boxHeight = Number(d, 102);
+        EXPECT_NEAR(30 / scale + boxHeight, 11.7, 1.5 / scale);
+        // A click of the zoom tool zooms in twice as far: the scroll range doubles.
+        int lo = 0, before = 0, after = 0;
+        ::GetScrollRange(::GetDlgItem(d, 800), SB_CTL, &lo, &before);
+        Send(d, WM_LBUTTONDOWN, xDeviceToDlgUnit(256), yDeviceToDlgUnit(8 + 27 + 13), MK_LBUTTON);
+        Send(d, WM_LBUTTONUP, xDeviceToDlgUnit(256), yDeviceToDlgUnit(8 + 27 + 13));
+        Send(d, WM_LBUTTONDOWN, left + 90, top + 90, MK_LBUTTON);
+        Send(d, WM_LBUTTONUP, left + 90, top + 90);
+        ::GetScrollRange(::GetDlgItem(d, 800), SB_CTL, &lo, &after);
+        EXPECT_NEAR(after, 2 * before, 2);
+        nvtest::SetText(d, 104, "150");
+        nvtest::Press(d, IDOK);
+    });
+    NVMessageRecorder messages;
+    ScanAndPlace();
+    user.Do([&] {
+        tagNewImageRecord* image = Env().templateList;
+        ASSERT_NE(image, nullptr);
+        EXPECT_NEAR(image->width, 80 / (xDeviceToDlgUnit(180) / 8.5), 1.0 / 150 + 0.01);
+        EXPECT_NEAR(image->height, boxHeight, 1.5 / 150);  // whole pixels of a field shown to 3 decimals
+        EXPECT_EQ(image->xResolution, 150);
         EXPECT_TRUE(messages.Seen.empty());
     });
     Run();
