@@ -136,7 +136,7 @@ protected:
 private:
     int Selection() const { return SelectionOf(GetItemHandle(NV_ID_COMBO)); }
     void EnablePortButton(int index) {
-        EnableItem(NV_ID_BUTTON, ValidIndex(index) && GetDefaultScanPort(index) >= 0);
+        ::EnableWindow(GetItemHandle(NV_ID_BUTTON), ValidIndex(index) && GetDefaultScanPort(index) >= 0);
     }
     void AskPort() {
         int sel = Selection();

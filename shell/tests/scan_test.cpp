@@ -396,3 +396,61 @@ TEST_F(Scanning, TheScanDialogPreviewsTheBedAndTheBoxDrawnOnItIsScanned) {
     });
     Run();
 }
+
+TEST_F(Scanning, TheScannerSetupKeepsTheModelAndThePortTypedForIt) {
+    NVForceWindowsKind(NV_WINDOWS_32S);
+    NVMessageRecorder messages;
+    auto choose = [](HWND d, int model) {
+        HWND combo = ::GetDlgItem(d, 700);
+        ::SendMessageA(combo, CB_SETCURSEL, model, 0);
+        ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(700, CBN_CLOSEUP), reinterpret_cast<LPARAM>(combo));
+    };
+    dialogs.Then("Scanner Setup", [&](HWND d) {
+        choose(d, 12);  // UMAX UC300
+        nvtest::Press(d, 500);
+    });
+    dialogs.Then("Scanner Port", [](HWND d) {
+        nvtest::SetText(d, 100, "1");
+        ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(500, BN_CLICKED), 0);
+        EXPECT_EQ(nvtest::Text(d, 100), "300");  // the default, as typed digits
+        nvtest::SetText(d, 100, "0");
+        nvtest::Press(d, IDOK);
+    });
+    dialogs.Then("Scanner Port", [](HWND d) {  // again, after the message
+        nvtest::SetText(d, 100, "12800");
+        nvtest::Press(d, IDOK);
+    });
+    dialogs.Then("Scanner Port", [](HWND d) {
+        nvtest::SetText(d, 100, "1234");
+        nvtest::Press(d, IDOK);
+    });
+    dialogs.Then("Scanner Setup", [](HWND d) { nvtest::Press(d, IDOK); });
+    auto kept = [] {
+        unsigned char b[4] = {};
+        std::FILE* f = std::fopen(GetScanSelectionPath().c_str(), "rb");
+        if (!f) return -1;
+        size_t n = std::fread(b, 1, 4, f);
+        std::fclose(f);
+        return n == 4 ? (b[0] | b[1] << 8) << 16 | (b[2] | b[3] << 8) : -1;
+    };
+    user.Until([] { return Running(CMD_SKETCH); }, "the drawing waiting");
+    user.Do([] { ChooseMenu(CMD_APP_SCANNERSETUP); });
+    user.Until([&] { return kept() != -1 && !nvtest::DialogOpen(); }, "the selection kept");
+    user.Do([&] {
+        EXPECT_EQ(kept(), 12 << 16 | 0xC34);
+        ASSERT_EQ(messages.Seen.size(), 2u);
+        EXPECT_EQ(messages.Seen[0].number, NV_MSG_INVALID_SIZE);
+        EXPECT_EQ(messages.Seen[1].resourceId, NV_STR_SCAN_PORT_RANGE);
+        ::DeleteFileA(GetScanSelectionPath().c_str());
+    });
+    // A model without a port: the port button is off and the file keeps "no port".
+    dialogs.Then("Scanner Setup", [&](HWND d) {
+        choose(d, 3);  // HP ScanJet Plus
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d, 500)));
+        nvtest::Press(d, IDOK);
+    });
+    user.Do([] { ChooseMenu(CMD_APP_SCANNERSETUP); });
+    user.Until([&] { return kept() != -1 && !nvtest::DialogOpen(); }, "the selection kept again");
+    user.Do([&] { EXPECT_EQ(kept(), 3 << 16 | 0xFFFF); });
+    Run();
+}
