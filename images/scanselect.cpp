@@ -168,16 +168,6 @@ int16_t GetDefaultScanPort(int index) {
     return ValidIndex(index) && std::strncmp(gScannerInfo[index].name, "UMAX", 4) == 0 ? 0x300 : -1;
 }
 
-int NVPortToDecimal(int16_t port) {
-    const int p = static_cast<uint16_t>(port);
-    return (p & 0xF) + 10 * ((p >> 4) & 0xF) + 100 * (p >> 8);
-}
-
-int16_t NVPortFromDecimal(int value) {
-    if (value < 1 || value > kMostPortDecimal) return 0;
-    return static_cast<int16_t>(value % 10 + 16 * ((value / 10) % 10) + 256 * (value / 100));
-}
-
 std::string GetScanSelectionPath() {
     char folder[256] = "";
     GetNorvaDataDirectory(folder, sizeof folder);
@@ -186,16 +176,6 @@ std::string GetScanSelectionPath() {
     std::string path = folder;
     if (!path.empty() && path.back() != '\\') path += '\\';
     return path + name;
-}
-
-bool NVParseScanSelection(const uint8_t* bytes, size_t size, int16_t* index, int16_t* port) {
-    // A file cut short before the index holds no selection at all.
-    if (!bytes || size < 2) return false;
-    const int16_t i = static_cast<int16_t>(bytes[0] | bytes[1] << 8);
-    if (!ValidIndex(i)) return false;
-    *index = i;
-    *port = size >= 4 ? static_cast<int16_t>(bytes[2] | bytes[3] << 8) : 0;
-    return true;
 }
 
 bool ReadScanSelection(int16_t* index, int16_t* port) {

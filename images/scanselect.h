@@ -7,27 +7,20 @@
 #include <string>
 
 #include "engine/common/scanners.h"
+#include "images/scanselfile.h"
 
 class TWindow;
 struct FuncStatus;
 
-constexpr int kScannerModelCount = 19;
 extern const NVScannerModel gScannerInfo[kScannerModelCount];
 extern int16_t gScannerIndex;
 extern int16_t gScannerPort;  // hex-digit form: typed 300 is kept as 0x300; 0 none
 
 // 0x300 for UMAX models, -1 (no port) for the others and for an index outside the table.
 int16_t GetDefaultScanPort(int index);
-// The port in its decimal reading (0x300 reads 300) and back; FromDecimal takes 1 to 9999.
-int NVPortToDecimal(int16_t port);
-int16_t NVPortFromDecimal(int value);
-constexpr int kMostPortDecimal = 9999;
 
 // The selection file: NVSTUD55.SML in the program's data folder.
 std::string GetScanSelectionPath();
-// Reads a selection from the file's bytes: the model index, then the port (0 when missing). False,
-// with nothing written, when the bytes hold no index of the table.
-bool NVParseScanSelection(const uint8_t* bytes, size_t size, int16_t* index, int16_t* port);
 // The selection in use: on Windows 95 and NT always TWAIN (index 0, port 0); otherwise the file's.
 // True when it names a model.
 bool ReadScanSelection(int16_t* index, int16_t* port);
