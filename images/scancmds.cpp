@@ -95,6 +95,7 @@ int ScanImage(FuncStatus* status, int32_t* stored) {
         return 0;
     }
     if (env->templateShown == 0) env->templateShown = 2;
+    NVIMG_InstallDrawHook();  // a driver's scan is the first image of the run that no file brought
     status->status = FS_DONE;
     NVDrawingChanged();
     Regen();

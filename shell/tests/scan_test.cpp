@@ -257,7 +257,8 @@ TEST_F(Scanning, WithAScannerModelTheFirstScanAsksTheModelThenTheScanAndPlacesIt
         EXPECT_EQ(image->rect.bottom, 38);
         EXPECT_EQ(image->imageType, NV_IMAGE_TYPE_BW);
         EXPECT_NEAR(PlacedImage()->hw, 0.5, 1e-9);
-        EXPECT_EQ(ScreenPixel(1.05, 1.45), RGB(0, 0, 0));
+        EXPECT_EQ(ScreenPixel(1.12, 1.44), RGB(0, 0, 0));  // its picture, not a frame: the block at the top left
+        EXPECT_EQ(ScreenPixel(1.6, 1.46), RGB(255, 255, 255));
         EXPECT_TRUE(messages.Seen.empty());
         // The choice is kept for the next run: UMAX Compatibles at the default port.
         std::FILE* f = std::fopen(GetScanSelectionPath().c_str(), "rb");
