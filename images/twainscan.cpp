@@ -1,7 +1,9 @@
 #include "images/twainscan.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/common/common.h"
 #include "engine/resources/resids.h"
