@@ -528,3 +528,35 @@ TEST(ScanApp, ScansIntoTheFileAndPostsItsMessageUnlessToldNotTo) {
         }
     }
 }
+
+TEST(ScannerSetup, OnWindowsNtTheSetUpPicksTheTwainSourceWithoutAskingTheModel) {
+    std::string dir = nvtest::ScratchFolder("scansetup");
+    NVSetDataDirectory(dir.c_str());
+    NVForceWindowsKind(NV_WINDOWS_NT);
+    const struct {
+        const char* select;
+        int result;
+        bool written;
+        int message;
+    } cases[] = {{"1", 1, true, 0}, {"-90", 0, false, 0}, {"-100", 0, false, 0}, {"0", 0, false, 0}, {"-3", 0, false, 11103}};
+    for (auto c : cases) {
+        ::DeleteFileA(GetScanSelectionPath().c_str());
+        nvtest::Knobs knob{{"NV_TWAIN_SELECT", c.select}};
+        NVMessageRecorder messages;
+        gLimit.setupDone = 0;
+        EXPECT_EQ(RunScannerSetup(), c.result) << c.select;
+        EXPECT_EQ(gLimit.setupDone, c.result) << c.select;
+        std::FILE* f = std::fopen(GetScanSelectionPath().c_str(), "rb");
+        EXPECT_EQ(f != nullptr, c.written) << c.select;
+        if (f) {
+            unsigned char bytes[8];
+            EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, f), 4u);
+            EXPECT_EQ(bytes[0] | bytes[1] | bytes[2] | bytes[3], 0);  // TWAIN, no port
+            std::fclose(f);
+        }
+        ASSERT_EQ(messages.Seen.size(), c.message ? 1u : 0u) << c.select;
+        if (c.message) EXPECT_EQ(messages.Seen[0].resourceId, c.message);
+    }
+    NVForceWindowsKind(-1);
+    NVSetDataDirectory("");
+}
