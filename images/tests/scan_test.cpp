@@ -555,7 +555,9 @@ TEST(ScannerSetup, OnWindowsNtTheSetUpPicksTheTwainSourceWithoutAskingTheModel) 
             std::fclose(f);
         }
         ASSERT_EQ(messages.Seen.size(), c.message ? 1u : 0u) << c.select;
-        if (c.message) EXPECT_EQ(messages.Seen[0].resourceId, c.message);
+        if (c.message) {
+            EXPECT_EQ(messages.Seen[0].resourceId, c.message);
+        }
     }
     NVForceWindowsKind(-1);
     NVSetDataDirectory("");
