@@ -123,3 +123,29 @@ void SaveUndoBitmap();
 int CanUndoBitmap();
 int UndoBitmap();
 void ResetBitmapUndoInfo();
+
+// TWAIN. This system has no TWAIN source: a substitute source stands in for it, chosen and driven by
+// environment variables so that every outcome of a scan can be had:
+//   NV_TWAIN_SELECT=n    what choosing the source answers (default 1, chosen; -90 and -100 cancel)
+//   NV_TWAIN_ACQUIRE=n   a failure or cancel code the acquisition answers instead of scanning
+//   NV_TWAIN_FILE=path   the scan is the picture in this raster file ...
+//   NV_TWAIN_BITS=n      ... else the test picture (engine/common/scanners.h) at 1, 8 or 24 bits
+//                        (default 1), 300 by 200 pixels at 100 dpi
+// Codes: above 0 done; -90 and -100 cancelled by the user; other negatives are errors.
+enum : int {
+    NVIMG_TWAIN_CANCEL = -100,
+    NVIMG_TWAIN_CLOSED = -90,
+    NVIMG_TWAIN_QUIET = -84,  // an error the source already told the user of
+};
+
+// The library's bitmap: an image record it owns.
+struct NVImgBitmap {
+    tagNewImageRecord* image = nullptr;
+    int width = 0, height = 0, bitsPerPixel = 0;
+};
+int NVIMG_L_TwainSelect(HWND owner);
+int NVIMG_L_InitBitmap(NVImgBitmap* bitmap, int width, int height, int bitsPerPixel);
+int NVIMG_L_TwainAcquire(HWND owner, NVImgBitmap* bitmap);
+// Writes the bitmap as a file of the format (3: TIFF); the depth and quality are the bitmap's own.
+int NVIMG_L_SaveBitmap(const char* path, NVImgBitmap* bitmap, int fileFormat, int bitsPerPixel, int quality);
+void NVIMG_L_FreeBitmap(NVImgBitmap* bitmap);
