@@ -366,6 +366,9 @@ LRESULT TNVMDIFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_INITMENU:
         // The menu opens, or one of its keys is about to be translated: the items say what can be done
         // now, also after the drawing changed while a command kept running (the sides of a polygon).
+        // A drawing opened while a command waits in its own loop has not met the main loop's update
+        // yet: the menus greyed when the last drawing closed come back here.
+        NVUpdateMenuBar(Handle);
         if (_gLocalEnv && _gLocalEnv->docWindow) NewProcessMenuStatus();
         break;
     case WM_DEVMODECHANGE:

@@ -8,6 +8,7 @@
 #include "palettes/toolpalette.h"
 #include "engine/common/common.h"
 #include "engine/resources/resids.h"
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,26 @@ namespace {
 const UINT kNoDocumentItems[] = {CMD_APP_NEWFILE, CMD_APP_OPENFILE, CMD_APP_ABOUTINFO, CMD_APP_NORVAHELP,
                                  CMD_APP_HELPFORHELP, CMD_SYSTEMINFO, CMD_EXIT, CMD_RECONNECT,
                                  CMD_PLOTTERSETUP, CMD_RESERVED206};
+
+// The items that were enabled when the last drawing closed, with the bar they belong to: a drawing
+// opened again gets them back (the drawings' own states then grey what they cannot do).
+struct GreyedBar {
+    HMENU bar = nullptr;
+    std::vector<UINT> items;
+};
+GreyedBar gGreyed;
+
+void RememberEnabledItems(HMENU menu, std::vector<UINT>& items) {
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            RememberEnabledItems(sub, items);
+            continue;
+        }
+        UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        UINT id = ::GetMenuItemID(menu, i);
+        if (id != 0 && id != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))) items.push_back(id);
+    }
+}
 }  // namespace
 
 std::string NVCommandLinePath(const char* cmdLine) {
@@ -51,6 +72,9 @@ void NVUpdateMenuBar(HWND frame) {
     if (!bar) return;
     bool docOpen = gAppWindow && gAppWindow->IsAnyDocOpened();
     if (docOpen) {
+        if (gGreyed.bar == bar)
+            for (UINT id : gGreyed.items) ::EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
+        gGreyed = GreyedBar{};
         // New and Open stay enabled: with a drawing open the routing queues them as its commands
         // (the running command ends first), and New refuses a fifth drawing itself. Greyed, they
         // and their accelerators would leave no way to open a second drawing.
@@ -58,6 +82,10 @@ void NVUpdateMenuBar(HWND frame) {
         ::EnableMenuItem(bar, CMD_APP_OPENFILE, MF_BYCOMMAND | MF_ENABLED);
         ::EnableMenuItem(bar, CMD_CLOSEDOC, MF_BYCOMMAND | MF_ENABLED);
     } else {
+        if (gGreyed.bar != bar) {
+            gGreyed = GreyedBar{bar, {}};
+            RememberEnabledItems(bar, gGreyed.items);
+        }
         DisableAllMenus(bar);
         for (UINT id : kNoDocumentItems) ::EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);
     }

@@ -166,8 +166,9 @@ TEST_F(InTheProgram, ADamagedPhotographIsRefusedWithItsReasonAndNothingIsPlaced)
 }
 
 // A maximised drawing, saved and closed, is first among the recent files of the File menu (the
-// closing window's system menu still stands first on the bar while it closes).
-TEST_F(InTheProgram, AClosedMaximisedDrawingIsListedInTheFileMenu) {
+// closing window's system menu still stands first on the bar while it closes); opened from there, the
+// drawing's menu items are there again (closing the last drawing greyed them).
+TEST_F(InTheProgram, AClosedMaximisedDrawingIsListedInTheFileMenuAndOpensWithItsMenus) {
     std::string drawing = dir + "\\shopfront.nv";
     dialogs.Then("Save Drawing", [drawing](HWND d) {
         nvtest::TypeName(d, drawing);
@@ -192,6 +193,17 @@ TEST_F(InTheProgram, AClosedMaximisedDrawingIsListedInTheFileMenu) {
         char first[MAX_PATH] = "";
         ::GetMenuStringA(file, static_cast<UINT>(exit + 2), first, sizeof first, MF_BYPOSITION);
         EXPECT_EQ(_stricmp(first, drawing.c_str()), 0) << first;
+        ChooseMenu(::GetMenuItemID(file, exit + 2));
+    });
+    user.Until([] { return Running(CMD_SKETCH); }, "the drawing opened from the recent files");
+    user.Do([] {
+        // The menu opens (or a key of it is translated) while the drawing waits for the mouse.
+        HWND frame = nvtest::ProgramFrame();
+        HMENU bar = ::GetMenu(frame);
+        ::SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+        for (UINT id : {CMD_CLOSEDOC, CMD_SAVEDOC, CMD_SAVEASDOC, CMD_PRINT, CMD_SETPAGESIZE, CMD_DRAWRECT, CMD_ZOOMALL,
+                        CMD_TEXTSPECS, CMD_DROPSHADOW})
+            EXPECT_EQ(::GetMenuState(bar, id, MF_BYCOMMAND) & MF_GRAYED, 0u) << "item " << id << " greyed";
     });
     Run();
 }
