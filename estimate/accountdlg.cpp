@@ -331,8 +331,15 @@ void TNVAccountDialog::Paint(HDC dc, bool, const TRect&) {
 
   // The area unit under the grid.
   std::string caption = LoadText(IDS_EST_AREA_CAPTION, 36) + ": ";
-  const char* name = areaUnit[0] ? Process_UnitCode(areaUnit, UNIT_CODE_TO_NAME) : nullptr;
-  caption += name ? name : areaUnit;
+  if (areaUnit[0]) {
+    const char* name = Process_UnitCode(areaUnit, UNIT_CODE_TO_NAME);
+    caption += name ? name : areaUnit;
+  } else {
+    // Without a price database the areas are in the drawing unit squared.
+    char name[100] = "";
+    MyGetAreaUnitString(name, sizeof name);
+    caption += name;
+  }
   ::SetBkMode(dc, OPAQUE);
   ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
   ::TextOutA(dc, areaCaption.x, areaCaption.y, caption.c_str(), static_cast<int>(caption.size()));

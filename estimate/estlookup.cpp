@@ -220,14 +220,25 @@ const char* Process_UnitCode(const char* text, int16_t mode) {
   return nullptr;
 }
 
-void MyGetUnitString(char* buf, int size) {
-  int id;
+namespace {
+// The drawing unit's place among inches, feet, millimetres, centimetres and metres.
+int DrawingUnitPlace() {
   switch (EstUnitType()) {
-    case 2: id = IDS_EST_UNIT_NAMES + 9; break;
-    case 3: id = IDS_EST_UNIT_NAMES + 11; break;
-    case 4: id = IDS_EST_UNIT_NAMES + 12; break;
-    case 5: id = IDS_EST_UNIT_NAMES + 13; break;
-    default: id = IDS_EST_UNIT_NAMES + 8; break;
+    case 2: return 1;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    default: return 0;
   }
-  EstLoadString(id, buf, size);
+}
+}  // namespace
+
+void MyGetUnitString(char* buf, int size) {
+  static const int kNames[] = {8, 9, 11, 12, 13};
+  EstLoadString(IDS_EST_UNIT_NAMES + kNames[DrawingUnitPlace()], buf, size);
+}
+
+void MyGetAreaUnitString(char* buf, int size) {
+  static const int kNames[] = {0, 1, 3, 4, 5};
+  EstLoadString(IDS_EST_AREA_NAMES + kNames[DrawingUnitPlace()], buf, size);
 }

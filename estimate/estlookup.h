@@ -49,5 +49,8 @@ const char* Process_UnitCode(const char* text, int16_t mode);
 
 // The display name of the current drawing unit into buf; empty when it cannot be loaded.
 void MyGetUnitString(char* buf, int size);
+// The display name of the square of the drawing unit ("Square Inches"): the areas' unit when no price
+// database names one.
+void MyGetAreaUnitString(char* buf, int size);
 
 #endif

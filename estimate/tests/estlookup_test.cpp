@@ -231,6 +231,20 @@ TEST_F(UnitNameTest, TablesAreFreedAndFilledAgain) {
   EXPECT_EQ(Process_UnitCode(nullptr, 2), nullptr);  // twice is harmless
 }
 
+TEST_F(UnitNameTest, TheAreaUnitWithoutADatabaseIsTheDrawingUnitSquared) {
+  const struct {
+    int unitType;
+    int name;
+  } cases[] = {{1, 0}, {2, 1}, {3, 3}, {4, 4}, {5, 5}, {6, 0}};
+  for (const auto& c : cases) {
+    script.unitType = c.unitType;
+    script.strings[IDS_EST_AREA_NAMES + c.name] = "area " + std::to_string(c.name);
+    char name[100] = "junk";
+    MyGetAreaUnitString(name, sizeof name);
+    EXPECT_EQ(std::string(name), "area " + std::to_string(c.name)) << c.unitType;
+  }
+}
+
 TEST_F(UnitNameTest, DrawingUnitName) {
   const struct {
     int unitType;
