@@ -52,9 +52,12 @@ TEST_F(BoxTool, AClickAsksTheSizeAndCentresTheBoxOnIt) {
         Type(d, 100, "2");
         Type(d, 101, "1");
         Ok(d);
-    }).Then([](HWND d) {
+    }).Then([&messages](HWND d) {
+        // Refused with its message while the dialog stays open; the user gives up.
         Type(d, 101, "0");
         Ok(d);
+        EXPECT_EQ(messages.Seen.size(), 1u);
+        Cancel(d);
     });
     input.Click(1.0, 1.0).Drag(1.0 + 2 * kPixel, 1.0 - 2 * kPixel);
     ASSERT_EQ(Run(), FS_DONE);

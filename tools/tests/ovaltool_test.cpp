@@ -78,9 +78,12 @@ TEST_F(OvalTool, AClickAsksTheSizeAndCentresTheOvalOnIt) {
 TEST_F(OvalTool, ACancelledOrInvalidSizeAfterAClickStoresNothing) {
     NVMessageRecorder messages;
     DialogDriver dialogs;
-    dialogs.Then([](HWND d) { Cancel(d); }).Then([](HWND d) {
+    dialogs.Then([](HWND d) { Cancel(d); }).Then([&messages](HWND d) {
+        // Refused with its message while the dialog stays open; the user gives up.
         Type(d, 100, "0");
         Ok(d);
+        EXPECT_EQ(messages.Seen.size(), 1u);
+        Cancel(d);
     });
     for (int run = 0; run < 2; ++run) {
         input = NVInputScript();
