@@ -49,6 +49,15 @@ void TDialog::CloseWindow(int retVal) {
         Destroy();
 }
 
+RECT TDialog::GetItemRect(int id) const {
+    RECT r{};
+    if (HWND h = GetItemHandle(id)) {
+        ::GetWindowRect(h, &r);
+        ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&r), 2);
+    }
+    return r;
+}
+
 std::string TDialog::GetItemText(int id) const {
     HWND item = GetItemHandle(id);
     int n = item ? ::GetWindowTextLengthA(item) : 0;

@@ -25,11 +25,6 @@ int HF_ScanSetup(FuncStatus* status, void*) { return NVCommandUnavailable(status
 // What start-up and the application window take from this part: the callbacks cancel plainly.
 TScannerLimits gScannerLimits;
 
-int DoColorVecParam(HWND, ColorTracingRecord*, tagNewImageRecord*, RECT*, tagNewImageRecord*, short*, short*) {
-    NVTellUnavailable();
-    return 0;
-}
-
 int GetScannerInfo(void*, void*, tagNewImageRecord*, int, char*, int) {
     NVTellUnavailable();
     return 0;

@@ -41,15 +41,6 @@ std::string MenuText(HMENU menu, int position) {
     return text;
 }
 
-RECT ChildRect(HWND dialog, int id) {
-    RECT r{};
-    if (HWND h = ::GetDlgItem(dialog, id)) {
-        ::GetWindowRect(h, &r);
-        ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    }
-    return r;
-}
-
 // The routes of the set-up: the file route only where a file can be written, the direct route only
 // where the device can be reached. Positions of the combo box, in route order.
 std::vector<int16_t> Routes(int where, int remoteCapable, int portCode) {
@@ -288,7 +279,7 @@ void TNVCutPlotDialog::SetupWindow() {
     TNVGenericDialog::SetupWindow();
     Scroll->Create();
     Bar->Create();
-    Info->previewRect = ChildRect(Handle, ID_FRAME);
+    Info->previewRect = GetItemRect(ID_FRAME);
     ::InflateRect(&Info->previewRect, -1, -1);
     Info->previewScale = (Info->previewRect.bottom - Info->previewRect.top) / Info->mediaWidth;
     SetOriginPixels(Info);
@@ -297,14 +288,14 @@ void TNVCutPlotDialog::SetupWindow() {
     RebuildImage(false);
     if (FirstImage && Info->imageValid) RenderArtworkImage(Info->imageDC, Info);
     FirstImage = 0;
-    Icons[0] = ChildRect(Handle, 1102);
-    Icons[1] = ChildRect(Handle, 1103);
-    Icons[2] = ChildRect(Handle, 1109);
-    Icons[3] = ChildRect(Handle, 1108);
-    RECT anchor = ChildRect(Handle, 1105);
+    Icons[0] = GetItemRect(1102);
+    Icons[1] = GetItemRect(1103);
+    Icons[2] = GetItemRect(1109);
+    Icons[3] = GetItemRect(1108);
+    RECT anchor = GetItemRect(1105);
     Icons[4] = RECT{anchor.left, anchor.bottom - 18, anchor.left + 18, anchor.bottom};
-    Icons[5] = ChildRect(Handle, 1107);
-    RECT place = ChildRect(Handle, 1106);
+    Icons[5] = GetItemRect(1107);
+    RECT place = GetItemRect(1106);
     Bar->movePalette(place.left, place.top);
     ScrollStep(false);
     ColorSubMenu = ColorMenu ? ::GetSubMenu(ColorMenu, 0) : nullptr;
