@@ -49,15 +49,6 @@ void TDialog::CloseWindow(int retVal) {
         Destroy();
 }
 
-RECT TDialog::GetItemRect(int id) const {
-    RECT r{};
-    if (HWND h = GetItemHandle(id)) {
-        ::GetWindowRect(h, &r);
-        ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&r), 2);
-    }
-    return r;
-}
-
 std::string TDialog::GetItemText(int id) const {
     HWND item = GetItemHandle(id);
     int n = item ? ::GetWindowTextLengthA(item) : 0;
@@ -65,6 +56,15 @@ std::string TDialog::GetItemText(int id) const {
     if (item) ::GetWindowTextA(item, s.data(), n + 1);
     s.resize(static_cast<size_t>(n));
     return s;
+}
+
+RECT TDialog::GetItemRect(int id) const {
+    RECT r{};
+    if (HWND item = GetItemHandle(id)) {
+        ::GetWindowRect(item, &r);
+        ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&r), 2);
+    }
+    return r;
 }
 
 void TDialog::CmOk() {

@@ -18,8 +18,7 @@ public:
     void SetOwner(HWND owner) { OwnerHandle = owner; }
 
     HWND GetItemHandle(int id) const { return ::GetDlgItem(Handle, id); }
-    // Where a control of the template lies, in the dialog's client coordinates (empty when it has none);
-    // dialogs lay out what they draw themselves over placeholder controls.
+    // Where an item lies, in the dialog's client pixels; empty when there is no such item.
     RECT GetItemRect(int id) const;
     void SetItemText(int id, const char* text) const { ::SetDlgItemTextA(Handle, id, text); }
     std::string GetItemText(int id) const;

@@ -2,6 +2,7 @@
 // of its tiles on the media, the device's pen, and the send button that hands the jobs to the queue.
 // The dialog stays open for further jobs until it is closed.
 #include "output/cutplotdlg.h"
+#include "framework/tracking.h"
 #include "output/plotpreview.h"
 #include "engine/edit2/edit2.h"
 #include "engine/resources/resids.h"
@@ -948,32 +949,24 @@ void TNVCutPlotDialog::DragOrigin(POINT start) {
     int16_t startX = Info->originPixelX, startY = Info->originPixelY;
     int16_t lastX = startX, lastY = startY;
     bool acrossToo = !FEQ(Info->layoutWidth, Info->mediaWidth) && !Info->centerAcross;
-    POINT last = start;
     HDC dc = ::GetDC(Handle);
     auto follow = [&](POINT p) {
         Info->originPixelX = static_cast<int16_t>(startX + p.x - start.x);
         if (acrossToo) Info->originPixelY = static_cast<int16_t>(startY + p.y - start.y);
     };
-    for (MSG m; NVNextDragMessage(&m);) {
-        if (m.message == WM_MOUSEMOVE && m.hwnd == Handle) {
-            if (!(m.wParam & MK_LBUTTON)) break;
-            last = POINT{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};
-            follow(last);
-            if (Info->originPixelX != lastX || Info->originPixelY != lastY) {
-                DrawPanelsDirect(dc, Info, true);
-                lastX = Info->originPixelX, lastY = Info->originPixelY;
-                Info->originX = Info->originPixelX / Info->previewScale;
-                ShowValue(IT_ORIGIN_X, Info->originX);
-                if (!FEQ(Info->layoutWidth, Info->mediaWidth)) {
-                    Info->originY = -Info->originPixelY / Info->previewScale;
-                    ShowValue(IT_ORIGIN_Y, Info->originY);
-                }
+    const POINT last = NVTrackLeftButton(Handle, start, [&](POINT p) {
+        follow(p);
+        if (Info->originPixelX != lastX || Info->originPixelY != lastY) {
+            DrawPanelsDirect(dc, Info, true);
+            lastX = Info->originPixelX, lastY = Info->originPixelY;
+            Info->originX = Info->originPixelX / Info->previewScale;
+            ShowValue(IT_ORIGIN_X, Info->originX);
+            if (!FEQ(Info->layoutWidth, Info->mediaWidth)) {
+                Info->originY = -Info->originPixelY / Info->previewScale;
+                ShowValue(IT_ORIGIN_Y, Info->originY);
             }
-            continue;
         }
-        ::TranslateMessage(&m);
-        ::DispatchMessageA(&m);
-    }
+    });
     follow(last);
     if (Info->originPixelX < 0) Info->originPixelX = 0;
     if (Info->originPixelY > 0) Info->originPixelY = 0;
