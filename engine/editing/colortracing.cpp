@@ -144,7 +144,7 @@ short HF_ColorTracing(FuncStatus* status, void* record, tagNewImageRecord* image
     try {
         std::vector<NVTracedRegion> regions = TraceImage(reduced, indexes, settings->traceTolerance, &w, &h);
         done = static_cast<short>(StoreTrace(*db, regions, colours, MapOver(left, bottom, right, top, w, h),
-                                             settings->optionA != 0, settings->optionB != 0));
+                                             settings->optionA == 0, settings->optionB != 0));
     } catch (const std::bad_alloc&) {
         done = 0;
     }

@@ -135,7 +135,7 @@ struct ColorTracingRecord {
     char engine[6];
     double traceTolerance;   // 6: pixels of deviation allowed (0 follows the pixel edges)
     int16_t methodChoice;    // 14
-    int16_t optionA;         // 16: trace holes as holes (else every region is filled whole)
+    int16_t optionA;         // 16: fill every region whole (0: holes stay holes)
     int16_t reserved18;
     int16_t reductionMethod; // 20: CT_POPULARITY ...
     int16_t optionB;         // 22: put the traced artwork in a group

@@ -275,7 +275,6 @@ TEST_F(ColourTracing, ShownColoursBecomeFilledPathsInLayersOfTheirColourAsOneUnd
     NVLinkDoColorVecParam(FakeDialog);
     tagNewImageRecord* src = Picture({"rrrrbb", "rwwrbb", "rrrrbb", "wwwwww"});
     ColorTracingRecord settings{};
-    settings.optionA = 1;  // holes as holes
     FuncStatus status{};
     gAsked = 0;
     // The image covers 6 by 4 inches with its top left corner at (0, 4).
@@ -312,6 +311,14 @@ TEST_F(ColourTracing, ShownColoursBecomeFilledPathsInLayersOfTheirColourAsOneUnd
     ASSERT_EQ(db.Undo(), 0);
     EXPECT_TRUE(Paths().empty());
     EXPECT_EQ(db.ColorCount(), 1);
+    // Filled whole, the ring keeps its outline only.
+    settings.optionA = 1;
+    EXPECT_EQ(HF_ColorTracing(&status, &settings, src, 0, 0, 0, 6, 4), 1);
+    for (int32_t e : Paths()) {
+        NVOutline o;
+        ASSERT_TRUE(db.Outline(e, o));
+        EXPECT_EQ(o.size(), 1u);
+    }
     DisposeImageRecord(src);
 }
 
