@@ -65,7 +65,7 @@ enum : int {
 };
 enum : int { TOOL_FILL, TOOL_WAND, TOOL_PENCIL, TOOL_FIT, TOOL_ZOOM, TOOL_PREVIOUS, TOOL_PAN, TOOL_NONE };
 enum : UINT_PTR { TIMER_ACTION = 1, TIMER_WAND = 2 };
-enum : int { ITEM_VINYL = 2, ITEM_REDUCTION = 3, ITEM_VENDOR = 5 };
+enum : int { ITEM_VINYL = 2, ITEM_REDUCTION = 3 };
 
 const char* const kToolNames[8] = {"Fill", "Wand", "Pencil", "Fit", "Zoom", "Back", "Pan", ""};
 
@@ -97,11 +97,11 @@ void DrawImagePart(HDC dc, const tagNewImageRecord* image, const RECT& src, cons
 class TNVColorTraceDialog : public TNVGenericDialog {
 public:
     TNVColorTraceDialog(TWindow* parent, tagNewImageRecord* source, const RECT* bound, tagNewImageRecord** slot,
-                        short* flags, short* count, short* slider, short unit, int decimals, ItemDataInfo* items,
-                        short itemCount)
+                        short* flags, short* count, short* slider, int32_t* vendor, short unit, int decimals,
+                        ItemDataInfo* items, short itemCount)
         : TNVGenericDialog(parent, IDD_COLOR_TRACE, unit, decimals, items, itemCount, GetResModule()),
-          Source(source), Slot(slot), CallerCount(count), CallerFlags(flags), Slider(slider), Unit(unit),
-          Decimals(decimals) {
+          Source(source), Slot(slot), CallerCount(count), CallerFlags(flags), Slider(slider), VendorOut(vendor),
+          Vendor(*vendor), Unit(unit), Decimals(decimals) {
         *Slot = nullptr;
         Work = source;
         InitRect = CurRect = IM_BoundToRect(bound);
@@ -665,6 +665,9 @@ private:
     short* CallerCount;
     short* CallerFlags;
     short* Slider;
+    // The chosen vendor of the library (list 703): item 5 has no control of its own to keep it.
+    int32_t* VendorOut;
+    int32_t Vendor;
     short Unit;
     int Decimals;
 
@@ -749,10 +752,7 @@ void TNVColorTraceDialog::CheckEnability() {
     if (!Bar->GetHandle()) return;
     int32_t vinyl = 0;
     GetItemCurrData(ITEM_VINYL, &vinyl, sizeof vinyl);
-    if (!vinyl || Vinyl.vendors.empty()) {
-        int32_t zero = 0;
-        SetItemCurrData(ITEM_VENDOR, &zero, sizeof zero);
-    }
+    if (!vinyl || Vinyl.vendors.empty()) Vendor = 0;
     EnableControl(ID_VENDORS, vinyl != 0 && !Vinyl.vendors.empty());
     EnableControl(ID_LINES, vinyl != 0 && !Vinyl.vendors.empty());
     EnableControl(ID_UNDO, UndoImage != nullptr || UndoNoReduction);
@@ -1138,8 +1138,7 @@ void TNVColorTraceDialog::EvCommand(UINT id, HWND control, UINT code) {
     }
     if (id == ID_VENDORS) {
         if (code == CBN_SELCHANGE) {
-            int32_t v = static_cast<int32_t>(::SendDlgItemMessageA(Handle, ID_VENDORS, CB_GETCURSEL, 0, 0));
-            SetItemCurrData(ITEM_VENDOR, &v, sizeof v);
+            Vendor = std::max(0, static_cast<int>(::SendDlgItemMessageA(Handle, ID_VENDORS, CB_GETCURSEL, 0, 0)));
             PrepareType();
         }
         return;
@@ -1214,6 +1213,13 @@ void TNVColorTraceDialog::ToggleVinyl() {
     ofn.lpstrFile = path;
     ofn.nMaxFile = sizeof path;
     ofn.lpstrTitle = title;
+    // Start where the libraries that come with the program are.
+    char folder[MAX_PATH] = "";
+    const DWORD n = ::GetModuleFileNameA(nullptr, folder, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        if (char* slash = std::strrchr(folder, '\\')) std::snprintf(slash, folder + MAX_PATH - slash, "\\VINYL");
+        ofn.lpstrInitialDir = folder;
+    }
     ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
     bool loaded = false;
     if (::GetOpenFileNameA(&ofn)) {
@@ -1248,20 +1254,15 @@ void TNVColorTraceDialog::FillVendors() {
     HWND list = GetItemHandle(ID_VENDORS);
     ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
     for (const VinylVendor& v : Vinyl.vendors) ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(v.name));
-    int32_t chosen = 0;
-    GetItemCurrData(ITEM_VENDOR, &chosen, sizeof chosen);
-    if (chosen < 0 || chosen >= static_cast<int32_t>(Vinyl.vendors.size())) chosen = 0;
-    ::SendMessageA(list, CB_SETCURSEL, chosen, 0);
-    SetItemCurrData(ITEM_VENDOR, &chosen, sizeof chosen);
+    if (Vendor < 0 || Vendor >= static_cast<int32_t>(Vinyl.vendors.size())) Vendor = 0;
+    ::SendMessageA(list, CB_SETCURSEL, Vendor, 0);
     PrepareType();
 }
 
 void TNVColorTraceDialog::PrepareType() {
     HWND list = GetItemHandle(ID_LINES);
     ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
-    int32_t vendor = 0;
-    GetItemCurrData(ITEM_VENDOR, &vendor, sizeof vendor);
-    for (const VinylProductLine* p : Vinyl.LinesOf(vendor)) ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p->name));
+    for (const VinylProductLine* p : Vinyl.LinesOf(Vendor)) ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p->name));
     ::SendMessageA(list, CB_SETCURSEL, 0, 0);
 }
 
@@ -1269,6 +1270,7 @@ void TNVColorTraceDialog::Ok() {
     if (CountPending) ApplyCountText();
     if (!*Slot || !ProcessOkValue()) return;
     *Slider = static_cast<short>(Tolerance->GetPosition());
+    *VendorOut = Vendor;
     GetEntireColorBar();
     *CallerCount = N;
     CT_RecoverVisibility(Work, Palette, Index, N);
@@ -1306,7 +1308,8 @@ int DoColorVecParam(HWND parent, ColorTracingRecord* record, tagNewImageRecord* 
     SetRButtonDataInfo(&items[4], 2, NV_DATA_WHOLE, &radioB, sizeof radioB);
     SetItemDataInfo(&items[5], NV_ITEM_CHECK, NV_DATA_LONG, &vendor, sizeof vendor);
     TWindow* owner = TWindow::FromHandle(parent);
-    TNVColorTraceDialog dialog(owner, source, bound, slot, flags, count, &slider, GetUnitType(), GetDecimalPoint(), items, 6);
+    TNVColorTraceDialog dialog(owner, source, bound, slot, flags, count, &slider, &vendor, GetUnitType(), GetDecimalPoint(),
+                               items, 6);
     if (parent && !owner) dialog.SetOwner(parent);
     if (dialog.Execute() != IDOK) {
         DisposeImageRecord(*slot);
@@ -1322,7 +1325,6 @@ int DoColorVecParam(HWND parent, ColorTracingRecord* record, tagNewImageRecord* 
     record->reductionMethod = reduction;
     GetItemData(&items[4], &radioB, sizeof radioB);
     record->optionB = radioB == 1 ? 1 : 0;
-    GetItemData(&items[5], &vendor, sizeof vendor);
     record->vinylVendor = vinyl ? vendor : 0;
     record->useVinylLibrary = static_cast<int16_t>(vinyl);
     record->traceTolerance = ValueToTolerance(slider);

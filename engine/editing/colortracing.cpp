@@ -8,6 +8,7 @@
 #include "engine/common/editstate.h"
 #include "engine/common/envcells.h"
 #include "engine/common/records.h"
+#include "engine/common/viewops.h"
 #include "engine/resources/resids.h"
 
 #include <cmath>
@@ -149,7 +150,10 @@ short HF_ColorTracing(FuncStatus* status, void* record, tagNewImageRecord* image
         done = 0;
     }
     DisposeImageRecord(reduced);
-    if (done) NVDrawingChanged();
+    if (done) {
+        NVDrawingChanged();
+        SetActiveColor();  // the colour bar shows the new colour layers
+    }
     NVFinish(status, done ? FS_DONE : FS_CANCELLED);
     return done;
 }
@@ -196,7 +200,10 @@ short DoVectorize(const double box[4], short mode, void*) {
         done = 0;
     }
     DisposeImageRecord(two);
-    if (done) NVDrawingChanged();
+    if (done) {
+        NVDrawingChanged();
+        SetActiveColor();
+    }
     return done;
 }
 

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "documents/tests/docfixture.h"
 #include "engine/common/common.h"
+#include "tests/support/testsupport.h"
 #include "engine/editing/editing.h"
 #include "framework/window.h"
 #include "palettes/colorbars.h"
@@ -178,6 +180,50 @@ TEST_F(TraceDialog, MergeDeleteAndRecolourThroughTheColourBarAndTheActionButton)
     EXPECT_EQ(afterDelete, 2);
     EXPECT_EQ(afterMerge, 1);
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(TraceDialog, TheVinylLibrarySwitchReadsALibraryAndItsVendorComesBack) {
+    const std::string sample = nvtest::ProgramFolder() + "\\VINYL\\SAMPLE.LIB";
+    const std::string damaged = nvtest::ScratchFolder("vinyl") + "\\damaged.lib";
+    std::FILE* f = std::fopen(damaged.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("a note before any vendor\n%V% Shop\n", f);  // nothing of it can be read
+    std::fclose(f);
+    NVMessageRecorder messages;
+    bool offAfterDamaged = false;
+    int lines = 0;
+    // A click on the check box: it switches, then tells the dialog.
+    auto toggle = [](HWND d) {
+        ::CheckDlgButton(d, 400, ::IsDlgButtonChecked(d, 400) ? BST_UNCHECKED : BST_CHECKED);
+        ::PostMessageA(d, WM_COMMAND, MAKEWPARAM(400, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(d, 400)));
+    };
+    user.Then(kTrace, toggle)
+        .Then("Open Vinyl Colour Library", [&](HWND d) {
+            nvtest::TypeName(d, damaged);
+            nvtest::Press(d, IDOK);
+        })
+        .Then(kTrace, [&](HWND d) {
+            offAfterDamaged = ::IsDlgButtonChecked(d, 400) == BST_UNCHECKED;
+            toggle(d);
+        })
+        .Then("Open Vinyl Colour Library", [&](HWND d) {
+            nvtest::TypeName(d, sample);
+            nvtest::Press(d, IDOK);
+        })
+        .Then(kTrace, [&](HWND d) {
+            ::SendDlgItemMessageA(d, 703, CB_SETCURSEL, 1, 0);
+            ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(703, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(d, 703)));
+            lines = static_cast<int>(::SendDlgItemMessageA(d, 704, CB_GETCOUNT, 0, 0));
+            Command(d, 1500);
+        })
+        .Then(kTrace, [&](HWND d) { nvtest::Press(d, IDOK); });
+    ASSERT_EQ(Run(), 1);
+    EXPECT_TRUE(offAfterDamaged);
+    ASSERT_EQ(messages.Seen.size(), 1u);
+    EXPECT_NE(messages.Seen[0].text.find("Line 1"), std::string::npos) << messages.Seen[0].text;
+    EXPECT_EQ(lines, 1);  // the reflective vendor's one product line
+    EXPECT_EQ(record.useVinylLibrary, 1);
+    EXPECT_EQ(record.vinylVendor, 1);
 }
 
 TEST(ChangeColour, TypedPercentagesAreCheckedAndOkGivesTheColour) {
