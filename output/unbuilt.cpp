@@ -2,6 +2,5 @@
 #include "commands/handlers.h"
 #include "engine/common/unavailable.h"
 
-int HF_Nesting(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Print(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_PrintSetup(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

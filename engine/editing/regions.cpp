@@ -279,6 +279,18 @@ NVExtent NVRegionExtent(const NVRegion& r) {
   return x;
 }
 
+double NVRegionOverlapArea(const NVRegion& a, const NVRegion& b, bool* failed) {
+  if (failed) *failed = false;
+  try {
+    Multi out;
+    bg::intersection(ToMulti(a), ToMulti(b), out);
+    return bg::area(out);
+  } catch (const std::exception&) {
+    if (failed) *failed = true;
+    return 0.0;
+  }
+}
+
 NVOutline NVRegionOutline(const NVRegion& r, bool withHoles) {
   NVOutline out;
   auto ring = [&](const std::vector<NVPoint>& v) {

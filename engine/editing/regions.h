@@ -30,6 +30,8 @@ NVRegion NVRegionOffset(const NVRegion& r, double distance, bool* failed = nullp
 NVRegion NVRegionOuters(const NVRegion& r);
 NVRegion NVRegionHoles(const NVRegion& r);
 NVExtent NVRegionExtent(const NVRegion& r);
+// The area the two regions share; *failed is set when the booleans cannot make it (then 0).
+double NVRegionOverlapArea(const NVRegion& a, const NVRegion& b, bool* failed = nullptr);
 
 // The rings of the region as closed straight subpaths (the holes too, unless left out).
 NVOutline NVRegionOutline(const NVRegion& r, bool withHoles = true);
