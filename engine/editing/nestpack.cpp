@@ -1,4 +1,5 @@
 #include "engine/editing/nestpack.h"
+#include "engine/editing/shadowgeom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,16 +9,6 @@
 namespace {
 
 constexpr double kEps = 1e-9;
-
-NVRegion Shifted(const NVRegion& r, double dx, double dy) {
-  NVRegion out = r;
-  for (NVRegionPolygon& p : out) {
-    for (NVPoint& v : p.outer) v = NVPoint{v.x + dx, v.y + dy};
-    for (auto& h : p.holes)
-      for (NVPoint& v : h) v = NVPoint{v.x + dx, v.y + dy};
-  }
-  return out;
-}
 
 NVRegion BoxRegion(const NVExtent& b) {
   return NVRegion{NVRegionPolygon{{{b.xmin, b.ymin}, {b.xmax, b.ymin}, {b.xmax, b.ymax}, {b.xmin, b.ymax}}, {}}};
@@ -41,7 +32,8 @@ class Packer {
       : T(target), C(clearance), Fill(fill), ByOutline(byOutline) {}
 
   bool Place(const Work& piece, double* x, double* y) {
-    std::vector<double> xs{T.xmin}, ys{T.ymin};
+    // Against the box's sides and against the pieces placed so far.
+    std::vector<double> xs{T.xmin, T.xmax - piece.w}, ys{T.ymin, T.ymax - piece.h};
     for (const Placed& p : Done) {
       xs.push_back(p.box.xmax + C);
       ys.push_back(p.box.ymax + C);
@@ -72,7 +64,7 @@ class Packer {
     NVExtent b;
     b.Add(x, y);
     b.Add(x + piece.w, y + piece.h);
-    Done.push_back(Placed{b, Shifted(piece.shape, x, y)});
+    Done.push_back(Placed{b, NVRegionMoved(piece.shape, x, y)});
   }
 
   bool Failed = false;
@@ -90,7 +82,7 @@ class Packer {
       if (apart) continue;
       if (!ByOutline) return false;
       bool failed = false;
-      double shared = NVRegionOverlapArea(Shifted(p.grown, x, y), q.shape, &failed);
+      double shared = NVRegionOverlapArea(NVRegionMoved(p.grown, x, y), q.shape, &failed);
       if (failed) Failed = true;
       if (failed || shared > 1e-7 * std::max(p.w * p.h, 1e-6)) return false;
     }
@@ -146,7 +138,7 @@ NVNestResult NVNestPack(const NVExtent& target, const std::vector<NVNestPiece>& 
     Work& w = work[i];
     w.w = b.xmax - b.xmin;
     w.h = b.ymax - b.ymin;
-    w.shape = Shifted(pieces[i].shape.empty() || !byOutline ? BoxRegion(b) : pieces[i].shape, -b.xmin, -b.ymin);
+    w.shape = NVRegionMoved(pieces[i].shape.empty() || !byOutline ? BoxRegion(b) : pieces[i].shape, -b.xmin, -b.ymin);
     if (byOutline) {
       bool failed = false;
       w.grown = clearance > 0 ? NVRegionOffset(w.shape, clearance, &failed) : w.shape;
