@@ -216,6 +216,11 @@ TEST_F(Nesting, DialogKeepsTheClearanceInRangeAndShowsTheOptionsInverted) {
     double shown = 0;
     bool hiddenVisible = true, outlinesChecked = false;
     dialogs.Then([&](HWND d) {
+        // A box without width is refused and the dialog stays.
+        shapetest::Type(d, 100, "0");
+        shapetest::Ok(d);
+        EXPECT_TRUE(::IsWindow(d));
+        shapetest::Type(d, 100, "2");
         hiddenVisible = ::IsWindowVisible(::GetDlgItem(d, 400)) != FALSE;
         outlinesChecked = shapetest::Checked(d, 401);
         shapetest::Type(d, 102, "2");
@@ -230,6 +235,8 @@ TEST_F(Nesting, DialogKeepsTheClearanceInRangeAndShowsTheOptionsInverted) {
     EXPECT_TRUE(outlinesChecked);
     EXPECT_EQ(Record().regionOption, 1);
     EXPECT_EQ(Record().hiddenOption, 1);  // through the hidden check box: still set
+    ASSERT_EQ(messages.Seen.size(), 1u);
+    EXPECT_EQ(messages.Seen[0].number, NV_MSG_INVALID_SIZE);
 }
 
 TEST_F(Nesting, HandlesAreHitCornersFirstThenSidesThenInside) {
@@ -272,6 +279,11 @@ TEST_F(Nesting, PreviewImageShowsTheObjectsWhereTheyWouldGoAndMovesNothing) {
     NVNestRegion* list = nullptr;
     NVNestRegion* target = nullptr;
     ASSERT_GT(BO_SelectStack2CompReglist(0, &list, 2), 0);
+    // Built again, the list is replaced, not extended.
+    ASSERT_GT(BO_SelectStack2CompReglist(0, &list, 2), 0);
+    int regions = 0;
+    for (NVNestRegion* r = list; r; r = r->next) ++regions;
+    EXPECT_EQ(regions, 3);
     ASSERT_GT(NE_GenGroupReglistBBox(0, 1, 1, &list), 0);
     ASSERT_GT(BO_CreateReg(0, 0, 0, &target), 0);
     target->box = NVExtent{1, 1, 3.5, 2.5};
@@ -303,6 +315,45 @@ TEST_F(Nesting, PreviewImageShowsTheObjectsWhereTheyWouldGoAndMovesNothing) {
     NE_CleanPreview();
     BO_FreeREGLISTall(&list);
     EXPECT_EQ(list, nullptr);
+}
+
+// The view while the box waits, looked at by a command chosen during the wait.
+struct ViewProbe {
+    static inline HDC View = nullptr;
+    static inline POINT At{};
+    static inline int Looks = 0;
+    static inline bool Black = false;
+    static int Look(short, FuncStatus*) {
+        ++Looks;
+        Black = (::GetPixel(View, At.x, At.y) & 0xFFFFFF) == 0;
+        return 0;
+    }
+};
+
+TEST_F(Nesting, CancelledBoxTakesItsPreviewOffTheView) {
+    shapetest::TestImage view(400, 300);
+    HDC windowDC = env.viewDC;
+    env.viewDC = view.dc;
+    ASSERT_EQ(CreateOffScreenBitmap(), 1);
+    NVRegenView();
+    // The first square goes to the box's lower left corner, (1, 1.5).
+    POINT p{};
+    draw.DrawingToScreen(1.25, 1.75, &p);
+    ASSERT_NE(::GetPixel(view.dc, p.x, p.y) & 0xFFFFFF, 0u);
+    ViewProbe::View = view.dc;
+    ViewProbe::At = p;
+    NVDispatchCallableProc callable = NVGetDispatchCallableCB();
+    NVLinkCallBack(NVGetDispatchHDHCB(), &ViewProbe::Look, NVGetRedundantPointRemover());
+    dialogs.Then(Answer("1.2", "1.2", "0.1"));
+    input.Click(1.0, 1.5).Command(CMD_TOGGLEGRID).Cancel();
+    EXPECT_EQ(Run(CMD_NESTING), FS_CANCELLED);
+    NVLinkCallBack(NVGetDispatchHDHCB(), callable, NVGetRedundantPointRemover());
+    EXPECT_EQ(ViewProbe::Looks, 1);
+    EXPECT_TRUE(ViewProbe::Black);  // the preview showed there ...
+    EXPECT_NE(::GetPixel(view.dc, p.x, p.y) & 0xFFFFFF, 0u);  // ... and went with the box
+    EXPECT_EQ(At(a).xmin, 0.2);
+    DisposeOffScreenBitmap();
+    env.viewDC = windowDC;
 }
 
 TEST_F(Nesting, AStoredClearanceOutOfRangeIsKeptInRange) {
