@@ -2,6 +2,7 @@
 // command always ends done.
 #include "commands/handlers.h"
 #include "engine/common/common.h"
+#include "engine/editing/editing.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -118,7 +119,7 @@ TEST_F(PreferenceTest, InvalidValueIsRefusedAndNothingWritten) {
 TEST(Unavailable, CommandsAndDialogsNotBuiltSaySoAndDoNothing) {
     NVMessageRecorder messages;
     FuncStatus st{-1, 0, 0, 0};
-    HF_Nesting(&st, nullptr);
+    HF_GinsuCut(&st, nullptr);
     EXPECT_EQ(st.status, FS_CANCELLED);
     EXPECT_EQ(HDH_Stripe(nullptr), 0);
     ASSERT_EQ(messages.Seen.size(), 2u);
