@@ -9,6 +9,8 @@
 namespace {
 
 constexpr double kEps = 1e-9;
+// Settling stops within this of the nearest place (about what curves are flattened to).
+constexpr double kSettleStep = 0.004;
 
 NVRegion BoxRegion(const NVExtent& b) {
   return NVRegion{NVRegionPolygon{{{b.xmin, b.ymin}, {b.xmax, b.ymin}, {b.xmax, b.ymax}, {b.xmin, b.ymax}}, {}}};
@@ -17,13 +19,14 @@ NVRegion BoxRegion(const NVExtent& b) {
 // A piece as the packer moves it: its box and shape with the box's lower left corner at (0, 0).
 struct Work {
   double w = 0, h = 0;
-  NVRegion shape;  // what it covers
-  NVRegion grown;  // the same grown by the clearance (outlines only)
+  NVRegion shape;           // what it covers
+  NVRegionPrepared grown;   // the same grown by the clearance (outlines only)
+  NVRegionPrepared covers;  // the shape made ready for the tests (outlines only)
 };
 
 struct Placed {
   NVExtent box;
-  NVRegion shape;
+  const Work* piece;  // standing with its box's lower left corner at (box.xmin, box.ymin)
 };
 
 class Packer {
@@ -37,23 +40,23 @@ class Packer {
     for (const Placed& p : Done) {
       xs.push_back(p.box.xmax + C);
       ys.push_back(p.box.ymax + C);
-      if (ByOutline) {
-        xs.push_back(p.box.xmin);
-        ys.push_back(p.box.ymin);
-      }
     }
-    bool found = false;
-    std::tuple<double, double, double> best;
+    // The candidates best first: the first free one is the place.
+    std::vector<std::tuple<double, double, double, double, double>> candidates;
     for (double cx : xs)
-      for (double cy : ys) {
-        if (!Free(piece, cx, cy)) continue;
-        auto score = Score(piece, cx, cy);
-        if (!found || score < best) {
-          found = true;
-          best = score;
-          *x = cx;
-          *y = cy;
+      for (double cy : ys)
+        if (Inside(piece, cx, cy)) {
+          auto [a, b, c] = Score(piece, cx, cy);
+          candidates.emplace_back(a, b, c, cx, cy);
         }
+    std::sort(candidates.begin(), candidates.end());
+    bool found = false;
+    for (const auto& k : candidates)
+      if (Free(piece, std::get<3>(k), std::get<4>(k))) {
+        *x = std::get<3>(k);
+        *y = std::get<4>(k);
+        found = true;
+        break;
       }
     if (!found) return false;
     if (ByOutline) Settle(piece, x, y);
@@ -64,7 +67,7 @@ class Packer {
     NVExtent b;
     b.Add(x, y);
     b.Add(x + piece.w, y + piece.h);
-    Done.push_back(Placed{b, NVRegionMoved(piece.shape, x, y)});
+    Done.push_back(Placed{b, &piece});
   }
 
   bool Failed = false;
@@ -82,7 +85,7 @@ class Packer {
       if (apart) continue;
       if (!ByOutline) return false;
       bool failed = false;
-      double shared = NVRegionOverlapArea(NVRegionMoved(p.grown, x, y), q.shape, &failed);
+      double shared = p.grown.OverlapArea(x, y, q.piece->covers, q.box.xmin, q.box.ymin, &failed);
       if (failed) Failed = true;
       if (failed || shared > 1e-7 * std::max(p.w * p.h, 1e-6)) return false;
     }
@@ -102,11 +105,11 @@ class Packer {
   // drops into what the boxes of its neighbours leave open.
   void Settle(const Work& p, double* x, double* y) {
     const bool downFirst = Fill != NV_NEST_FILL_WIDE;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 4; ++round) {
       bool moved = false;
       for (int axis = 0; axis < 2; ++axis) {
         const bool down = (axis == 0) == downFirst;
-        for (double step = std::max(p.w, p.h) / 2; step > 1e-3; step /= 2)
+        for (double step = std::max(p.w, p.h) / 2; step > kSettleStep; step /= 2)
           while (down ? Free(p, *x, *y - step) : Free(p, *x - step, *y)) {
             (down ? *y : *x) -= step;
             moved = true;
@@ -141,7 +144,8 @@ NVNestResult NVNestPack(const NVExtent& target, const std::vector<NVNestPiece>& 
     w.shape = NVRegionMoved(pieces[i].shape.empty() || !byOutline ? BoxRegion(b) : pieces[i].shape, -b.xmin, -b.ymin);
     if (byOutline) {
       bool failed = false;
-      w.grown = clearance > 0 ? NVRegionOffset(w.shape, clearance, &failed) : w.shape;
+      w.covers = NVRegionPrepared(w.shape);
+      w.grown = clearance > 0 ? NVRegionPrepared(NVRegionOffset(w.shape, clearance, &failed)) : w.covers;
       if (failed) {
         result.failed = true;
         return result;
