@@ -76,10 +76,15 @@ short Wait(int prompt, RubberBandProc band, TargetBoxState* state, bool twoPoint
            FuncStatus* status) {
     NVClearCoordInfo();
     SetCommandText(prompt);
+    // The box goes where the pointer is; the document's snapping comes back afterwards.
+    int override = 0, value = 0;
+    GetGridSnapTempFlag(&override, &value);
     TempGridSnapOff();
     NVCoordInfo()->live.twoPoint = twoPoint ? 1 : 0;
     NVSetRubberBand(band, state);
-    return GetCoord(x, y, status);
+    short got = GetCoord(x, y, status);
+    SetGridSnapTempFlag(override, value);
+    return got;
 }
 
 }  // namespace

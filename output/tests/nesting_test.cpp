@@ -126,7 +126,9 @@ TEST_F(Nesting, AcceptedBoxTakesTheObjectsInOneUndoStep) {
     });
     input.Click(1.0, 1.5).Accept();
     const size_t steps = db.UndoSteps();
+    env.snapOn = 1;
     EXPECT_EQ(Run(CMD_NESTING), FS_DONE);
+    EXPECT_TRUE(NVIsSnapActive());  // the box's waits do not snap; the drawing snaps again after
     // The dialog starts from the selection's size.
     EXPECT_NEAR(startWidth, 2.8, 1e-3);
     EXPECT_NEAR(startHeight, 1.3, 1e-3);
