@@ -189,6 +189,19 @@ TEST_F(Nesting, DraggingAHandleSizesTheBoxAndAMissChangesNothing) {
     ExpectInside(NVExtent{1.0, 1.0, 3.5, 2.9}, {a, b, c}, 0.05);
 }
 
+TEST_F(Nesting, AResizedBoxFillsByItsNewShape) {
+    // Wide from the dialog (3 by 1.2), then tall (1.2 by 2.4): a tall box fills row by row, so two
+    // squares stand side by side at its foot (a wide one would have stacked them in one column).
+    dialogs.Then(Answer("3", "1.2", "0.1"));
+    input.Click(0.5, 0.5).Click(3.5, 1.7).Click(1.7, 2.9).Accept();
+    EXPECT_EQ(Run(CMD_NESTING), FS_DONE);
+    ExpectInside(NVExtent{0.5, 0.5, 1.7, 2.9}, {a, b, c}, 0.1);
+    int atFoot = 0;
+    for (int32_t e : {a, b, c})
+        if (std::fabs(At(e).ymin - 0.5) < 1e-6) ++atFoot;
+    EXPECT_EQ(atFoot, 2);
+}
+
 TEST_F(Nesting, MarkedTextsAreLeftOut) {
     int32_t text = StoreText("NO", 0.5, 2.0);
     db.SetFlags2Bits(text, kFlag2Marked, true);
