@@ -99,13 +99,13 @@ short NestSelection(DrawingDatabase& db, const NestingDialogInfo& info, short sh
         short fit = 0;
         r = NE_Nestdoall(shapeCode, info.clearance, list, workList, &a, &b, 0, &fit);
         if (r > 0) {
-            ClearAllAttentions();
             PortRegen(a.x, a.y, b.x, b.y, 5);
             for (int32_t e : db.Selection())
                 if (db.Entry(e).type == kEntGroup) db.UpdateExtent(e);
         }
     }
     SetMark(6);
+    ClearAllAttentions();  // the selection ends either way
     ResetSelectStack();
     if (r > 0) NVDrawingChanged();
     else NVSelectionChanged();
