@@ -177,6 +177,10 @@ short InteractiveTargetBox(FuncStatus* status, double* minCorner, double* maxCor
         }
         double q1[2] = {st.x1, st.y1}, q2[2] = {st.x2, st.y2};
         DragTargetBox(code, x, y, anchor, q1, q2);
+        if (!(q2[0] > q1[0]) || !(q2[1] > q1[1])) {
+            ::MessageBeep(MB_OK);  // a flat box holds nothing: the box stays as it was
+            continue;
+        }
         st.x1 = q1[0];
         st.y1 = q1[1];
         st.x2 = q2[0];

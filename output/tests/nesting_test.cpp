@@ -182,8 +182,9 @@ TEST_F(Nesting, ABoxTooSmallMovesNothingAndSaysSo) {
 
 TEST_F(Nesting, DraggingAHandleSizesTheBoxAndAMissChangesNothing) {
     dialogs.Then(Answer("0.6", "0.6", "0.05"));
-    // Placed at (1, 1); a click far away hits nothing; the (x2, y2) corner dragged to (3.5, 2.9).
-    input.Click(1.0, 1.0).Click(0.05, 2.95).Click(1.6, 1.6).Click(3.5, 2.9).Accept();
+    // Placed at (1, 1); a click far away hits nothing; the (x2, y2) corner dragged onto the box's left
+    // side leaves it flat and is ignored; then dragged to (3.5, 2.9).
+    input.Click(1.0, 1.0).Click(0.05, 2.95).Click(1.6, 1.6).Click(1.0, 2.0).Click(1.6, 1.6).Click(3.5, 2.9).Accept();
     EXPECT_EQ(Run(CMD_NESTING), FS_DONE);
     EXPECT_TRUE(input.Empty());
     ExpectInside(NVExtent{1.0, 1.0, 3.5, 2.9}, {a, b, c}, 0.05);
