@@ -3,6 +3,7 @@
 #include "engine/editing/editinglinks.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/records.h"
+#include "engine/common/envcells.h"
 #include "tests/support/imagefixture.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -339,6 +340,39 @@ TEST_F(ColourTracing, ACancelledDialogOrAColourAlreadyThereChangeNothingElse) {
     EXPECT_EQ(db.ColorCount(), 2);
     EXPECT_EQ(db.ColorIndexOfLayer(db.LayerOfEntity(Paths()[0])), 1);
     DisposeImageRecord(src);
+}
+
+TEST_F(ColourTracing, OneBitImagesAreTracedBlackOnWhiteInTheActiveColour) {
+    LocalEnv env{};
+    LocalEnv* saved = _gLocalEnv;
+    _gLocalEnv = &env;
+    // A black ring and a black dot on white, 1 bit.
+    env.currentImage = Picture({"bbbbw", "bwwbw", "bbbbw", "wwwwb"}, 1);
+    const double box[4] = {0, 0, 5, 4};
+    EXPECT_EQ(DoVectorize(box, 2, nullptr), 1);
+    std::vector<int32_t> paths = Paths();
+    ASSERT_EQ(paths.size(), 2u);
+    std::multiset<size_t> subpaths;
+    for (int32_t e : paths) {
+        NVOutline o;
+        ASSERT_TRUE(db.Outline(e, o));
+        subpaths.insert(o.size());
+        EXPECT_EQ(db.ColorIndexOfLayer(db.LayerOfEntity(e)), 0);  // the active colour, black
+    }
+    EXPECT_EQ(subpaths, (std::multiset<size_t>{1, 2}));
+    EXPECT_EQ(db.ColorCount(), 1);
+    // Mode 0 fills the ring whole; without an image nothing happens.
+    ASSERT_EQ(db.Undo(), 0);
+    EXPECT_EQ(DoVectorize(box, 0, nullptr), 1);
+    for (int32_t e : Paths()) {
+        NVOutline o;
+        ASSERT_TRUE(db.Outline(e, o));
+        EXPECT_EQ(o.size(), 1u);
+    }
+    DisposeImageRecord(env.currentImage);
+    env.currentImage = nullptr;
+    EXPECT_EQ(DoVectorize(box, 2, nullptr), 0);
+    _gLocalEnv = saved;
 }
 
 }  // namespace
