@@ -17,7 +17,7 @@ constexpr DWORD kGraceMs = 3000;
 // The longest test takes some ten seconds on a quiet machine; this is far past it even under load.
 constexpr DWORD kTestLimitMs = 180000;
 
-std::atomic<DWORD> gUnansweredMs{15000};
+std::atomic<DWORD> gUnansweredMs{10000};
 
 struct RunningTest {
     std::string name;
