@@ -127,6 +127,36 @@
 #define IDS_PATH_NOT_JOINED 29135
 #define IDS_CONTOUR_NO_COLOUR 29136
 
+/* The combine, distort and stripe dialogs. The combine (1010 + kind) and distort pictures (large
+   1160 + type index, grid cells 1190 + index) are read from res2.dll whichever library is active. */
+#define IDD_COMBINE 6081
+#define IDD_DISTORT 6085
+#define IDD_STRIPE 6091
+#define IDD_GRADIENT_STRIPE 6092
+#define IDD_RADIANT_STRIPE 6093
+#define IDD_CIRCULAR_STRIPE 6094
+#define IDS_COMBINE_KINDS 8002
+#define IDS_DISTORT_TYPES 8003 /* and 8004, joined */
+#define IDS_DISTORT_TYPES_MORE 8004
+#define IDS_GRADIENT_GAP_KINDS 8005
+#define IDS_STRIPE_GAP_KINDS 8001
+#define IDB_COMBINE_KIND 1010
+#define IDB_DISTORT_PICTURE 1160
+#define IDB_DISTORT_CELL 1190
+#define IDB_DISTORT_BEFORE 120
+#define IDB_DISTORT_AFTER 126
+#define IDB_STRIPE_ORIENTATION 1020 /* 1020 horizontal, 1021 vertical, 1022 at an angle */
+#define IDB_GRADIENT_MODE 1023      /* 1023 + gradient mode */
+#define IDB_RING_STYLE 1027         /* 1027 + ring style */
+
+/* Messages of the combine, distort and stripe effects (ShowAnyMessage). */
+#define IDS_EFFECT_NOTHING_SUITABLE 29440
+#define IDS_EFFECT_FAILED 29441
+#define IDS_COMBINE_SELECT_TWO 29442
+#define IDS_COMBINE_NOTHING_LEFT 29443
+#define IDS_STRIPE_NO_ROOM 29444
+#define IDS_STRIPE_NOTHING_LEFT 29445
+
 /* The shadow dialogs: the drop shadow (relief combo 700 with the list 8000, colour combo 701, fields
    100-107 with their unit labels 200-207, unit radios 300 and 301, preview frame 1000), the block and
    perspective shadows (the same with list 8010, the far-face check box 400, the scale field 108 and its
@@ -292,6 +322,8 @@
 #define IDD_CUT_DIALOG 6059
 #define IDD_FILLPLOT_DIALOG 6061
 #define IDD_CUT_QUERY 6068
+/* Nesting: box width 100, height 101, clearance 102 (units 200-202), check boxes 400 (hidden) and 401. */
+#define IDD_NESTING 6111
 /* Pictures of the cut/plot dialogs. */
 #define IDB_MIRROR_OFF 1320
 #define IDB_MIRROR_ON 1322
@@ -303,3 +335,26 @@
 #define IDB_COLORMENU_UP 1110
 #define IDB_COLORMENU_DOWN 1111
 #define IDB_ALL_COLORS 1151
+/* Paint mode: the pen-width picker (frames 1101 to 1104 show the widths 1 to 4) and the refusal of a
+   turned bitmap. */
+#define IDD_PEN_WIDTH 6042
+#define IDS_PAINT_TURNED_IMAGE 12137
+/* Scanning: the scan dialog of the scanner drivers (fields 100-106, radio buttons 300-301, check box
+   400, Preview 500, scroll bars 800-801), the TWAIN scan dialog, the scanner model dialog (combo box
+   700, Port 500) and the port dialog (field 100, Default 500); the scanning program's messages. */
+#define IDD_SCAN 6078
+#define IDD_TWAIN_SCAN 6079
+#define IDD_SCANNER_MODEL 6077
+#define IDD_SCANNER_PORT 6075
+#define NV_STR_SCANAPP_MISSING 11111
+#define NV_STR_SCANAPP_ENDED 11112
+#define NV_STR_SCANAPP_TIMEOUT 11113
+#define NV_STR_SCANAPP_NOFILE 11114
+#define NV_STR_SCAN_PORT_RANGE 11115
+
+/* Printing: the print dialog (6071) and its margins dialog (6070) are in printing.rc, with the
+   pictures of the print preview's tool strip (1120 in tile mode, 1122 in fit mode) and zoom-all
+   button (1121). IDS_PRINT_TOO_MANY takes the pages needed and the most one print may have. */
+#define IDS_PRINT_BAD_COPIES 29150
+#define IDS_PRINT_NO_ROOM 29151
+#define IDS_PRINT_TOO_MANY 29152

@@ -1,7 +1,0 @@
-// Commands of this part of the program that are not built yet: each tells the user so and does nothing.
-#include "commands/handlers.h"
-#include "engine/common/unavailable.h"
-
-int HF_Nesting(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Print(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_PrintSetup(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
