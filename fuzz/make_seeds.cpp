@@ -166,7 +166,7 @@ std::string EstDb() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: make_seeds FOLDER (with subfolders native script dxf hpgl old25 estdb dict scansel)\n");
+    std::fprintf(stderr, "usage: make_seeds FOLDER (with subfolders native script dxf hpgl old25 estdb dict scansel vinyl)\n");
     return 2;
   }
   gFolder = argv[1];
@@ -201,5 +201,8 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> d = NVSerializeDictionary(words, kind);
     Put("dict", kind == NVDictKind::Main ? "main.spl" : "USER.DCT", std::string(d.begin(), d.end()));
   }
+  Put("vinyl", "colours.lib",
+      "%V%\tSignfilm\r\n%T% Gloss\r\nRed\tR100\t65535\t0\t0\tbright red\r\n-- a note\r\n"
+      "Blue\tB2\t0\t0\t65535\r\n%T%\tMatte\nBlack\tK\t0\t0\t0\t\n%V% Other\n%T% Cast\nWhite\tW\t65535\t65535\t65535\n");
   return 0;
 }

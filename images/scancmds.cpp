@@ -8,6 +8,7 @@
 #include "documents/drawwindow.h"
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
+#include "engine/editing/editing.h"
 #include "engine/resources/cmdids.h"
 #include "engine/tiffimgs/tiffimgs.h"
 #include "images/scanentry.h"
@@ -111,7 +112,17 @@ int HF_NewScan(FuncStatus* status, void*) {
 int HF_NewScanAndTrace(FuncStatus* status, void*) {
     int32_t stored = 0;
     if (!ScanImage(status, &stored)) return 0;
-    // The tracing itself belongs to the effects library, which cannot trace yet: the scan stays placed.
-    NVTellUnavailable();
-    return 0;
+    LocalEnv* env = CurrentEnv();
+    tagNewImageRecord* image = env ? env->currentImage : nullptr;
+    if (!image) return 0;
+    // The scan stays placed; its tracing is a step of its own. The tracing settings are kept with the
+    // vectorising settings (after their first four bytes), as Trace Bitmap > Vectorize keeps them.
+    void* settings = nullptr;
+    GetHDHPara(env->paramBlock, CMD_VECTORIZE, &settings);
+    const double left = image->left, top = image->top, right = left + image->width, bottom = top - image->height;
+    if (image->imageType == NV_IMAGE_TYPE_GREY || image->imageType == NV_IMAGE_TYPE_COLOUR)
+        return HF_ColorTracing(status, settings ? static_cast<char*>(settings) + 4 : nullptr, image, stored, left,
+                               bottom, right, top);
+    const double box[4] = {left, bottom, right, top};
+    return DoVectorize(box, 2, settings);
 }

@@ -8,9 +8,10 @@
 struct ColorTracingRecord;
 struct tagNewImageRecord;
 
-// The colour-trace parameter dialog: 1 on OK with the record updated, 0 when cancelled.
+// The colour-trace parameter dialog: 1 on OK with the record updated, the reduced image in the slot,
+// its colour count and each colour's flags; 0 when cancelled (the record unchanged, the slot empty).
 int DoColorVecParam(HWND parent, ColorTracingRecord* record, tagNewImageRecord* source, RECT* bound,
-                    tagNewImageRecord* output, short* out1, short* out2);
+                    tagNewImageRecord** slot, short* count, short* flags);
 // The scan dialog the scanner drivers call before they scan: 1 on OK with the scan record filled and
 // fitted to the limits, 0 when cancelled.
 int GetScannerInfo(TWindow* drawWindow, ScanParamRecord* scan, TScannerLimits* limits, tagNewImageRecord* image,

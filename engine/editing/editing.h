@@ -9,6 +9,7 @@
 #include "engine/editing/stripemath.h"
 #include "engine/editing/shadowgeom.h"
 #include "engine/editing/shadowrecords.h"
+#include "engine/editing/pixeltrace.h"
 #include "engine/editing/nestpack.h"
 
 // Command handlers.
@@ -94,6 +95,96 @@ struct NVEngraveTool;
 int ConvertToolPaths2Link(CToolDatabase* database);
 const std::vector<NVEngraveTool>& NVDrawingEngraveTools();
 
+// ---- Colour reduction and colour tracing --------------------------------------------------------
+// Work images are 8-bit records (a 256-entry colour table) whose pixel values are colour indexes. The
+// colour arrays the dialog keeps (palette, flags, colour index, at most 256, in the order of its
+// colour bar) hold each colour's true colour; a hidden colour shows white in the image until
+// CT_RecoverVisibility. Colour flags: 1 selected, 2 shown, 4 active.
+struct tagNewImageRecord;
+enum : short { CT_SELECTED = 1, CT_SHOWN = 2, CT_ACTIVE = 4 };
+enum : short { CT_POPULARITY = 0, CT_MEDIAN_CUT = 1, CT_OCTREE = 2, CT_UNIFORM = 3 };
+
+// The part of the source inside rect (bitmap coordinates) reduced to at most *count colours by the
+// method (*count becomes the number there are, most used first; every colour shown), as a new image
+// record in *slot (null when it cannot be made). 1 on success.
+int CT_PosterizePreview(short method, const tagNewImageRecord* source, const RECT* rect, short* count,
+                        RGBQUAD* palette, short* flags, short* colourIndex, tagNewImageRecord** slot);
+// Shows the colours by their flags (hidden ones white); puts the true colours back.
+int CT_UpdateVisibility(tagNewImageRecord* image, const RGBQUAD* palette, const short* flags,
+                        const short* colourIndex, short count);
+int CT_RecoverVisibility(tagNewImageRecord* image, const RGBQUAD* palette, const short* colourIndex, short count);
+// The selected colours become one colour (the first of them, shown, not selected) of the given value.
+int CT_MergeColor(tagNewImageRecord* image, short* count, RGBQUAD* palette, short* flags, short* colourIndex,
+                  RGBQUAD colour);
+// The selected colours go; their pixels take the nearest colour left. A new image in *result (the
+// image itself is not changed); 0 and no image when nothing is selected or nothing would be left.
+int CT_DeleteColor(short method, const tagNewImageRecord* image, short* count, RGBQUAD* palette, short* flags,
+                   short* colourIndex, tagNewImageRecord** result);
+// Replaces one colour of the image's colour table.
+void CT_ChangeOneColor(tagNewImageRecord* image, short colourIndex, RGBQUAD colour);
+// Copies the pixels of rect from one image to another of the same size and depth.
+void CT_ImageCopy(const tagNewImageRecord* from, tagNewImageRecord* to, const RECT* rect);
+// The colour index at a pixel (row 0 at the top); -1 outside the image. 1 when there is a pixel.
+int CT_GetPixelColorIndex(const tagNewImageRecord* image, int column, int row, short* colourIndex);
+// Sets a pixel to a colour index and gives back the colour that shows there. 0 outside the image.
+int CT_SetPixelColorIndex(tagNewImageRecord* image, int column, int row, short colourIndex, RGBQUAD* shown);
+// The 4-connected region of the pixel's colour index takes the colour index; changed gets its box.
+// The number of pixels changed.
+long CT_BucketFill(tagNewImageRecord* image, int column, int row, short colourIndex, RECT* changed);
+
+// The magic wand: the 4-connected region of a pixel's colour index as runs, one list per row. rows
+// gets an array of one run index per image row (0 where the region has no run); a run record holds
+// the next run index (32-bit, 0 ends the row) at byte 0 and the first and last columns and the row
+// (16-bit) at bytes 8, 10 and 12.
+struct NVRunRecord {
+    int32_t next;
+    int32_t reserved;
+    int16_t start, end, row, pad;
+};
+int MO_GetMagicWandRLRegion(const tagNewImageRecord* image, int column, int row, short* colourIndex, RECT* bounds,
+                            int32_t** rows, short* firstRow, short* lastRow);
+const NVRunRecord* MO_RunIdxToPtr(int32_t index);
+// Sets every pixel of the region to the colour index; the number of pixels.
+long MO_FillMagicWandRLRegion(tagNewImageRecord* image, const int32_t* rows, short firstRow, short lastRow,
+                              short colourIndex);
+void MO_FreeMagicWandRLRegion(int32_t** rows, short firstRow, short lastRow);
+
+// A copy of an image record with its own pixels; null when memory runs out.
+tagNewImageRecord* IM_CopyImgRecord(const tagNewImageRecord* source);
+// The bitmap rectangle of an image bound (its corners in either order).
+RECT IM_BoundToRect(const RECT* bound);
+
+// The tracing tolerance and the 0 to 100 slider that shows it: a matched pair.
+short ToleranceToValue(double tolerance);
+double ValueToTolerance(short value);
+
+// The colour tracing settings (the record handed to the colour-trace parameter dialog).
+#pragma pack(push, 1)
+struct ColorTracingRecord {
+    char engine[6];
+    double traceTolerance;   // 6: pixels of deviation allowed (0 follows the pixel edges)
+    int16_t methodChoice;    // 14
+    int16_t optionA;         // 16: fill every region whole (0: holes stay holes)
+    int16_t reserved18;
+    int16_t reductionMethod; // 20: CT_POPULARITY ...
+    int16_t optionB;         // 22: put the traced artwork in a group
+    int16_t useVinylLibrary; // 24
+    int32_t vinylVendor;     // 26
+    int16_t reserved30;
+};
+#pragma pack(pop)
+static_assert(sizeof(ColorTracingRecord) == 32, "the tracing settings fill their 32-byte record");
+
+// Traces a placed image: asks for the settings and the reduction through the registered colour-trace
+// parameter dialog, then stores every shown colour's regions as filled closed paths (outlines with
+// their holes) in colour layers of those colours, over the box (left, bottom, right, top) the image
+// entity covers, as one undo step. record holds the settings (zero-filled for the defaults). 1 when
+// the drawing got the traced artwork, 0 when cancelled or there was nothing to trace.
+short HF_ColorTracing(FuncStatus* status, void* record, tagNewImageRecord* image, int32_t entity, double left,
+                      double bottom, double right, double top);
+// Traces the black pixels of the current one-bit image over the box (left, bottom, right, top) in the
+// active colour, as one undo step; mode 2 traces holes as holes. 1 when it stored artwork.
+short DoVectorize(const double box[4], short mode, void* record);
 // Nesting: the selected objects packed into a target box (nestpack.h). A region list is a chain of
 // region records; the target region (entity 0, its box set by the caller) stands at its head and
 // the objects follow. Every call returns a status: NE_OK, or an NE_ERR_ code that ShowStatusMsg

@@ -5,10 +5,11 @@
 struct tagNewImageRecord;
 struct ColorTracingRecord;
 
-// The colour-trace parameter dialog the program hands over at start-up: (parent, record, source
-// image, image bound, output image, two outputs); 1 on OK, 0 when cancelled.
+// The colour-trace parameter dialog the program hands over at start-up: (parent, settings, source
+// image, image bound, the slot that receives the reduced image, its colour count, and the colour
+// flags by colour index, 256 of them); 1 on OK, 0 when cancelled (the slot then empty).
 using NVDoColorVecParamFn = int (*)(HWND parent, ColorTracingRecord* record, tagNewImageRecord* source,
-                                    RECT* bound, tagNewImageRecord* output, short* out1, short* out2);
+                                    RECT* bound, tagNewImageRecord** slot, short* count, short* flags);
 void NVLinkDoColorVecParam(NVDoColorVecParamFn callback);
 NVDoColorVecParamFn NVGetDoColorVecParam();
 

@@ -10,13 +10,11 @@ int HF_SolidPaths(FuncStatus* status, void*) { return NVCommandUnavailable(statu
 int HF_HolePaths(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_AutomaticPaths(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_GinsuCut(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Vectorize(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Centerlining(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_PhotoCut(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_HoleFilling(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_NoiseCleaning(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 
 int HDH_Trapping(void*) { return NVDialogUnavailable(); }
-int HDH_Vectorize(void*) { return NVDialogUnavailable(); }
 int HDH_Centerlining(void*) { return NVDialogUnavailable(); }
 int HDH_PhotoCut(void*) { return NVDialogUnavailable(); }

@@ -174,6 +174,16 @@
 #define IDC_SHADOW_HANDLE 134
 /* The shadow commands: nothing to give a shadow selected; a shadow of no area; one beyond the drawing's
    bounds. */
+/* Colour tracing and the vinyl colour libraries (29800-29819); dialogs 6010-6012. */
+#define IDD_CHANGE_COLOR 6010
+#define IDD_PENCIL_SIZE 6011
+#define IDD_COLOR_TRACE 6012
+#define IDS_TRACE_PICK_IMAGE 29800
+#define IDS_TRACE_NO_PIXELS 29801
+#define IDS_VINYL_NOT_OPENED 29802
+#define IDS_VINYL_MEMORY 29803
+#define IDS_VINYL_PARSE_ERROR 29804 /* 29804 + the code: 4, 5, 6, 9 and 10 (29808, 29809, 29810, 29813, 29814) */
+#define IDS_TRACE_MEMORY 29819
 #define IDS_SHADOW_SELECT 29500
 #define IDS_SHADOW_NO_AREA 29501
 #define IDS_SHADOW_TOO_FAR 29502
