@@ -59,6 +59,14 @@ nv_prepare_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.norvane-desktop"
   fi
+  # The tests' prefix: a program that crashes writes the crash and its backtrace to the output and
+  # ends, instead of waiting on Wine's crash dialog, which nobody answers in a test run (the run would
+  # stand still until ctest's timeout).
+  if [ "${1:-}" = desktop ] && [ ! -f "$WINEPREFIX/.norvane-nocrashdialog" ]; then
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
+    wineserver -w
+    touch "$WINEPREFIX/.norvane-nocrashdialog"
+  fi
   # Keep the server and Wine's own services up for the whole run, started here with their output
   # going nowhere: started from inside a test they would inherit its output pipe and hold ctest waiting.
   wineserver -p 2>/dev/null || true

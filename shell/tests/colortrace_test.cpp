@@ -9,6 +9,7 @@
 #include "documents/tests/docfixture.h"
 #include "engine/common/common.h"
 #include "engine/tiffimgs/tiffimgs.h"
+#include "shell/tests/programdoc.h"
 #include "shell/tests/programuser.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/imagefixture.h"
@@ -16,20 +17,8 @@
 
 namespace {
 
-LocalEnv& Env() { return *_gLocalEnv; }
-DrawingDatabase& Db() { return *NVGetCurrentDrawing(); }
-bool HaveDocument() { return _gLocalEnv && _gLocalEnv->docWindow && _gLocalEnv->viewWindow; }
-bool Running(short id) { return HaveDocument() && Env().currentCommand == id && !nvtest::DialogOpen(); }
-void ChooseMenu(UINT id) { ::PostMessageA(nvtest::ProgramFrame(), WM_COMMAND, id, 0); }
-POINT Px(double x, double y) {
-    POINT p{};
-    (*_gDrawScreen)->DrawingToScreen(x, y, &p);
-    return p;
-}
-COLORREF ScreenPixel(double x, double y) {
-    POINT p = Px(x, y);
-    return ::GetPixel(Env().offscreenDC, p.x, p.y);
-}
+using namespace nvdoc;
+
 bool Placed() {
     for (int32_t e = kFirstFreeEntity; e < Db().EntryCount(); ++e)
         if (Db().IsLive(e) && Db().Entry(e).type == kEntImage) return true;
@@ -98,9 +87,9 @@ TEST(ColourTraceInTheProgram, APlacedPhotographIsTracedFromTheMenuIntoColourLaye
     });
     user.Until([] { return Env().templateShown == 0; }, "the photograph hidden");
     user.Do([] {
-        EXPECT_EQ(ScreenPixel(1.3, 3.7), RGB(255, 0, 0));   // the ring, near its top left
-        EXPECT_EQ(ScreenPixel(4.5, 2.5), RGB(0, 0, 255));   // the blue half
-        EXPECT_EQ(ScreenPixel(2.0, 2.5), RGB(255, 255, 255));  // the hole
+        EXPECT_EQ(ViewPixel(1.3, 3.7), RGB(255, 0, 0));   // the ring, near its top left
+        EXPECT_EQ(ViewPixel(4.5, 2.5), RGB(0, 0, 255));   // the blue half
+        EXPECT_EQ(ViewPixel(2.0, 2.5), RGB(255, 255, 255));  // the hole
         ChooseMenu(CMD_UNDO);
     });
     user.Until([] { return Traced().empty(); }, "the trace undone");

@@ -9,6 +9,7 @@
 #include "engine/common/common.h"
 #include "engine/tiffimgs/tiffimgs.h"
 #include "shell/docwindow.h"
+#include "shell/tests/programdoc.h"
 #include "shell/tests/programuser.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/imagefixture.h"
@@ -16,18 +17,10 @@
 
 namespace {
 
-LocalEnv& Env() { return *_gLocalEnv; }
-DrawingDatabase& Db() { return *NVGetCurrentDrawing(); }
-bool HaveDocument() { return _gLocalEnv && _gLocalEnv->docWindow && _gLocalEnv->viewWindow; }
-bool Running(short id) { return HaveDocument() && Env().currentCommand == id && !nvtest::DialogOpen(); }
-void ChooseMenu(UINT id) { ::PostMessageA(nvtest::ProgramFrame(), WM_COMMAND, id, 0); }
+using namespace nvdoc;
+
 void ChooseTool(short id) {
     ::PostMessageA(Env().docWindow, WM_COMMAND, MAKEWPARAM(NV_DOC_PALETTE_BUTTON, static_cast<WORD>(id)), 0);
-}
-POINT Px(double x, double y) {
-    POINT p{};
-    (*_gDrawScreen)->DrawingToScreen(x, y, &p);
-    return p;
 }
 int32_t PlacedEntity() {
     for (int32_t e = kFirstFreeEntity; e < Db().EntryCount(); ++e)

@@ -4,6 +4,7 @@
 #include "engine/common/common.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,12 +14,16 @@ namespace {
 ProgramUser* gUser = nullptr;
 constexpr UINT kTickMs = 15;
 constexpr int kWaitTicks = 600;  // about 9 s
-constexpr DWORD kProgramEndMs = 60000;
+// A program that has had no idle moment for this long, or has not ended this long after its last
+// one, is stuck; a program that is only slow, on a busy machine, still has them.
+constexpr DWORD kStuckMs = 60000;
+std::atomic<DWORD> gLastIdle{0};
 
-// Ends the process when the program on the test thread does not end: a hung test fails, it does
-// not hold the run.
+// Ends the process when the program on the test thread is stuck: a hung test fails, it does not
+// hold the run.
 DWORD WINAPI Watchdog(void* event) {
-    if (::WaitForSingleObject(static_cast<HANDLE>(event), kProgramEndMs) == WAIT_TIMEOUT) {
+    while (::WaitForSingleObject(static_cast<HANDLE>(event), 1000) == WAIT_TIMEOUT) {
+        if (::GetTickCount() - gLastIdle.load() < kStuckMs) continue;
         std::fprintf(stderr, "the program did not end; the test run stops here\n");
         std::fflush(stderr);
         ::TerminateProcess(::GetCurrentProcess(), 3);
@@ -80,7 +85,9 @@ void CALLBACK ProgramUser::Tick(HWND, UINT, UINT_PTR, DWORD) {
 
 void ProgramUser::OnTick() {
     // A step may start something that runs a loop of its own, inside which the timer fires again.
-    if (Busy || Finished) return;
+    if (Finished) return;
+    gLastIdle = ::GetTickCount();
+    if (Busy) return;
     Busy = true;
     if (Next < Steps.size()) {
         if (Steps[Next].run()) {
@@ -113,6 +120,7 @@ void ProgramUser::Finish() {
 int ProgramUser::Run(const std::string& preferenceFile) {
     NVSetPreferenceFile(preferenceFile.c_str());
     HANDLE ended = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    gLastIdle = ::GetTickCount();
     HANDLE dog = ::CreateThread(nullptr, 0, Watchdog, ended, 0, nullptr);
     Timer = ::SetTimer(nullptr, 0, kTickMs, Tick);
     int status = NVWinMain(::GetModuleHandleA(nullptr), nullptr, const_cast<char*>(""), SW_SHOWNORMAL);

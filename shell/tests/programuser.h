@@ -32,7 +32,8 @@ public:
 
     // Starts the program on this thread (a new untitled drawing, preferences from the scratch file)
     // and returns its exit status once the steps have run and the program was closed. A step that
-    // waits in vain ends the run early. When the program does not end, the process is ended.
+    // waits in vain ends the run early. When the program is stuck (no idle moment for a minute, or
+    // still running a minute after the last), the process is ended.
     int Run(const std::string& preferenceFile);
 
     // Ticks of the last Until, to tell a slow program from a stuck one.

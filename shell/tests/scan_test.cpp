@@ -18,26 +18,15 @@
 #include "images/scandialog.h"
 #include "images/scanselect.h"
 #include "images/tests/scantest.h"
+#include "shell/tests/programdoc.h"
 #include "shell/tests/programuser.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
-LocalEnv& Env() { return *_gLocalEnv; }
-DrawingDatabase& Db() { return *NVGetCurrentDrawing(); }
-bool HaveDocument() { return _gLocalEnv && _gLocalEnv->docWindow && _gLocalEnv->viewWindow; }
-bool Running(short id) { return HaveDocument() && Env().currentCommand == id && !nvtest::DialogOpen(); }
-void ChooseMenu(UINT id) { ::PostMessageA(nvtest::ProgramFrame(), WM_COMMAND, id, 0); }
-POINT Px(double x, double y) {
-    POINT p{};
-    (*_gDrawScreen)->DrawingToScreen(x, y, &p);
-    return p;
-}
-COLORREF ScreenPixel(double x, double y) {
-    POINT p = Px(x, y);
-    return ::GetPixel(Env().offscreenDC, p.x, p.y);
-}
+using namespace nvdoc;
+
 int PlacedCount() {
     int n = 0;
     for (int32_t e = kFirstFreeEntity; e < Db().EntryCount(); ++e)
@@ -179,8 +168,8 @@ TEST_F(Scanning, ThroughTwainTheScanIsPlacedWithItsPixelsAndUndoneInOneStep) {
         EXPECT_STREQ(image->fileName, "");            // the working file is gone
         EXPECT_EQ(Env().templateShown, 2);
         // Seen the right way up: the black block at the top left, white to its right.
-        EXPECT_EQ(ScreenPixel(1.3, 2.8), RGB(0, 0, 0));
-        EXPECT_EQ(ScreenPixel(3.7, 2.8), RGB(255, 255, 255));
+        EXPECT_EQ(ViewPixel(1.3, 2.8), RGB(0, 0, 0));
+        EXPECT_EQ(ViewPixel(3.7, 2.8), RGB(255, 255, 255));
         EXPECT_TRUE(messages.Seen.empty());
         ChooseMenu(CMD_UNDO);
     });
@@ -212,7 +201,7 @@ TEST_F(Scanning, ThroughTheScanningProgramAColourScanIsPlaced) {
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->imageType, NV_IMAGE_TYPE_COLOUR);
         EXPECT_EQ(image->rect.right, 300);
-        EXPECT_EQ(ScreenPixel(1.3, 2.8), RGB(255, 0, 0));  // the red block at the top left
+        EXPECT_EQ(ViewPixel(1.3, 2.8), RGB(255, 0, 0));  // the red block at the top left
         EXPECT_TRUE(messages.Seen.empty());
     });
     Run();
@@ -257,8 +246,8 @@ TEST_F(Scanning, WithAScannerModelTheFirstScanAsksTheModelThenTheScanAndPlacesIt
         EXPECT_EQ(image->rect.bottom, 38);
         EXPECT_EQ(image->imageType, NV_IMAGE_TYPE_BW);
         EXPECT_NEAR(PlacedImage()->hw, 0.5, 1e-9);
-        EXPECT_EQ(ScreenPixel(1.12, 1.44), RGB(0, 0, 0));  // its picture, not a frame: the block at the top left
-        EXPECT_EQ(ScreenPixel(1.6, 1.46), RGB(255, 255, 255));
+        EXPECT_EQ(ViewPixel(1.12, 1.44), RGB(0, 0, 0));  // its picture, not a frame: the block at the top left
+        EXPECT_EQ(ViewPixel(1.6, 1.46), RGB(255, 255, 255));
         EXPECT_TRUE(messages.Seen.empty());
         // The choice is kept for the next run: UMAX Compatibles at the default port.
         std::FILE* f = std::fopen(GetScanSelectionPath().c_str(), "rb");

@@ -84,9 +84,17 @@ TEST(StartOrder, StartsIdlesAndShutsDownInOrderWithStatusZero) {
     ASSERT_NE(pageSize, nullptr) << "the new drawing did not ask for its page size";
     ::PostMessageA(pageSize, WM_COMMAND, IDOK, 0);
 
-    // Running with nothing to do: the program's thread sleeps.
-    ::Sleep(300);
+    // Running with nothing to do: the program's thread sleeps. The drawing is set up first and the
+    // window order looked at after the activation, which on a busy machine takes a while: the program
+    // has settled once its thread used no processor time for a quarter second (one that never does
+    // fails here too).
     ULONGLONG before = CpuMs(thread);
+    for (int waited = 0; waited < 20000; waited += 250) {
+        ::Sleep(250);
+        const ULONGLONG now = CpuMs(thread);
+        if (now == before) break;
+        before = now;
+    }
     ::Sleep(1000);
     EXPECT_LT(CpuMs(thread) - before, 50u) << "the idle program used the processor";
 

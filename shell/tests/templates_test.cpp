@@ -12,6 +12,7 @@
 #include "engine/tiffimgs/tiffimgs.h"
 #include "shell/help.h"
 #include "shell/sysreport.h"
+#include "shell/tests/programdoc.h"
 #include "shell/tests/programuser.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/imagefixture.h"
@@ -19,20 +20,8 @@
 
 namespace {
 
-LocalEnv& Env() { return *_gLocalEnv; }
-DrawingDatabase& Db() { return *NVGetCurrentDrawing(); }
-bool HaveDocument() { return _gLocalEnv && _gLocalEnv->docWindow && _gLocalEnv->viewWindow; }
-bool Running(short id) { return HaveDocument() && Env().currentCommand == id && !nvtest::DialogOpen(); }
-void ChooseMenu(UINT id) { ::PostMessageA(nvtest::ProgramFrame(), WM_COMMAND, id, 0); }
-POINT Px(double x, double y) {
-    POINT p{};
-    (*_gDrawScreen)->DrawingToScreen(x, y, &p);
-    return p;
-}
-COLORREF ImagePixel(double x, double y) {
-    POINT p = Px(x, y);
-    return ::GetPixel(Env().offscreenDC, p.x, p.y);
-}
+using namespace nvdoc;
+
 const ImageData* PlacedImage() {
     for (int32_t e = kFirstFreeEntity; e < Db().EntryCount(); ++e)
         if (Db().IsLive(e) && Db().Entry(e).type == kEntImage) return std::get_if<ImageData>(Db().Data(e));
@@ -94,15 +83,15 @@ TEST_F(InTheProgram, APhotographIsPlacedShownFadedHiddenAndSavedAsATemplate) {
         EXPECT_EQ(placed->fileName, photo);
         EXPECT_EQ(Env().templateShown, 2);
         // The photograph itself is drawn, at its place: red on the left, blue on the right.
-        EXPECT_EQ(ImagePixel(1.5, 2.5), RGB(255, 0, 0));
-        EXPECT_EQ(ImagePixel(4.5, 2.5), RGB(0, 0, 255));
-        EXPECT_EQ(ImagePixel(5.5, 2.5), ImagePixel(9, 4.5));  // beside it, the page
+        EXPECT_EQ(ViewPixel(1.5, 2.5), RGB(255, 0, 0));
+        EXPECT_EQ(ViewPixel(4.5, 2.5), RGB(0, 0, 255));
+        EXPECT_EQ(ViewPixel(5.5, 2.5), ViewPixel(9, 4.5));  // beside it, the page
         ChooseMenu(CMD_TOGGLETEMPLATE_FADED);
     });
     user.Until([] { return Env().templateShown == 1; }, "the templates faded");
     user.Do([] {
-        EXPECT_EQ(ImagePixel(1.5, 2.5), RGB(255, 170, 170));
-        EXPECT_EQ(ImagePixel(4.5, 2.5), RGB(170, 170, 255));
+        EXPECT_EQ(ViewPixel(1.5, 2.5), RGB(255, 170, 170));
+        EXPECT_EQ(ViewPixel(4.5, 2.5), RGB(170, 170, 255));
         // Hidden templates leave the selection.
         int32_t img = 0;
         for (int32_t e = kFirstFreeEntity; e < Db().EntryCount(); ++e)
@@ -113,7 +102,7 @@ TEST_F(InTheProgram, APhotographIsPlacedShownFadedHiddenAndSavedAsATemplate) {
     user.Until([] { return Env().templateShown == 0; }, "the templates hidden");
     user.Do([] {
         EXPECT_EQ(GetSelectCount(), 0u);
-        EXPECT_EQ(ImagePixel(1.5, 2.5), ImagePixel(9, 4.5));
+        EXPECT_EQ(ViewPixel(1.5, 2.5), ViewPixel(9, 4.5));
         ChooseMenu(CMD_TOGGLETEMPLATE);
     });
     user.Until([] { return Env().templateShown == 2; }, "the templates shown again");

@@ -1,4 +1,6 @@
 #include "tests/support/dialoguser.h"
+#include "tests/support/watchdog.h"
+#include <cstdio>
 #include <cstring>
 
 namespace nvtest {
@@ -74,6 +76,7 @@ void DialogUser::OnTick() {
     if (++IdleTicks >= kCancelAfterTicks) {
         ++Cancelled;
         IdleTicks = 0;
+        std::fprintf(stderr, "a dialog no step answers, cancelled: \"%s\"\n", DescribeDialog(stray).c_str());
         ::PostMessageA(stray, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     }
 }

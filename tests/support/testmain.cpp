@@ -1,5 +1,6 @@
 // Entry point of every test executable: points the engine at the built program folder, then runs.
 #include "tests/support/testsupport.h"
+#include "tests/support/watchdog.h"
 #include "engine/common/common.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -49,6 +50,7 @@ std::string ScratchFolder(const char* name) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     NVSetResourceFolder(nvtest::ProgramFolder().c_str());
+    nvtest::StartWatchdog();
     int r = RUN_ALL_TESTS();
     for (auto& d : gScratch) RemoveTree(d);
     return r;
