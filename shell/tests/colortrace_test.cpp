@@ -67,7 +67,7 @@ TEST(ColourTraceInTheProgram, APlacedPhotographIsTracedFromTheMenuIntoColourLaye
     dialogs.Then("Colour Trace", [](HWND d) { nvtest::Press(d, IDOK); });
     user.Until([] { return Running(CMD_SKETCH); }, "a drawing");
     user.Do([] { ChooseMenu(CMD_APP_OPENBITMAP); });
-    user.Until([] { return Running(CMD_OPENTEMPLATE); }, "the photograph to place");
+    user.Until([] { return PlacingABox(CMD_OPENTEMPLATE); }, "the photograph to place");
     user.Do([] { nvtest::PostClick(Env().viewWindow, Px(1, 1)); });
     user.Until([] { return Placed() && Running(CMD_SKETCH); }, "the photograph placed");
     user.Do([] { ChooseMenu(CMD_VECTORIZE); });

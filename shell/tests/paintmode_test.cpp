@@ -61,7 +61,7 @@ TEST(PaintingInTheProgram, APencilStrokeDrawnWithTheMouseIsStoredWhenPaintModeEn
     std::string stored;
     user.Until([] { return Running(CMD_SKETCH); }, "the new drawing");
     user.Do([] { ChooseMenu(CMD_APP_OPENBITMAP); });
-    user.Until([] { return Running(CMD_OPENTEMPLATE); }, "the picture following the mouse");
+    user.Until([] { return PlacingABox(CMD_OPENTEMPLATE); }, "the picture following the mouse");
     user.Do([] { nvtest::PostClick(Env().viewWindow, Px(1, 1)); });  // its lower left corner
     user.Until([] { return Placed() && Running(CMD_SKETCH); }, "the picture placed");
     user.Do([] {

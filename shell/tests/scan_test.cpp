@@ -115,7 +115,7 @@ protected:
     void ScanAndPlace() {
         user.Until([] { return Running(CMD_SKETCH); }, "the drawing waiting");
         user.Do([] { ChooseMenu(CMD_APP_NEWSCAN); });
-        user.Until([] { return Running(CMD_NEWSCAN); }, "the scan's box following the mouse");
+        user.Until([] { return PlacingABox(CMD_NEWSCAN); }, "the scan's box following the mouse");
         user.Do([] { nvtest::PostClick(Env().viewWindow, Px(1, 1)); });
         user.Until([] { return PlacedCount() == 1 && Running(CMD_SKETCH); }, "the scan placed");
     }
@@ -292,7 +292,7 @@ TEST_F(Scanning, ChosenFromTheFileMenuWithTheMouseTheScanIsSeenWhereTheUserClick
         ASSERT_TRUE(MenuItem(nullptr, scanning, "&New Scan...", &p, nullptr));
         RealClick(p);
     });
-    user.Until([] { return Running(CMD_NEWSCAN); }, "the scan's box following the mouse");
+    user.Until([] { return PlacingABox(CMD_NEWSCAN); }, "the scan's box following the mouse");
     user.Do([] {
         POINT p = Px(1, 1);
         ::ClientToScreen(Env().viewWindow, &p);
