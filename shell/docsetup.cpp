@@ -5,6 +5,7 @@
 #include "shell/doclist.h"
 #include "commands/docservices.h"
 #include "engine/common/common.h"
+#include "patterns/patternfill.h"
 #include <cstdio>
 #include <exception>
 
@@ -60,6 +61,13 @@ TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileTyp
         // The gradient, stripe and pattern lists: a new drawing starts from the preference lists,
         // any other from empty ones (its own lists come from its file).
         if (!doc->MakeWorkingFileNames() || !doc->FillWorkingLists(kind == 1 ? 1 : 0)) return giveUp(true);
+        {
+            // The pattern menu comes from the document's own library.
+            LocalEnv* was = _gLocalEnv;
+            _gLocalEnv = &doc->Env;
+            InitializePatternMenu();
+            _gLocalEnv = was;
+        }
         if (!doc->OpenDrawArea(kind, fileType)) {
             giveUp(true);
             if (previous && maximise && NVDocHandle(previous)) ::ShowWindow(NVDocHandle(previous), SW_SHOWMAXIMIZED);

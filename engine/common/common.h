@@ -50,3 +50,4 @@
 #include "engine/common/winkind.h"
 #include "engine/common/imagerec.h"
 #include "engine/common/libfiles.h"
+#include "engine/common/patmenu.h"

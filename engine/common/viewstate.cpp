@@ -1,4 +1,5 @@
 #include "engine/common/viewstate.h"
+#include "engine/common/patmenu.h"
 #include "engine/common/common.h"
 
 namespace {
@@ -56,6 +57,7 @@ void FlushMenuIcon(int flush) {
 }
 
 void ReadMenuIcon() {
+    NVForgetPatternMenuBitmaps();
     UpdateLayoutCheckMark();
     UpdateDrawingUnitCheckMark();
     UpdateFontUnitCheckMark();

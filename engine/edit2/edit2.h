@@ -7,6 +7,7 @@
 #include "engine/common/common.h"
 #include "engine/edit2/xform.h"
 #include "engine/edit2/entcopy.h"
+#include "engine/edit2/patternrec.h"
 #include "engine/edit2/edit2links.h"
 
 // Lets the user place a box of the given size (drawing units) on the current drawing: its lower left

@@ -118,6 +118,12 @@
 /* A library beside the program (gradient.gra, stripe.str, pattern.pat) or a saved list is damaged. */
 #define IDS_LIBRARY_DAMAGED 29135
 
+/* Pattern libraries and pattern fills; the first two take the library's file name. */
+#define IDS_PATTERN_LIBRARY_DAMAGED 29400
+#define IDS_PATTERN_LIBRARY_FULL 29401
+#define IDS_PATTERN_DRAWING_FULL 29402
+#define IDS_PATTERN_NOT_LOADED 29403
+
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
 #define NV_PROMPT_SELECT_BOX 201
