@@ -3,10 +3,9 @@
 // program's own, DXF or HPGL) read into a new drawing. It times a full redraw of a 1200 x 900 view at
 // three zooms, the writing and reading of the drawing in the script format, and reports the
 // process's memory before and after. Run it through scripts/bench.sh [FILE].
-#include "engine/common/common.h"
+#include "bench/benchsupport.h"
 #include "bench/benchmemory.h"
 #include "engine/edit2/formats.h"
-#include "bench/benchclock.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +17,11 @@
 
 namespace {
 
+using bench::Pump;
+using bench::Time;
+using bench::Timing;
+using bench::Verdict;
+
 constexpr int kObjects = 10000;
 constexpr int kViewWidth = 1200, kViewHeight = 900;
 constexpr int kRedrawRuns = 15;
@@ -28,21 +32,6 @@ constexpr double kPageWidth = 96.0, kPageHeight = 48.0;
 constexpr double kRedrawAimMs = 100.0;
 constexpr double kFileAimMs = 50.0;
 constexpr double kMemoryAimMb = 50.0;
-
-struct Timing {
-    double min = 0, median = 0, max = 0;
-};
-
-Timing Time(int runs, const std::function<void()>& fn) {
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        double start = Now();
-        fn();
-        t.push_back(Now() - start);
-    }
-    std::sort(t.begin(), t.end());
-    return Timing{t.front(), t[t.size() / 2], t.back()};
-}
 
 // A small fixed generator, so that every run draws the same drawing.
 struct Random {
@@ -122,26 +111,6 @@ void BuildDrawing(DrawingDatabase& db) {
     db.SuspendUndo(false);
 }
 
-LRESULT CALLBACK ViewProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_PAINT) {
-        PAINTSTRUCT ps;
-        ::BeginPaint(h, &ps);
-        ::EndPaint(h, &ps);
-        return 0;
-    }
-    return ::DefWindowProcA(h, m, w, l);
-}
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-}
-
-const char* Verdict(double value, double aim) { return value <= aim ? "within aim" : "OVER AIM"; }
-
 // The program's message by its number, formatted with one text.
 std::string ProgramMessage(int id, const std::string& text) {
     char format[512] = "";
@@ -197,31 +166,11 @@ int main(int argc, char** argv) {
     const char* userFile = argc > 1 ? argv[1] : nullptr;
     Memory start = ProcessMemory();
 
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = ViewProc;
-    wc.hInstance = ::GetModuleHandleA(nullptr);
-    wc.lpszClassName = "NVBenchView";
-    wc.style = CS_OWNDC;
-    ::RegisterClassA(&wc);
-    HWND view = ::CreateWindowExA(0, "NVBenchView", "redraw benchmark", WS_POPUP | WS_VISIBLE, 0, 0, kViewWidth,
-                                  kViewHeight, nullptr, nullptr, wc.hInstance, nullptr);
-    if (!view) {
-        std::printf("no window: is a display running?\n");
-        return 1;
-    }
-    Pump();
-    RECT client;
-    ::GetClientRect(view, &client);
-
-    static LocalEnv env;
-    std::memset(&env, 0, sizeof env);
-    RGBColor substrate{255, 255, 255};
-    env.docWindow = view;
-    env.viewWindow = view;
-    env.viewDC = env.viewDC2 = env.viewDC3 = ::GetDC(view);
-    env.showColors = env.showFills = env.templateShown = 1;
-    env.substrate = &substrate;
-    _gLocalEnv = &env;
+    static bench::Document doc;
+    if (!doc.Open("redraw benchmark", kViewWidth, kViewHeight, kPageWidth, kPageHeight)) return 1;
+    RECT client = doc.client;
+    LocalEnv& env = doc.env;
+    ScreenInfo& screen = doc.screen;
 
     // A user's drawing is read first, timed as it is read into a new drawing each time.
     NVScriptPage scriptPage{0, 0, kPageWidth, kPageHeight};
@@ -241,16 +190,11 @@ int main(int argc, char** argv) {
         std::sort(t.begin(), t.end());
         userRead = Timing{t.front(), t[t.size() / 2], t.back()};
     }
-    double page[4] = {scriptPage.x, scriptPage.y, scriptPage.width, scriptPage.height};
-    static ScreenInfo screen, prev;
-    InitScreenInfo(&screen);
-    InitScreenInfo(&prev);
-    screen.pageX = &page[0];
-    screen.pageY = &page[1];
-    screen.pageWidth = &page[2];
-    screen.pageHeight = &page[3];
+    doc.page[0] = scriptPage.x;
+    doc.page[1] = scriptPage.y;
+    doc.page[2] = scriptPage.width;
+    doc.page[3] = scriptPage.height;
     screen.UpdateDrawingInfo(client);
-    NVSetCurrentScreens(&screen, &prev);
 
     Memory beforeDrawing = ProcessMemory();
     static DrawingDatabase db;
@@ -302,15 +246,15 @@ int main(int argc, char** argv) {
         screen.y1 = cy + client.bottom / (2 * screen.scale);
         screen.UpdateDrawingInfo(client);
         Regen();  // makes the image at this size
-        Timing full = Time(kRedrawRuns, [] { Regen(); });
+        Timing full = Time(kRedrawRuns, [](int) { Regen(); });
         // Its two halves: rendering into the image, as the window's paint has it done, and the copy.
-        Timing render = Time(kRedrawRuns, [&] {
+        Timing render = Time(kRedrawRuns, [&](int) {
             HDC cell = env.viewDC;
             env.viewDC = env.offscreenDC;
             GenerateDrawImage(1);
             env.viewDC = cell;
         });
-        Timing copy = Time(kRedrawRuns, [] { SwapOffToForeground(); });
+        Timing copy = Time(kRedrawRuns, [](int) { SwapOffToForeground(); });
         NVRenderStats s = NVGetLastRenderStats();
         std::printf("%-6s %10.1f %10.1f %10.1f %10.1f %10.1f %8d %8d\n", z.name, full.min, full.median, full.max,
                     render.median, copy.median, s.drawn, s.culled);
@@ -324,7 +268,7 @@ int main(int argc, char** argv) {
     ::GetTempPathA(MAX_PATH, folder);
     std::string path = std::string(folder) + "nv_bench_drawing.nv";
     bool ok = true;
-    Timing write = Time(kFileRuns, [&] {
+    Timing write = Time(kFileRuns, [&](int) {
         FILE* f = ZRT_FOPEN(path.c_str(), "wb");
         NVScriptResult result;
         ok = ok && f && WriteScriptDrawingFile(f, db, scriptPage, &result) == 1;
@@ -372,8 +316,6 @@ int main(int argc, char** argv) {
                 Verdict(write.median, kFileAimMs), kFileAimMs, Verdict(read.median, kFileAimMs), kMemoryAimMb,
                 Verdict(drawingMb, kMemoryAimMb), drawingMb);
 
-    DisposeOffScreenBitmap();
-    ::ReleaseDC(view, env.viewDC);
-    ::DestroyWindow(view);
+    doc.Close();
     return ok ? 0 : 1;
 }

@@ -14,6 +14,9 @@ struct tagJobInfo;
 // Shapes, text, effects and path dialogs (tools/).
 short HDH_ProgramSetup(void* record);
 NV_EXPORT int HDH_DrawArcText(void* record);
+// The arc tool's rubber band of the centre step: the circle round the cursor through the first point
+// (two doubles of the data).
+NV_EXPORT void RubCenterCircle1(POINT* cursor, void* data, short drawSwitch, short event, short* word);
 short HDH_DrawBox(void* record);
 int HDH_DrawRoundRect(void* record);
 int HDH_DrawOval(void* record);

@@ -64,7 +64,7 @@ void TakeStyleOfSelectedText(LocalEnv* env) {
     if (ConvertToMTEFormat(text, &chars, &info, &count, &justification)) {
         env->textAngle = RadToDegree(info.angle);
         env->textSize = info.baseSize * info.scale;
-        env->textStyle1 = info.lineSpacing;
+        env->textStyle1 = info.baseSize > 0 ? info.lineSpacing / info.baseSize : 0;  // a factor of the size
         env->textStyle2 = info.scale;
         env->justification = justification;
         if (count > 0) {

@@ -164,6 +164,7 @@ void ReleaseDocMemory(TNVDocWindow* doc) {
     env.workBlock = nullptr;
     FreeBlock(env.textBlockHandle);
     env.textBlock = nullptr;
+    FreeBlock(env.colorExtentHandle);
     if (doc->DrawScreen.pageX) {
         // The view must not keep pointers into the freed block.
         doc->DrawScreen.pageX = doc->DrawScreen.pageY = doc->DrawScreen.pageWidth = doc->DrawScreen.pageHeight = nullptr;
@@ -451,6 +452,8 @@ void TNVDrawWindow::EvPaint() {
             ::EndPaint(Handle, &ps);
         }
     }
+    // What a running command draws over the image (the text being typed) comes back with it.
+    if (!former) NVDrawViewOverlay();
     for (HWND child = ::GetWindow(Handle, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::PostMessageA(child, WM_SETREDRAW, 1, 0);
     if (former) {

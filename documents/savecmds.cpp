@@ -151,6 +151,7 @@ int HF_RevertDoc(FuncStatus* status, void*) {
     FreeBlock(env->paramBlockHandle);
     FreeBlock(env->workBlockHandle);
     FreeBlock(env->textBlockHandle);
+    FreeBlock(env->colorExtentHandle);
     env->paramBlock = nullptr;
     env->substrate = nullptr;
     env->workBlock = nullptr;

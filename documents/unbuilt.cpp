@@ -6,9 +6,6 @@
 
 int HF_SaveTemplateAs(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 
-// The link to the output queue program is opened by the output code once it is built.
-void InitDDEConnect(HINSTANCE) {}
-
 // What start-up hands to the engine from this part.
 int OpenNorvaTemplate(char* path, short*) {
     if (path) path[0] = '\0';

@@ -3,12 +3,5 @@
 #include "engine/common/unavailable.h"
 
 int HF_Nesting(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_FillPlot(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_CutPanel(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_PanelSetup(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_DrawMode(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_PanelMode(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Print(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_PrintSetup(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-
-void PlotterSetup(HWND) { NVTellUnavailable(); }

@@ -400,7 +400,7 @@ LRESULT BitmapToolPalette::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         // A click on a floating palette leaves the frame active: activating the palette and then the
         // frame again could raise the frame over its palettes (see stacking.h).
         if (NVIsFloating(Handle)) return MA_NOACTIVATE;
-        break;
+        return TFrameWindow::WindowProc(msg, wp, lp);
     case WM_LBUTTONDOWN:
         EvLButtonDown(static_cast<UINT>(wp), p);
         return 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised, in build-bench/) and runs them under Wine on a virtual display of
-# its own: the redraw benchmark on a drawing of its own, the file readers, then the start-up of the program under a
-# window manager. With a drawing file (the program's own, DXF or HPGL) it runs the redraw benchmark on
-# that drawing alone; a file the program cannot read gives its message and a non-zero exit.
+# its own: the redraw benchmark on a drawing of its own, text, the file readers, the cut job through
+# the output queue program, then the start-up of the program under a window manager. With a drawing
+# file (the program's own, DXF or HPGL) it runs the redraw benchmark on that drawing alone; a file the
+# program cannot read gives its message and a non-zero exit.
 # Arguments starting with -D go to CMake.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,7 +22,7 @@ fi
 "$top/scripts/setup.sh"
 cmake -S "$top" -B "$top/build-bench" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DNORVANE_BENCH=ON ${cmake_args[@]+"${cmake_args[@]}"} >/dev/null
-cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw bench_readers bench_startup
+cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw bench_text bench_readers bench_cut bench_startup
 . "$top/scripts/winenv.sh"
 nv_start_display
 wm=""
@@ -38,7 +39,11 @@ if [ -n "$file" ]; then
 fi
 "${pin[@]}" wine "$top/build-bench/bench/bench_redraw.exe"
 echo
+"${pin[@]}" wine "$top/build-bench/bench/bench_text.exe"
+echo
 "${pin[@]}" wine "$top/build-bench/bench/bench_readers.exe"
+echo
+"${pin[@]}" wine "$top/build-bench/bench/bench_cut.exe"
 echo
 # The program as a user starts it: its own process and Wine's, on a display with a window manager.
 openbox >/dev/null 2>&1 &

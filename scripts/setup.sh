@@ -11,7 +11,7 @@ packages=(
   libboost-dev python3
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(googletest)
+  packages+=(googletest hp2xx)
 fi
 
 sudo_cmd=()

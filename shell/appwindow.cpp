@@ -1,4 +1,5 @@
 #include "shell/appwindow.h"
+#include "engine/edit2/edit2.h"
 #include "shell/docwindow.h"
 #include "shell/app.h"
 #include "shell/docwalk.h"
@@ -138,6 +139,7 @@ int TNVAppWindow::IsAnyDocOpened() {
 int TNVAppWindow::InitFontList(int noTypeManager) {
     if (!CreateFontList(Handle, noTypeManager)) return 0;
     UpdateFontMenu(1);
+    UpdateFontSizeMenu();
     char folder[MAX_PATH] = "";
     GetNorvaDataDirectory(folder, sizeof folder);
     char path[MAX_PATH + 16];
@@ -297,9 +299,9 @@ void TNVAppWindow::EvCommand(UINT id, HWND hWndCtl, UINT notifyCode) {
     id &= 0xFFFF;
     if (id != CMD_CLOSEALL) gCloseAllTarget = nullptr;  // any other command ends a Close All
     switch (id) {
-    case CMD_RECONNECT: break;  // the queue link is remade by the output code when it is built
+    case CMD_RECONNECT: ReConnect(Handle, 0, 0, 0); break;
     case CMD_PLOTTERSETUP: PlotterSetup(Handle); break;
-    case CMD_KEEPOWNERSHIP: break;
+    case CMD_KEEPOWNERSHIP: KeepOwnership(); break;
     default: break;
     }
     LocalEnv* env = CurrentEnv();
@@ -410,5 +412,7 @@ void TNVAppWindow::ShutDownWindow() {
 
 void TNVAppWindow::CleanUpBeforeDestroy() {
     DeleteDocLists();
+    gDDEPtr()->TDDEDisconnect(0);
+    gDDEPtr()->TDDEDisconnect(1);
     gScannerLimits.ReleaseMem();
 }

@@ -109,6 +109,7 @@ void InitDocLocalEnv(LocalEnv& env) {
     env.defaultCommand = env.currentCommand = CMD_SKETCH;
     env.engineDisplay = 1;
     env.printPreviewRegen = 0;
+    NVInitTextStyle(&env);
 }
 
 

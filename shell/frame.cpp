@@ -300,7 +300,8 @@ void TNVMDIFrame::EvDrawItem(const DRAWITEMSTRUCT& item) {
                 ::DeleteObject(check);
             }
         }
-        int id = NVMenuItemBitmap(item.itemID, 0);
+        // A font entry's picture tells its kind of font.
+        int id = NVMenuItemBitmap(item.itemID, font ? IsFontMenuString(text) : 0);
         if (HBITMAP bmp = ::LoadBitmapA(GetResHInstance(), MAKEINTRESOURCEA(id))) {
             HGDIOBJ old = ::SelectObject(mem, bmp);
             int x = r.left + checkW, y = r.top + (r.bottom - r.top - picture) / 2;

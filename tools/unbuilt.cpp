@@ -2,7 +2,6 @@
 #include "commands/handlers.h"
 #include "engine/common/unavailable.h"
 
-int HDH_DrawArcText(void*) { return NVDialogUnavailable(); }
 int HDH_DrawRoundRect(void*) { return NVDialogUnavailable(); }
 short HDH_RegPolygon(void*) { return (short)NVDialogUnavailable(); }
 short HDH_Starburst(void*) { return (short)NVDialogUnavailable(); }
@@ -18,8 +17,6 @@ int HDH_GradientStripe(void*) { return NVDialogUnavailable(); }
 short HDH_CheckSelectedSpelling(void*) { return (short)NVDialogUnavailable(); }
 short HDH_CheckDocumentSpelling(void*) { return (short)NVDialogUnavailable(); }
 
-int HF_DrawText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_DrawArcText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DrawRoundRect(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_RegPolygon(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Starburst(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
@@ -28,14 +25,5 @@ int HF_RadientStripe(FuncStatus* status, void*) { return NVCommandUnavailable(st
 int HF_CircularStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_GradientStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_FindReplace(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_BreakApart(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_JoinTogether(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_KernText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_CheckSelectedSpelling(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_CheckDocumentSpelling(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_UpperCase(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_LowerCase(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_TitleCase(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_SentenceCase(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_SwitchCase(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ToggleNewText(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

@@ -233,7 +233,7 @@ TEST_F(DrawingSetup, KeptDefaultsOutOfRangeGiveTheEnginesOwn) {
     EXPECT_EQ(s.gridX, engine.gridX);
     EXPECT_EQ(s.snapX, engine.snapX);
     EXPECT_EQ(Current()->Env.justification, 1);
-    EXPECT_EQ(Current()->Env.textSize, 0.0);
+    EXPECT_EQ(Current()->Env.textSize, 1.0) << "the engine's own style of new text: letters an inch high";
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ void ProcessMenuStatus() {
         for (int32_t e : db->Selection()) groupSelected = groupSelected || IsGroup(e);
     enable(CMD_UNGROUP, groupSelected);
     enable(CMD_GROUP, selected >= 2);
+    // The kerning mode new text gets.
+    for (int mode = 0; mode <= CMD_KERNTEXT_EVEN - CMD_KERNTEXT_NONE; ++mode)
+        ::CheckMenuItem(bar, CMD_KERNTEXT_NONE + mode, MF_BYCOMMAND | (env->kerningMode == mode ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void ProcessToolPaletteStatus(bool selection, const unsigned char*) { gPaletteSelection = selection; }

@@ -133,6 +133,11 @@ void TextStyleNewToCur() {
     LocalEnv* env = CurrentEnv();
     if (!env) return;
     const NVNewTextStyle s = NVGetNewTextStyle();
+    // Until a style was kept the engine's own stands: a plain family an inch high.
+    if (!(s.textSize > 0)) {
+        NVInitTextStyle(env);
+        return;
+    }
     env->fontFamily = s.fontFamily;
     env->fontStyle = s.fontStyle;
     env->justification = s.justification;

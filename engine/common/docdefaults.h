@@ -23,6 +23,7 @@ void SetDefaultHDHPrefs(unsigned char* block, int flag);
 // 1 for SetDefaultHDHPrefs when the preference memory keeps no defaults of the user, else 0.
 int NVDefaultHDHPrefsFlag();
 void DrawCopyFromPrefs();
+// While no style for new text was kept, the engine's own (NVInitTextStyle).
 void TextStyleNewToCur();
 
 // The current document's rulers, grid and snap switches, its show-colours and show-fills switches

@@ -21,7 +21,8 @@ size_t DataBytes(const EntityData& d) {
   size_t n = sizeof(EntityData);
   if (auto* p = std::get_if<PolygonData>(&d)) n += p->points.size() * sizeof(NVPoint);
   if (auto* t = std::get_if<TextData>(&d)) {
-    n += t->text.size() + t->font.size() + t->style.size();
+    n += t->text.size() + t->font.size() + t->style.size() + t->chars.size() * sizeof(TextCharAttr);
+    for (const auto& f : t->fonts) n += sizeof(f) + f.family.size() + f.style.size();
     for (const auto& path : t->outline) n += sizeof(path) + path.segs.size() * sizeof(NVOutlineSeg);
   }
   if (auto* i = std::get_if<ImageData>(&d)) n += i->fileName.size();
@@ -645,11 +646,59 @@ bool ValidOutline(const NVOutline& outline) {
 }
 }  // namespace
 
-int DrawingDatabase::StoreText(const TextData& t, short fill, int32_t list, int32_t* index) {
-  if (!AllFinite(t.x, t.y, t.size, t.angle, t.lineSpacing) || t.size < 0 || t.justification < -1 ||
-      t.justification > 1 || t.vertical > 1 || t.font.size() > kMaxFontName ||
-      t.style.size() > kMaxFontName || t.text.size() > kMaxTextLength || !ValidOutline(t.outline))
+size_t NVTextCharCount(const TextData& t) {
+  if (!t.chars.empty()) return t.chars.size();
+  return t.text.size();
+}
+
+bool NVValidText(const TextData& t) {
+  if (!AllFinite(t.x, t.y, t.size, t.angle, t.lineSpacing, t.arcRadius, t.arcStart) || t.size < 0 ||
+      t.justification < -1 || t.justification > 1 || t.vertical > 1 ||
+      t.font.size() > kMaxFontName || t.style.size() > kMaxFontName || t.text.size() > kMaxTextLength ||
+      t.fonts.size() > kMaxTextFonts || !ValidOutline(t.outline))
+    return false;
+  for (const TextFontName& f : t.fonts)
+    if (f.family.empty() || f.family.size() > kMaxFontName || f.style.size() > kMaxFontName) return false;
+  if (t.chars.empty()) return true;
+  size_t bytes = 0;
+  for (const TextCharAttr& c : t.chars) {
+    if (c.doubleByte > 1 || c.font > t.fonts.size() || !AllFinite(c.kerning, c.sizeOffset, c.angleOffset))
+      return false;
+    bytes += 1u + c.doubleByte;
+  }
+  return bytes == t.text.size();
+}
+
+int DrawingDatabase::StoreOutlinePath(int32_t list, short fill, const NVOutline& outline, int32_t* compound) {
+  if (outline.empty() || !ValidOutline(outline)) return 1;
+  Change c(*this);
+  int32_t e = 0, sub = 0;
+  if (StoreCompound(list, fill, &e, &sub)) return 1;
+  int failed = 0;
+  bool first = true;
+  for (const NVOutlinePath& p : outline) {
+    if (!first) failed |= StoreSubPath(e, &sub);
+    first = false;
+    failed |= StoreMoveTo(sub, p.start.x, p.start.y, p.closed, nullptr);
+    size_t n = p.segs.size();
+    // A closing line back to the start is the closed flag's work.
+    if (p.closed && n > 0 && !p.segs[n - 1].cubic && p.segs[n - 1].p == p.start) --n;
+    for (size_t i = 0; i < n; ++i) {
+      const NVOutlineSeg& s = p.segs[i];
+      failed |= s.cubic ? StoreCurveTo(sub, s.c1.x, s.c1.y, s.c2.x, s.c2.y, s.p.x, s.p.y, nullptr)
+                        : StoreLineTo(sub, s.p.x, s.p.y, nullptr);
+    }
+  }
+  if (failed) {
+    Delete(e);
     return 1;
+  }
+  if (compound) *compound = e;
+  return 0;
+}
+
+int DrawingDatabase::StoreText(const TextData& t, short fill, int32_t list, int32_t* index) {
+  if (!NVValidText(t)) return 1;
   int32_t e = 0;
   Change c(*this);
   int r = StoreShape(kEntCompound, t, fill, list, &e);
@@ -673,6 +722,66 @@ int DrawingDatabase::StoreImage(const ImageData& im, int32_t list, int32_t* inde
       im.fileName.size() > kMaxImageName)
     return 1;
   return StoreShape(kEntImage, im, kFillNone, list, index);
+}
+
+int DrawingDatabase::StorePanelObject(double x1, double y1, double x2, double y2, const PanelSettingsData& settings,
+                                      int32_t* panel) {
+  if (!AllFinite(x1, y1, x2, y2) || x2 <= x1 || y2 <= y1) return 1;
+  int32_t head = PanelLayerHead();
+  uint16_t colour = ActiveColorId();
+  if (!head || !colour) return 1;
+  Change c(*this);
+  int32_t e = NewEntry(kEntCompound);
+  entries_[e].subtype = kSubPanelObject;
+  entries_[e].colorId = colour;
+  int32_t own = NewHeadFor(e);
+  entries_[e].ownChain = own;
+  Append(head, e);
+  int32_t link = NewEntry(kEntPanelLink);
+  int32_t s = NewEntry(kEntPanelSettings);
+  entries_[s].data = NewData(settings);
+  entries_[link].ownChain = s;
+  Append(own, link);
+  // The panel's frame, as a closed subpath.
+  int32_t path = 0, seg = 0;
+  entries_[e].subtype = kSubPath;
+  StoreSubPath(e, &path);
+  entries_[e].subtype = kSubPanelObject;
+  StoreMoveTo(path, x1, y1, true, &seg);
+  StoreLineTo(path, x2, y1, &seg);
+  StoreLineTo(path, x2, y2, &seg);
+  StoreLineTo(path, x1, y2, &seg);
+  StoreLineTo(path, x1, y1, &seg);
+  UpdateExtent(e);
+  if (panel) *panel = e;
+  return 0;
+}
+
+const PanelSettingsData* DrawingDatabase::PanelSettings(int32_t panel) const {
+  const ListEntry& r = Entry(panel);
+  if (r.type != kEntCompound || (r.subtype & 15) != kSubPanelObject) return nullptr;
+  int32_t link = FirstMember(panel);
+  if (Entry(link).type != kEntPanelLink) return nullptr;
+  return std::get_if<PanelSettingsData>(Data(Entry(link).ownChain));
+}
+
+int DrawingDatabase::SetPanelSettings(int32_t panel, const PanelSettingsData& settings) {
+  if (!PanelSettings(panel)) return 1;
+  Change c(*this);
+  int32_t s = Entry(FirstMember(panel)).ownChain;
+  TouchData(entries_[s].data);
+  data_[entries_[s].data] = settings;
+  return 0;
+}
+
+int DrawingDatabase::SetFlags2Bits(int32_t entity, uint8_t bits, bool on) {
+  if (!IsObject(entity)) return 1;
+  uint8_t f = entries_[entity].flags2;
+  uint8_t want = static_cast<uint8_t>(on ? (f | bits) : (f & ~bits));
+  if (want == f) return 0;
+  Change c(*this);
+  Edit(entity).flags2 = want;
+  return 0;
 }
 
 int DrawingDatabase::StoreGroup(int32_t list, int32_t* group) {
@@ -806,6 +915,7 @@ struct Translator {
     TranslateOutline(t.outline, dx, dy);
   }
   void operator()(ImageData& i) const { i.cx += dx, i.cy += dy; }
+  void operator()(PanelSettingsData&) const {}
   void operator()(PatternData&) const {}
 };
 
@@ -816,11 +926,7 @@ int DrawingDatabase::ReplaceData(int32_t entity, const EntityData& data) {
   if (!old || old->index() != data.index() || std::holds_alternative<LayerData>(data)) return 1;
   // Validate through the same rules as the stores.
   if (auto* t = std::get_if<TextData>(&data)) {
-    if (!AllFinite(t->x, t->y, t->size, t->angle, t->lineSpacing) || t->size < 0 || t->justification < -1 ||
-        t->justification > 1 || t->vertical > 1 ||
-        t->font.size() > kMaxFontName || t->style.size() > kMaxFontName || t->text.size() > kMaxTextLength ||
-        !ValidOutline(t->outline))
-      return 1;
+    if (!NVValidText(*t)) return 1;
   } else if (auto* o = std::get_if<OvalData>(&data)) {
     if (!AllFinite(o->cx, o->cy, o->rx, o->ry, o->angle) || o->rx < 0 || o->ry < 0) return 1;
   } else if (auto* b = std::get_if<BoxData>(&data)) {

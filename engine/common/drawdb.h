@@ -129,6 +129,9 @@ class DrawingDatabase {
   int StoreCompound(int32_t list, short fill, int32_t* compound, int32_t* path);
   // A further subpath (a hole or another piece) of a compound path.
   int StoreSubPath(int32_t compound, int32_t* path);
+  // A compound path of the outline's subpaths (lines and cubic Béziers) in the list; a subpath of
+  // no segments is a single start point. Nothing is stored when any part fails.
+  int StoreOutlinePath(int32_t list, short fill, const NVOutline& outline, int32_t* compound);
   // Segments of a subpath: the start point first, then lines, curves and arcs from the last point.
   int StoreMoveTo(int32_t path, double x, double y, bool closed, int32_t* segment);
   int StoreLineTo(int32_t path, double x, double y, int32_t* segment);
@@ -140,6 +143,15 @@ class DrawingDatabase {
   int StoreText(const TextData& text, short fill, int32_t list, int32_t* index);
   int SetTextOutline(int32_t text, const NVOutline& outline);
   int StoreImage(const ImageData& image, int32_t list, int32_t* index);
+  // A panel object of plot mode over the rectangle (x1, y1)-(x2, y2), in the active colour, in the
+  // panel layer: a compound of subtype 5 whose own chain holds the link to its settings and its frame.
+  int StorePanelObject(double x1, double y1, double x2, double y2, const PanelSettingsData& settings,
+                       int32_t* panel);
+  // The settings of a panel object; null for anything else.
+  const PanelSettingsData* PanelSettings(int32_t panel) const;
+  int SetPanelSettings(int32_t panel, const PanelSettingsData& settings);
+  // Sets or clears bits of an object's second flag byte (kFlag2PanelLock, ...).
+  int SetFlags2Bits(int32_t entity, uint8_t bits, bool on);
   // An empty group; members are moved in with MoveToChain(member, group's own chain).
   int StoreGroup(int32_t list, int32_t* group);
   // An empty fill pattern (a group of subtype kSubPattern holding its settings) at the end of a chain,
@@ -198,6 +210,8 @@ class DrawingDatabase {
   // Topmost object under the point among the drawing layers' objects (hidden layers and
   // not-selectable objects are passed over); 0 for none.
   int32_t PickEntity(double x, double y, double tolerance) const;
+  // The same with not-selectable objects among them, for the callers that judge those themselves.
+  int32_t PickAnyEntity(double x, double y, double tolerance) const;
 
   // ---- selection stack -------------------------------------------------------------------------
   int InsertSelection(int32_t entity);  // 0 when added; objects are added once

@@ -49,6 +49,8 @@ enum : uint8_t {
   kEntChainHead = 12,  // a chain head: its next index is the first member
   kEntLayer = 13,      // drawing layer (member of head 20 or 21); own chain = its objects
   kEntColorLayer = 14, // colour layer (member of head 10), LayerData
+  kEntPanelLink = 15,  // first member of a panel object; its ownChain names the panel's settings
+  kEntPanelSettings = 16,  // the settings of a panel object (PanelSettingsData); in no chain
   kEntGroup = 17,      // group; own chain = its members (subtype 3)
   kEntImage = 18,      // placed image (ImageData)
 };
@@ -77,8 +79,9 @@ enum : uint8_t {
 
 // Second flag byte (offset 53).
 enum : uint8_t {
-  kFlag2Marked = 0x08,  // text: kerning leaves it alone; colour layer: the contour colour
-  kFlag2CutOnly = 0x10, // colour layer: cut, never plotted or printed
+  kFlag2Marked = 0x08,     // text: kerning leaves it alone; colour layer: the contour colour
+  kFlag2CutOnly = 0x10,    // colour layer: cut, never plotted or printed
+  kFlag2PanelLock = 0x20,  // plot mode: the object belongs to a panel and is output with it
 };
 
 // Fill kinds (offset 7). 0 and 1 are drawn by the database's own renderer helpers; the others
@@ -193,8 +196,32 @@ struct PolygonData {
   bool operator==(const PolygonData&) const = default;
 };
 
-// Text. justification: 1 left, 0 centre, -1 right (as the text style keeps it); the text holds
-// its lines separated by '\r'. outline is the glyph outline when the text engine supplied one.
+// Text. justification: 1 left, 0 centre, -1 right (as the text style keeps it). `text` holds the
+// characters as bytes: a double-byte character takes two (lead byte first); line breaks are '\r'
+// (a '\n' counts as one too). size is the letters' em height, lineSpacing the distance from one base
+// line to the next (0: 1.2 times the size). outline is the glyph outline when the text engine
+// supplied one (drawing units); the drawing shows it as it stands, so a text looks the same on a
+// system that lacks its font.
+//
+// Arc text (arcRadius not 0) runs along a circle from its origin, the point where it starts: the
+// centre lies arcRadius from the origin, opposite the direction arcStart (degrees). A positive radius
+// runs the letters clockwise over the circle, a negative one counter-clockwise under it.
+//
+// chars is empty (every character in the text's own font, no kerning) or holds one entry per
+// character of `text`, in order.
+struct TextCharAttr {
+  uint8_t doubleByte = 0;   // the character takes two bytes of the text
+  uint16_t font = 0;        // 0: the text's font and style; n: fonts[n - 1]
+  float kerning = 0;        // extra advance after the character; on a line break extra line spacing
+  float sizeOffset = 0;     // added to the text's size
+  double angleOffset = 0;   // degrees, added to the text's angle (the letter turns about its origin)
+  bool operator==(const TextCharAttr&) const = default;
+};
+struct TextFontName {
+  std::string family;
+  std::string style;
+  bool operator==(const TextFontName&) const = default;
+};
 struct TextData {
   double x = 0, y = 0;
   double size = 0;
@@ -206,8 +233,18 @@ struct TextData {
   std::string style;
   std::string text;
   NVOutline outline;
+  double arcRadius = 0;
+  double arcStart = 0;
+  std::vector<TextCharAttr> chars;
+  std::vector<TextFontName> fonts;
   bool operator==(const TextData&) const = default;
 };
+
+// The number of characters of a text (its per-character entries when it has them).
+size_t NVTextCharCount(const TextData& t);
+// A sound text: finite values, names and text within their limits, per-character entries that
+// match the text and name fonts it has, a sound outline.
+bool NVValidText(const TextData& t);
 
 // Placed image: its box (centre, half sizes, angle), the image record's identifier and file name.
 struct ImageData {
@@ -251,12 +288,22 @@ enum : size_t {
   kMaxLayerName = 64,
   kMaxFontName = 31,
   kMaxTextLength = 32000,
+  kMaxTextFonts = 255,
   kMaxImageName = 259,
   kMaxPatternName = 31,
 };
 
+// The output settings of a panel object (plot mode), kept as the record the output code reads by
+// byte offset: flag byte at 14 (1 mirror, 2 output state, 16 quarter turn), copies at 16, origin x and
+// y as floats at 46 and 50.
+enum : uint8_t { kPanelMirror = 1, kPanelOutput = 2, kPanelRotate = 16 };
+struct PanelSettingsData {
+  uint8_t bytes[56] = {};
+  bool operator==(const PanelSettingsData&) const = default;
+};
+
 typedef std::variant<std::monostate, SegmentData, OvalData, BoxData, PolygonData, TextData,
-                     ImageData, LayerData, PatternData>
+                     ImageData, LayerData, PanelSettingsData, PatternData>
     EntityData;
 
 // The settings can be kept: a name of 1 to kMaxPatternName characters without a zero, every length

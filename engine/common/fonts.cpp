@@ -1,5 +1,7 @@
 #include "engine/common/fonts.h"
 #include "engine/common/calltrace.h"
+#include "engine/common/resmodule.h"
+#include "engine/resources/resids.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -66,9 +68,15 @@ void SortStyles(NVFontFamily& f) {
     });
 }
 
+bool ValidIds(short family, short style) {
+    return family >= 0 && family < static_cast<int>(gFamilies.size()) && style >= 0 &&
+           style < gFamilies[static_cast<size_t>(family)].StyleCount;
+}
+}  // namespace
+
 // The popup with this caption on the bar or in one of the bar's popups (the Text menu holds the
 // font menus).
-HMENU FindFontPopup(HMENU bar, const char* text) {
+HMENU NVFindMenuPopup(HMENU bar, const char* text) {
     int n = ::GetMenuItemCount(bar);
     for (int i = 0; i < n; ++i) {
         HMENU sub = ::GetSubMenu(bar, i);
@@ -88,12 +96,6 @@ HMENU FindFontPopup(HMENU bar, const char* text) {
     }
     return nullptr;
 }
-
-bool ValidIds(short family, short style) {
-    return family >= 0 && family < static_cast<int>(gFamilies.size()) && style >= 0 &&
-           style < gFamilies[static_cast<size_t>(family)].StyleCount;
-}
-}  // namespace
 
 int CreateFontList(HWND window, int noTypeManager) {
     NVTraceCall("CreateFontList");
@@ -120,7 +122,8 @@ int CreateFontList(HWND window, int noTypeManager) {
     ::ReleaseDC(nullptr, dc);
     std::sort(gFamilies.begin(), gFamilies.end(),
               [](const NVFontFamily& a, const NVFontFamily& b) { return ::lstrcmpiA(a.Name, b.Name) < 0; });
-    const size_t maxFamilies = CMD_FONT_LAST - CMD_FONT_FIRST + 1;
+    // The last Font menu identifier asks for a font.
+    const size_t maxFamilies = CMD_FONT_LAST - CMD_FONT_FIRST;
     if (gFamilies.size() > maxFamilies) gFamilies.resize(maxFamilies);
     return static_cast<int>(gFamilies.size());
 }
@@ -129,16 +132,22 @@ void UpdateFontMenu(int check) {
     NVTraceCall("UpdateFontMenu");
     HWND top = gFontWindow ? ::GetAncestor(gFontWindow, GA_ROOT) : nullptr;
     HMENU bar = top ? ::GetMenu(top) : nullptr;
-    HMENU fontMenu = bar ? FindFontPopup(bar, "Fo&nt") : nullptr;
+    HMENU fontMenu = bar ? NVFindMenuPopup(bar, "Fo&nt") : nullptr;
     if (!fontMenu) return;
     while (::GetMenuItemCount(fontMenu) > 0) ::DeleteMenu(fontMenu, 0, MF_BYPOSITION);
-    // Long lists go into columns that fit on the screen.
-    int perColumn = std::max(8, ::GetSystemMetrics(SM_CYSCREEN) / std::max(16, ::GetSystemMetrics(SM_CYMENU)) - 2);
+    // First the chooser, then the families: owner-drawn, each with the picture of its kind (the frame
+    // draws them; the item's data is the family's name). Long lists go into columns that fit on the
+    // screen.
+    char choose[64] = "";
+    if (GetResString(IDS_FONT_CHOOSE, choose, sizeof choose) <= 0) std::snprintf(choose, sizeof choose, "&Choose Font...");
+    ::AppendMenuA(fontMenu, MF_STRING, NV_FONT_ASK, choose);
+    ::AppendMenuA(fontMenu, MF_SEPARATOR, 0, nullptr);
+    int perColumn = std::max(8, ::GetSystemMetrics(SM_CYSCREEN) / std::max(16, ::GetSystemMetrics(SM_CYMENU) + 4) - 2);
     for (size_t i = 0; i < gFamilies.size(); ++i) {
-        UINT flags = MF_STRING;
-        if (i > 0 && i % static_cast<size_t>(perColumn) == 0) flags |= MF_MENUBARBREAK;
+        UINT flags = MF_OWNERDRAW;
+        if ((i + 2) % static_cast<size_t>(perColumn) == 0) flags |= MF_MENUBARBREAK;
         if (check && i == 0) flags |= MF_CHECKED;
-        ::AppendMenuA(fontMenu, flags, CMD_FONT_FIRST + i, gFamilies[i].Name);
+        ::AppendMenuA(fontMenu, flags, CMD_FONT_FIRST + i, reinterpret_cast<const char*>(gFamilies[i].Name));
     }
     ::DrawMenuBar(top);
 }
@@ -227,3 +236,33 @@ void SetActiveFontForKern(const char* faceName, const char* styleName) {
 }
 
 const char* GetActiveFontForKern() { return gKernFont; }
+
+short EncodeFontID(short family, short style) {
+    if (!ValidIds(family, style)) return 0;
+    if (style == 0) return static_cast<short>(CMD_FONT_FIRST + family);
+    return static_cast<short>(-(family * NV_MAX_FONT_STYLES + style + 1));
+}
+
+int DecodeFontID(short code, short* family, short* style) {
+    short f = -1, s = 0;
+    if (code >= CMD_FONT_FIRST && code < NV_FONT_ASK) {
+        f = static_cast<short>(code - CMD_FONT_FIRST);
+    } else if (code < 0) {
+        int n = -code - 1;
+        f = static_cast<short>(n / NV_MAX_FONT_STYLES);
+        s = static_cast<short>(n % NV_MAX_FONT_STYLES);
+    }
+    if (!ValidIds(f, s)) return 0;
+    if (family) *family = f;
+    if (style) *style = s;
+    return 1;
+}
+
+int IsFontActive(short family) { return ValidIds(family, 0) ? 1 : 0; }
+
+int IsFontMenuString(const char* text) {
+    if (!text) return 0;
+    for (const auto& f : gFamilies)
+        if (::lstrcmpiA(f.Name, text) == 0) return f.Kind;
+    return 0;
+}

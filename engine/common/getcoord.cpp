@@ -452,6 +452,9 @@ bool Wait::HandleMessage(MSG& m) {
         Finish(FS_CANCELLED, 0, 0);
         return true;
     }
+    // The key that an accelerator turns into a command is still the key pressed: Delete and
+    // Backspace tell the waiting command so (word 2 of the command's status).
+    if (m.message == WM_KEYDOWN) LastKey = static_cast<int>(m.wParam);
     if (gProcessAppMsg && gProcessAppMsg(&m)) return true;
     if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST && HandleMouse(m)) return true;
     if ((m.message == WM_KEYDOWN || m.message == WM_CHAR) && HandleKey(m)) return true;

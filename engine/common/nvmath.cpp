@@ -11,3 +11,4 @@ double DegreeToRad(double degrees) { return degrees * (NV_PI / 180.0); }
 
 double FloatABS(double v) { return std::fabs(v); }
 double Distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
+double FindAngle(double x1, double y1, double x2, double y2) { return std::atan2(y2 - y1, x2 - x1); }

@@ -18,3 +18,5 @@ double DegreeToRad(double degrees);
 double FloatABS(double v);
 // Euclidean distance between two points.
 double Distance(double x1, double y1, double x2, double y2);
+// The direction from (x1, y1) to (x2, y2), radians from the x axis counter-clockwise (-pi to pi).
+double FindAngle(double x1, double y1, double x2, double y2);

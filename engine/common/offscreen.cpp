@@ -202,6 +202,21 @@ void SwapOffToForeground(const RECT* rect) {
     }
     if (env->secondTargetDC) ::BitBlt(env->secondTargetDC, r.left, r.top, w, h, env->offscreenDC, r.left, r.top, SRCCOPY);
     NVForgetAttentions(rect);
+    NVDrawViewOverlay();
+}
+
+namespace {
+NVViewOverlayProc gOverlay = nullptr;
+void* gOverlayData = nullptr;
+}  // namespace
+
+void NVSetViewOverlay(NVViewOverlayProc proc, void* data) {
+    gOverlay = proc;
+    gOverlayData = data;
+}
+
+void NVDrawViewOverlay() {
+    if (gOverlay) gOverlay(gOverlayData);
 }
 
 void NVRegenView() {
@@ -222,6 +237,7 @@ void NVRegenView() {
         ViewDC view(env);
         if (view.dc) RenderInto(view.dc, env, nullptr);
         NVForgetAttentions(nullptr);
+        NVDrawViewOverlay();
     }
     DrawStackAttentions();
 }
@@ -258,6 +274,20 @@ void UpdateUpdateArea(int) {
     SwapOffToForeground(&r);
     DrawStackAttentions();
 }
+
+void PortRedraw(double x1, double y1, double x2, double y2, int) {
+    LocalEnv* env = CurrentEnv();
+    if (!env || !env->offscreenDC) return;
+    const ScreenInfo& s = **_gDrawScreen;
+    auto px = [](double v) { return static_cast<LONG>(std::floor(std::clamp(v, -30000.0, 30000.0))); };
+    RECT r{px(s.left + (std::min(x1, x2) - s.x1) * s.scale) - 3, px(s.top + (s.y1 - std::max(y1, y2)) * s.scale) - 3,
+           px(s.left + (std::max(x1, x2) - s.x1) * s.scale) + 4, px(s.top + (s.y1 - std::min(y1, y2)) * s.scale) + 4};
+    SIZE size = ViewSize(env);
+    RECT all{0, 0, size.cx, size.cy};
+    if (::IntersectRect(&r, &r, &all)) SwapOffToForeground(&r);
+}
+
+void CollectUpdateArea(int, int) { (*_gDrawScreen)->ClearUpdateArea(); }
 
 void PortRegen(double x1, double y1, double x2, double y2, int mode) {
     (*_gDrawScreen)->NewUpdateArea(x1, y1, x2, y2);

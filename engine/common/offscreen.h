@@ -45,6 +45,11 @@ void NVRegenView();
 void UpdateUpdateArea(int mode);
 // The same for a box given in drawing units.
 void PortRegen(double x1, double y1, double x2, double y2, int mode);
+// Copies the image's part under a box (drawing units) to the view again, without rendering: what was
+// drawn over it on the view goes.
+void PortRedraw(double x1, double y1, double x2, double y2, int mode);
+// Starts collecting a new update area (the one collected so far is dropped).
+void CollectUpdateArea(int a, int b);
 
 // Fills with white what the image does not cover in the view when it is placed at (x, y) with the
 // size w by h (the strips a scroll uncovers).
@@ -60,6 +65,12 @@ void MyScrollTo(TScroller* scroller, long x, long y);
 // segment (a line, curve or arc just added to a path) as the piece from the point before it. The
 // mode and the flag are kept for the callers. Returns the number of objects drawn.
 int DrawOneElement(int32_t entity, int mode, COLORREF colour, int flag);
+
+// Drawing that stands over the image on the view while a command works (the text being typed): it
+// is drawn again after every copy of the image to the view. One at a time; null takes it away.
+using NVViewOverlayProc = void (*)(void* data);
+void NVSetViewOverlay(NVViewOverlayProc proc, void* data);
+void NVDrawViewOverlay();
 
 // What the last rendering of the current document's view did (objects drawn and passed over).
 NVRenderStats NVGetLastRenderStats();

@@ -551,9 +551,11 @@ NVRenderInfo DrawingDatabase::RenderInfo(int32_t entity) const {
 bool DrawingDatabase::HitPoint(int32_t entity, double x, double y, double tolerance) const {
   if (!IsLive(entity)) return false;
   const ListEntry& r = entries_[entity];
+  // A text is hit between its letters and inside their counters too: anywhere near its ink.
+  double reach = tolerance;
+  if (const auto* t = std::get_if<TextData>(Data(entity)); t && !t->outline.empty()) reach = std::max(reach, 0.25 * t->size);
   NVExtent box = EntityExtent(entity);
-  if (box.IsEmpty() || x < box.xmin - tolerance || x > box.xmax + tolerance || y < box.ymin - tolerance ||
-      y > box.ymax + tolerance)
+  if (box.IsEmpty() || x < box.xmin - reach || x > box.xmax + reach || y < box.ymin - reach || y > box.ymax + reach)
     return false;
   if (r.type == kEntGroup) {
     bool hit = false;
@@ -566,7 +568,7 @@ bool DrawingDatabase::HitPoint(int32_t entity, double x, double y, double tolera
   NVOutline o;
   if (!Outline(entity, o)) return false;
   std::vector<NVPolyline> lines = FlattenOutline(o, tolerance > 0 ? tolerance / 4 : 1e-4);
-  if (DistanceToPolylines(lines, x, y) <= tolerance) return true;
+  if (DistanceToPolylines(lines, x, y) <= reach) return true;
   return Solid(entity) && PointInPolylines(lines, x, y);
 }
 
@@ -606,15 +608,26 @@ bool DrawingDatabase::HitBox(int32_t entity, const NVExtent& box, bool enclose) 
   return Solid(entity) && PointInPolylines(lines, (box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2);
 }
 
-int32_t DrawingDatabase::PickEntity(double x, double y, double tolerance) const {
-  std::vector<int32_t> layers = ChainMembers(kHeadDrawing);
+namespace {
+template <class Skip>
+int32_t TopmostHit(const DrawingDatabase& db, double x, double y, double tolerance, Skip skip) {
+  std::vector<int32_t> layers = db.ChainMembers(kHeadDrawing);
   for (auto l = layers.rbegin(); l != layers.rend(); ++l) {
-    std::vector<int32_t> objects = ChainMembers(entries_[*l].ownChain);
+    std::vector<int32_t> objects = db.ChainMembers(db.Entry(*l).ownChain);
     for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
       int32_t e = *it;
-      if ((entries_[e].flags & kFlagNotSelectable) || LayerStatus(LayerOfEntity(e)) == kLayerHidden) continue;
-      if (HitPoint(e, x, y, tolerance)) return e;
+      if (skip(e) || db.LayerStatus(db.LayerOfEntity(e)) == kLayerHidden) continue;
+      if (db.HitPoint(e, x, y, tolerance)) return e;
     }
   }
   return 0;
+}
+}  // namespace
+
+int32_t DrawingDatabase::PickEntity(double x, double y, double tolerance) const {
+  return TopmostHit(*this, x, y, tolerance, [&](int32_t e) { return (entries_[e].flags & kFlagNotSelectable) != 0; });
+}
+
+int32_t DrawingDatabase::PickAnyEntity(double x, double y, double tolerance) const {
+  return TopmostHit(*this, x, y, tolerance, [](int32_t) { return false; });
 }

@@ -205,7 +205,8 @@ inline constexpr JobInfoTextField kJobInfoTextFields[19] = {
     {290, 32},  {322, 32},  {354, 64},  {418, 64},  {482, 32},  {514, 32},   {546, 32},
     {578, 32},  {610, 32},  {642, 256}, {898, 256}, {1154, 256}};
 
-// One text object's own settings (the text editor's record).
+// One text object's own settings (the text editor's record). Lengths are in the text's units: the
+// drawing shows them times the scale.
 struct StringInfo {
   double x;               // origin; for arc text the point on the circle where the text starts
   double y;
@@ -215,7 +216,16 @@ struct StringInfo {
   double scale;
   double baseSize;
   COLORREF textColor;
-  double lineSpacing;
+  double lineSpacing;     // base line to base line
+  short justification;    // 1 left, 0 centre, -1 right
+  double arcRadius;       // 0 straight text; see TextData for arc text
+  double arcStart;        // radians: the direction from the arc's centre to the origin
+  // The list attributes of the entity the text came from, so that it is stored again as it was
+  // (attrsSet 0: a new text, filled, in the active colour).
+  short attrsSet;
+  unsigned char fill, flags, flags2, pattern;
+  unsigned short penWidth;
+  unsigned short colorId;
 };
 
 // One character of the text editor's character array.

@@ -920,6 +920,21 @@ int NVDrawPatternTile(HDC dc, const DrawingDatabase& db, int32_t pattern, const 
     return drawn;
 }
 
+int NVRenderEntities(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen,
+                     const std::vector<std::pair<int32_t, COLORREF>>& objects, bool fill, const NVRaster* raster) {
+    if (!dc) return 0;
+    NVRenderOptions options;
+    options.drawPage = false;
+    if (raster) options.raster = *raster;
+    Renderer r(dc, db, screen, options);
+    for (const auto& [entity, colour] : objects) {
+        if (!db.IsLive(entity)) continue;
+        r.Force(colour, fill);
+        r.Object(entity, 0);
+    }
+    return r.stats.drawn;
+}
+
 double NVWidestPen(const DrawingDatabase& db) {
     const ListEntry* e = db.Entries();
     uint16_t widest = 0;

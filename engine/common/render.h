@@ -10,6 +10,8 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <utility>
+#include <vector>
 #include "engine/common/drawdb.h"
 #include "engine/common/raster.h"
 #include "engine/common/screen.h"
@@ -48,6 +50,11 @@ void NVRenderDrawing(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen
 // before it. Returns the number of objects drawn.
 int NVRenderEntity(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, int32_t entity, COLORREF colour,
                    bool fill);
+
+// Renders many objects, each in a colour of its own, in one pass; into the raster's pixels directly
+// when one is given (the pixels of dc's bitmap). Returns the number of objects drawn.
+int NVRenderEntities(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen,
+                     const std::vector<std::pair<int32_t, COLORREF>>& objects, bool fill, const NVRaster* raster);
 
 // Pattern fills. An object whose fill is kFillPattern is painted with the tiles of the drawing's
 // pattern (list 11) whose id its pattern byte names, and outlined in its own colour; without such a

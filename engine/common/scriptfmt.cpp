@@ -66,9 +66,14 @@ enum : uint16_t {
   kCmdOutlineBegin = 0x2055,
   kCmdOutlineEnd = 0x2056,
   kCmdImage = 0x2057,
-  kCmdPatternSettings = 0x2058,
+  kCmdTextChars = 0x2058,
+  kCmdTextFont = 0x2059,
+  kCmdTextArc = 0x205A,
+  kCmdPatternSettings = 0x205B,
 };
 
+// One character's entry of kCmdTextChars: u8 double-byte, i16 font, kerning, size offset, angle offset.
+constexpr size_t kTextCharBytes = 1 + 2 + 3 * 8;
 // The pattern settings command: name (i16 n, 32 bytes), eight doubles, two i16, six bytes, library
 // name (i16 n, 32 bytes).
 constexpr size_t kPatternSettingsSize = 34 + 64 + 4 + 6 + 34;
@@ -489,6 +494,28 @@ class Writer {
     NScriptPutShort(buf_, static_cast<int16_t>(t.text.size()));
     NScriptPutBytes(buf_, t.text.data(), static_cast<int32_t>(t.text.size()));
     if (!Emit(kCmdText)) return kScriptWriteFailed;
+    if (t.arcRadius != 0) {
+      Begin();
+      Doubles({t.arcRadius, t.arcStart});
+      if (!Emit(kCmdTextArc)) return kScriptWriteFailed;
+    }
+    for (size_t k = 0; k < t.fonts.size(); ++k) {
+      Begin();
+      NScriptPutShort(buf_, static_cast<int16_t>(k + 1));
+      Name32(t.fonts[k].family);
+      Name32(t.fonts[k].style);
+      if (!Emit(kCmdTextFont)) return kScriptWriteFailed;
+    }
+    if (!t.chars.empty()) {
+      Begin();
+      NScriptPutLong(buf_, static_cast<int32_t>(t.chars.size()));
+      for (const TextCharAttr& c : t.chars) {
+        NScriptPutByte(buf_, c.doubleByte);
+        NScriptPutShort(buf_, static_cast<int16_t>(c.font));
+        Doubles({c.kerning, c.sizeOffset, c.angleOffset});
+      }
+      if (!Emit(kCmdTextChars)) return kScriptWriteFailed;
+    }
     if (!t.outline.empty()) {
       if (!Simple(kCmdOutlineBegin)) return kScriptWriteFailed;
       if (int r = Outline(t.outline)) return r;
@@ -820,6 +847,8 @@ class Reader {
     if (!GoodCoord(v)) Throw(kScriptBadValue);
     return v;
   }
+  // A length that may be negative (the radius of arc text under its circle).
+  double Length(double v) { return Angle(v); }
   std::string Name(Data& d, size_t field, size_t max) {
     int16_t n = d.I16();
     std::string raw = d.Bytes(field);
@@ -1106,6 +1135,7 @@ class Reader {
           if (f.pathFresh && db_.Delete(f.path)) Throw(kScriptStoreFailed);
         } else if (f.kind == kKindText) {
           UseColour();
+          if (!NVValidText(f.text)) Throw(kScriptBadValue);
           int32_t e = 0;
           if (db_.StoreText(f.text, attrText_.fill, Target(), &e)) Throw(kScriptStoreFailed);
           Attr keep = attr_;
@@ -1153,6 +1183,9 @@ class Reader {
       case kCmdLine200D:
       case kCmdText2010:
       case kCmdText2011:
+      case kCmdTextChars:
+      case kCmdTextFont:
+      case kCmdTextArc:
         TextCommand(d);
         return;
       default:
@@ -1376,6 +1409,41 @@ class Reader {
         if (!t.text.empty()) t.text += '\r';  // a further line of the text
         if (t.text.size() + s.size() > kMaxTextLength) Throw(kScriptBadValue);
         t.text += s;
+        return;
+      }
+      case kCmdTextArc:
+        Need(16);
+        t.arcRadius = Length(d.F8());
+        t.arcStart = Angle(d.F8());
+        return;
+      case kCmdTextFont: {
+        Need(2 + 34 + 34);
+        int16_t index = d.I16();
+        // Fonts come numbered in order, each once.
+        if (index != static_cast<int16_t>(t.fonts.size() + 1) || t.fonts.size() >= kMaxTextFonts) Throw(kScriptBadValue);
+        TextFontName name;
+        name.family = Name(d, 32, kMaxFontName);
+        name.style = Name(d, 32, kMaxFontName);
+        if (name.family.empty()) Throw(kScriptBadValue);
+        t.fonts.push_back(std::move(name));
+        return;
+      }
+      case kCmdTextChars: {
+        int32_t n = d.I32();
+        if (!d.Ok() || n < 0 || static_cast<size_t>(n) > kMaxTextLength || !t.chars.empty()) Throw(kScriptBadValue);
+        if (d.Size() != 4 + static_cast<size_t>(n) * kTextCharBytes) Throw(kScriptBadLength);
+        t.chars.resize(static_cast<size_t>(n));
+        for (TextCharAttr& c : t.chars) {
+          c.doubleByte = d.U8();
+          int16_t font = d.I16();
+          double kern = d.F8(), size = d.F8(), angle = d.F8();
+          if (c.doubleByte > 1 || font < 0 || !GoodCoord(kern) || !GoodCoord(size) || !GoodCoord(angle))
+            Throw(kScriptBadValue);
+          c.font = static_cast<uint16_t>(font);
+          c.kerning = static_cast<float>(kern);
+          c.sizeOffset = static_cast<float>(size);
+          c.angleOffset = angle;
+        }
         return;
       }
       default:

@@ -21,7 +21,7 @@
 //   0x2057 placed image (cx, cy, hw, hh, angle, units per inch, i32 image id, i16 n, name)
 //   0x1001 line (x1, y1, x2, y2) and 0x1002 arc (cx, cy, r, start, end): each an open path
 //   0x100D compound begin (i16 kind: 1 path, 3 group, 4 text, 5 coordinate shape) ... 0x100E end
-//     pattern (a group of list 11, from version 1.2): 0x2058 settings right after the begin (i16 n,
+//     pattern (a group of list 11, from version 1.2): 0x205B settings right after the begin (i16 n,
 //            name[32], tile width and height, row and column shift, two further lengths, horizontal
 //            and vertical spacing, i16 shift percent, i16, u8 carried, u8 keep proportions, u8 shift
 //            mode, u8 switch, u8 changed, u8 pattern id, i16 n, library name[32]), then the tile
@@ -31,6 +31,10 @@
 //     text:  0x1012 position (x, y); 0x200A angle; 0x200E justification (i16 3 left, 6 centre,
 //            9 right); 0x200F vertical (u8); 0x2013 line spacing; 0x2007 font (i16 n, name[32]);
 //            0x2012 style (i16 n, name[32]); 0x2008 size; 0x1013 text (i16 n, n bytes);
+//            0x205A arc (radius, start angle); 0x2059 a further font (i16 number from 1, family
+//            name: i16 n, name[32], style name likewise); 0x2058 the characters' own values (i32 n,
+//            per character: u8 double-byte, i16 font number (0 the text's own), kerning, size
+//            offset, angle offset);
 //            0x2055 outline begin, then move/line/curve/close, 0x2056 outline end
 //     coordinate shape (older drawings): 0x101D placement (position, size, flags, spacings: 122
 //            bytes, checked and not kept); 0x101E one stroke (double, 16 zero bytes, i16 n, then n

@@ -1,4 +1,5 @@
 #include "engine/common/shapeinput.h"
+#include "engine/common/drawdb.h"
 #include "engine/common/envaccess.h"
 #include "engine/common/resmodule.h"
 #include "engine/common/screen.h"
@@ -199,6 +200,13 @@ int SelectPoint(double x, double y, double x0, double y0, int* hit, double tolX,
 }
 
 double NVPickDistance() { return Screen().ScreenDistanceToDrawing(NV_PICK_PIXELS); }
+
+int32_t select_entity(double* x, double* y, const NVExtent* area, int, int) {
+    const DrawingDatabase* db = NVGetCurrentDrawing();
+    if (!db || !x || !y) return 0;
+    if (area && !area->IsEmpty() && (*x < area->xmin || *x > area->xmax || *y < area->ymin || *y > area->ymax)) return 0;
+    return db->PickAnyEntity(*x, *y, NVPickDistance());
+}
 
 void SetPreviousPoint(double x, double y) {
     gPrevX = x;

@@ -6,6 +6,8 @@
 // their data are drawing points (inches) and the cursor is in view pixels.
 #pragma once
 #include <windows.h>
+#include <cstdint>
+#include "engine/common/entities.h"
 
 // ---- rubber-band data ---------------------------------------------------------------------------
 
@@ -84,6 +86,10 @@ int SelectPoint(double x, double y, double x0, double y0, int* hit, double tolX,
 // The pick distance of the current view in drawing units (a few pixels).
 enum : int { NV_PICK_PIXELS = 4 };
 double NVPickDistance();
+// The topmost object of the current drawing under (x, y) within the pick distance, not-selectable
+// ones included (the caller judges them), when the point lies in the area; 0 for none. The words are
+// kept for the callers.
+int32_t select_entity(double* x, double* y, const NVExtent* area, int a, int b);
 
 // The previous point, from which the readout's relative input counts.
 void SetPreviousPoint(double x, double y);

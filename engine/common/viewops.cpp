@@ -1,6 +1,8 @@
 #include "engine/common/viewops.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/envcells.h"
+#include "engine/common/fonts.h"
+#include "engine/common/textstyle.h"
 #include "engine/common/genericdlg.h"
 #include "engine/common/resmodule.h"
 #include "engine/common/screen.h"
@@ -109,6 +111,23 @@ void FormatFontSizeLabel(int points, short unitCode, char* buffer, int size) {
         if (s.back() == '.') s.pop_back();
     }
     std::snprintf(buffer, static_cast<size_t>(size), "%s %s", s.c_str(), GetUnitName(unit));
+}
+
+void UpdateFontSizeMenu() {
+    HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
+    HMENU bar = frame ? ::GetMenu(frame) : nullptr;
+    HMENU sizes = bar ? NVFindMenuPopup(bar, "&Size") : nullptr;
+    if (!sizes) return;
+    while (::GetMenuItemCount(sizes) > 0) ::DeleteMenu(sizes, 0, MF_BYPOSITION);
+    // Points, from small print to letters a foot and more high.
+    static const int kPoints[] = {8, 10, 12, 14, 18, 24, 36, 48, 72, 96, 144, 216, 288, 432, 576, 720, 864};
+    for (int pt : kPoints) {
+        char label[32];
+        FormatFontSizeLabel(pt, (*_gDrawScreen)->fontUnit, label, sizeof label);
+        ::AppendMenuA(sizes, MF_STRING, static_cast<UINT_PTR>(CMD_SIZE_FIRST + pt), label);
+    }
+    UpdateFontSizeCheckMark();
+    ::DrawMenuBar(frame);
 }
 
 void ModifyFontSizeMenu(short unitCode) {

@@ -22,6 +22,9 @@ int DoSetRulerOrigin(HWND owner, double* x, double* y);
 // Relabels the Size menu (items 0x2000 + size in points, wherever the main menu holds them) with the
 // sizes in the unit code given.
 void ModifyFontSizeMenu(short unitCode);
+// Fills the Size menu (the popup "&Size" of the main frame's menu) with the usual sign sizes, labelled
+// in the current font unit.
+void UpdateFontSizeMenu();
 // The size menu text of a size in points in a unit: "12 pt", "4.23 mm".
 void FormatFontSizeLabel(int points, short unitCode, char* buffer, int size);
 

@@ -34,6 +34,7 @@ void UpdateLayoutCheckMark() {
     Check(menu, CMD_TOGGLEINFOBOX, gGlobalEnv->infoBoxShown != 0);
     Check(menu, CMD_TOGGLECOLORBAR, gGlobalEnv->colorBarShown != 0);
     Check(menu, CMD_TOGGLEVIEWTOOL, gGlobalEnv->viewPaletteShown != 0);
+    Check(menu, CMD_TOGGLENEWTEXT, gGlobalEnv->newText != 0);
     Check(menu, CMD_TOGGLEEDITTOOL, gGlobalEnv->docked != 0);
 }
 

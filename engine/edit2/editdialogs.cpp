@@ -7,6 +7,7 @@
 #include "engine/edit2/edit2.h"
 #include "engine/edit2/editsupport.h"
 #include "engine/resources/resids.h"
+#include "engine/common/valuedialog.h"
 #include "framework/dialog.h"
 #include <cmath>
 #include <cstdio>
@@ -15,70 +16,7 @@
 
 namespace {
 
-enum : int { IDC_VALUE0 = 100, IDC_VALUE1 = 101, IDC_VALUE2 = 102, IDC_CHOICE0 = 300, IDC_SWITCH0 = 400,
-             IDC_UNIT = 1200 };
-
-class TEditValueDialog : public TDialog {
-public:
-    explicit TEditValueDialog(int resourceId)
-        : TDialog(TWindow::FromHandle(CurrentEnvOrEmpty().docWindow), resourceId, GetResModule()) {}
-
-    bool Run() { return Execute() == IDOK; }
-
-protected:
-    void ShowUnit() { SetItemText(IDC_UNIT, GetUnitName(GetUnitType())); }
-    void ShowNumber(int id, double value, int decimals) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.*f", decimals, value);
-        std::string s = text;
-        if (s.find('.') != std::string::npos) {
-            while (s.back() == '0') s.pop_back();
-            if (s.back() == '.') s.pop_back();
-        }
-        if (s == "-0") s = "0";
-        for (char& c : s)
-            if (c == '.') c = GetDecimalChar();
-        SetItemText(id, s.c_str());
-    }
-    void ShowLength(int id, double inches) { ShowNumber(id, inches * GetUnitFactor(), GetDecimalPoint()); }
-
-    // False (the user told, the field marked) when the text is not a number.
-    bool ReadNumber(int id, double* value) {
-        std::string text = GetItemText(id);
-        for (char& c : text)
-            if (c == GetDecimalChar()) c = '.';
-        size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
-        text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
-        char* end = nullptr;
-        double v = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(v)) return Refuse(id, IDS_EDIT_NOT_A_NUMBER);
-        *value = v;
-        return true;
-    }
-    bool ReadLength(int id, double* inches) {
-        double v = 0;
-        if (!ReadNumber(id, &v)) return false;
-        double f = GetUnitFactor();
-        *inches = f > 0 ? v / f : v;
-        return true;
-    }
-    bool Refuse(int id, int message) {
-        ShowAnyMessage(message, Handle);
-        ::SetFocus(GetItemHandle(id));
-        ::SendMessageA(GetItemHandle(id), EM_SETSEL, 0, -1);
-        return false;
-    }
-    void Check(int id, bool on) { ::CheckDlgButton(Handle, id, on ? BST_CHECKED : BST_UNCHECKED); }
-    bool Checked(int id) const { return ::IsDlgButtonChecked(Handle, id) == BST_CHECKED; }
-    void Choose(int first, int count, int chosen) {
-        ::CheckRadioButton(Handle, first, first + count - 1, first + (chosen >= 0 && chosen < count ? chosen : 0));
-    }
-    int Chosen(int first, int count) const {
-        for (int i = 0; i < count; ++i)
-            if (Checked(first + i)) return i;
-        return 0;
-    }
-};
+enum : int { IDC_VALUE0 = 100, IDC_VALUE1 = 101, IDC_VALUE2 = 102, IDC_CHOICE0 = 300, IDC_SWITCH0 = 400 };
 
 // An offset (x and y lengths): the duplicate and move dialogs.
 template <class Values, int TemplateId>

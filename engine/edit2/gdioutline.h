@@ -1,6 +1,7 @@
-// Text turned into outlines with the system's outline fonts: the text's font (Arial when it names
-// none) traced at its size, its lines, justification and angle kept. The program hands it to the
-// format library (NVSetTextOutliner), so that texts of foreign drawings arrive as their letters.
+// Text turned into outlines with the system's outline fonts: the text laid out by the engine's text
+// layout (its font, Arial when it names none, at its size; its lines, justification, angle, arc and
+// the letters' own values kept). The program hands it to the format library (NVSetTextOutliner), so
+// that texts of foreign drawings arrive as their letters.
 #pragma once
 
 #include "engine/common/entities.h"

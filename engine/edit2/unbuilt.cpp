@@ -15,8 +15,6 @@ int HF_Intersect(FuncStatus* status, void*) { return NVCommandUnavailable(status
 int HF_ReversePaths(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Digitize(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_PlotMacro(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_TextSpecs(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_EditKern(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_UnCompound(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Compound(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_MakeGuide(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
@@ -49,16 +47,7 @@ int HF_HorizontalAlign(FuncStatus* status, void*) { return NVCommandUnavailable(
 int HF_VerticalAlign(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_StraightAngles(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_MoveStartPoint(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ChangeFont(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ChangeSize(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ModifySize(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ChangeLeftJustify(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ChangeCenterJustify(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ChangeRightJustify(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_ChangeFullJustify(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ChangeVertAlign(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_CopyStyle(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ApplyStyle(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 
 int HDH_RegMark(void*) { return NVDialogUnavailable(); }
 int HDH_Difference(void*) { return NVDialogUnavailable(); }

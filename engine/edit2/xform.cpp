@@ -152,7 +152,15 @@ private:
             n.x = p.x, n.y = p.y;
             n.size = t.size * Scale;
             n.lineSpacing = t.lineSpacing * Scale;  // a length, like the size
-            n.angle = NormalDeg(t.angle + DirectionDeg(M.ApplyLinear({1, 0})));
+            double turn = DirectionDeg(M.ApplyLinear({1, 0}));
+            n.angle = NormalDeg(t.angle + turn);
+            // The letters' own lengths grow with them; an arc keeps its centre where the map puts it.
+            n.arcRadius = t.arcRadius * Scale;
+            n.arcStart = NormalDeg(t.arcStart + turn);
+            for (TextCharAttr& c : n.chars) {
+                c.kerning = static_cast<float>(c.kerning * Scale);
+                c.sizeOffset = static_cast<float>(c.sizeOffset * Scale);
+            }
             TransformOutline(n.outline, M);
             return Db.ReplaceData(e, n);
         }
@@ -318,23 +326,9 @@ int NVReplaceWithPath(DrawingDatabase& db, int32_t entity, const NVOutline& outl
     const ListEntry old = db.Entry(entity);
     int32_t head = db.OwnerHead(entity);
     if (!head || outline.empty()) return 1;
-    int32_t compound = 0, sub = 0;
-    if (db.StoreCompound(head, old.fill, &compound, &sub)) return 1;
+    int32_t compound = 0;
+    if (db.StoreOutlinePath(head, old.fill, outline, &compound)) return 1;
     int failed = 0;
-    bool first = true;
-    for (const NVOutlinePath& p : outline) {
-        if (!first) failed |= db.StoreSubPath(compound, &sub);
-        first = false;
-        failed |= db.StoreMoveTo(sub, p.start.x, p.start.y, p.closed, nullptr);
-        size_t n = p.segs.size();
-        // A closing line back to the start is the closed flag's work.
-        if (p.closed && n > 0 && !p.segs[n - 1].cubic && p.segs[n - 1].p == p.start) --n;
-        for (size_t i = 0; i < n; ++i) {
-            const NVOutlineSeg& s = p.segs[i];
-            failed |= s.cubic ? db.StoreCurveTo(sub, s.c1.x, s.c1.y, s.c2.x, s.c2.y, s.p.x, s.p.y, nullptr)
-                              : db.StoreLineTo(sub, s.p.x, s.p.y, nullptr);
-        }
-    }
     if (old.colorId && old.colorId != db.Entry(compound).colorId) failed |= db.SetColor(compound, old.colorId);
     failed |= db.SetFlags(compound, old.flags);
     failed |= db.SetFlags2(compound, old.flags2);

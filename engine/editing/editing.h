@@ -33,6 +33,16 @@ int HDH_Vectorize(void* record);
 int HDH_Centerlining(void* record);
 int HDH_PhotoCut(void* record);
 
+// Word kerning: the outlines of one word's characters stand in the list, one compound path per
+// character in order (count of them); lineHeight is the height of the word's line. Fills buffer with
+// the extra advance after each character (the last gets 0) that brings the gaps between the letters'
+// sides to the mode's spacing (1 tight, 2 normal, 3 loose, 4 very loose, all a share of the line
+// height; 5 even: every gap the mean of the word's gaps), measured across the letters' height, and
+// sets *spaceWidth to the width a space after the word takes in that mode. The word `one` is kept for
+// the callers. 1 when the word was measured, 0 when the list does not hold its letters.
+int KernOneWord(int32_t list, double lineHeight, int count, int one, short mode, double* buffer,
+                double* spaceWidth);
+
 // Engraving: links the tool paths of a loaded tool database to the current drawing (the drawing keeps
 // a copy of the tools, NVDrawingEngraveTools); the number of tools linked.
 class CToolDatabase;

@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Draws the pictures the path dialogs show: the smoothness arrow (180) and the arc (1150).
+"""Draws the pictures the dialogs and menus show: the path dialogs' smoothness arrow (180) and arc (1150);
+the cut/plot dialogs' icons (mirror 1320/1322, quarter turn 1330/1332, the queue 1353 and its six
+transfer frames 1037-1042, the macro 1043, all colours 1151; the colour-menu button 1110/1111 is the colour bars');
+and the pictures of the Font menu's kinds of font (800 to 804, 20 x 20) with the menus' plain one (805, 24 x 24).
 
 Each is a 24-bit .bmp on a white ground drawn with a few strokes; the script writes the files and an
 .rc file naming them by resource id.
@@ -78,6 +81,107 @@ def arc_picture():
     return img
 
 
+def letter_strokes(img, strokes, colour, r=1.1):
+    for a, b in strokes:
+        line(img, a, b, colour, r)
+
+
+def font_kind_picture(kind):
+    """A mark for each kind of font, on white: black strokes (the menu paints them in its colours)."""
+    img = canvas(20, 20)
+    black = (0, 0, 0)
+    if kind == 'typemanager':      # a in a square: Type 1 outlines
+        letter_strokes(img, [((3, 3), (16, 3)), ((16, 3), (16, 16)), ((16, 16), (3, 16)), ((3, 16), (3, 3))], black, 0.6)
+        letter_strokes(img, [((7, 8), (12, 8)), ((12, 8), (12, 13)), ((12, 13), (7, 13)), ((7, 13), (7, 10.5)),
+                             ((7, 10.5), (12, 10.5))], black, 0.8)
+    elif kind == 'truetype':       # two overlapping T's
+        letter_strokes(img, [((2, 4), (11, 4)), ((6.5, 4), (6.5, 14)), ((8, 7), (17, 7)), ((12.5, 7), (12.5, 17))], black)
+    elif kind == 'norva':          # N: the program's own outlines
+        letter_strokes(img, [((5, 16), (5, 4)), ((5, 4), (14, 16)), ((14, 16), (14, 4))], black)
+    elif kind == 'bitmap':         # a small grid of dots: a device font
+        for y in (5, 9, 13):
+            for x in (5, 9, 13):
+                dot(img, x, y, black, 1.2)
+    else:                          # any other kind: a plain F
+        letter_strokes(img, [((6, 16), (6, 4)), ((6, 4), (14, 4)), ((6, 10), (12, 10))], black)
+    return img
+
+
+def plain_menu_picture():
+    """The picture of an owner-drawn item without one of its own: a small square."""
+    img = canvas(24, 24)
+    letter_strokes(img, [((7, 7), (17, 7)), ((17, 7), (17, 17)), ((17, 17), (7, 17)), ((7, 17), (7, 7))], (0, 0, 0), 0.7)
+    return img
+
+
+def frame(img, colour=(0, 0, 0)):
+    h, w = len(img), len(img[0])
+    for x in range(w):
+        img[0][x] = img[h - 1][x] = colour
+    for y in range(h):
+        img[y][0] = img[y][w - 1] = colour
+
+
+def letter_f(img, ox, oy, colour, flip=False, turn=False):
+    """An F of strokes: upright, flipped top to bottom, or turned a quarter."""
+    pts = [((0, 0), (0, 10)), ((0, 0), (6, 0)), ((0, 5), (4, 5))]
+    for a, b in pts:
+        if flip:
+            a, b = (a[0], 10 - a[1]), (b[0], 10 - b[1])
+        if turn:
+            a, b = (10 - a[1], a[0]), (10 - b[1], b[0])
+        line(img, (ox + a[0], oy + a[1]), (ox + b[0], oy + b[1]), colour, 0.8)
+
+
+def icon(kind, on):
+    img = canvas(24, 24)
+    black, blue = (0, 0, 0), (0, 0, 170)
+    if on:
+        for y in range(1, 23):
+            for x in range(1, 23):
+                img[y][x] = (255, 255, 170)
+    if kind == 'mirror':
+        letter_f(img, 8, 6, blue, flip=on)
+        line(img, (3, 12), (21, 12), (150, 150, 150), 0.5)
+    elif kind == 'turn':
+        letter_f(img, 7, 7, blue, turn=on)
+    frame(img)
+    return img
+
+
+def queue_picture(step):
+    """A cutter with its knife; while a job is sent the knife moves along (steps 0 to 5), -1 idle."""
+    img = canvas(24, 24)
+    grey, black, red = (120, 120, 120), (0, 0, 0), (200, 0, 0)
+    for x in range(2, 22):
+        for y in range(12, 20):
+            img[y][x] = (200, 200, 200)
+    line(img, (2, 10), (21, 10), black, 0.7)
+    x = 5 if step < 0 else 4 + step * 3
+    line(img, (x, 4), (x, 11), red if step >= 0 else grey, 1.0)
+    frame(img)
+    return img
+
+
+def macro_picture():
+    img = canvas(16, 16)
+    for i, y in enumerate((4, 8, 12)):
+        line(img, (3, y), (12, y), (0, 0, 0), 0.6)
+    frame(img)
+    return img
+
+
+def all_colours():
+    img = canvas(60, 40)
+    cols = [(200, 0, 0), (0, 150, 0), (0, 0, 200), (230, 180, 0)]
+    for i, c in enumerate(cols):
+        for y in range(6, 34):
+            for x in range(6 + i * 12, 16 + i * 12):
+                img[y][x] = c
+    frame(img)
+    return img
+
+
 def write_bmp(path, img):
     height, width = len(img), len(img[0])
     row_pad = (4 - width * 3 % 4) % 4
@@ -96,7 +200,19 @@ def main():
     out_dir, rc_file = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
     lines = ['/* Drawn by dialogpictures.py at build time. */']
-    for rid, name, img in ((180, 'smootharrow', arrow_picture()), (1150, 'makearc', arc_picture())):
+    pictures = [(180, 'smootharrow', arrow_picture()), (1150, 'makearc', arc_picture()),
+                (1320, 'mirroroff', icon('mirror', False)), (1322, 'mirroron', icon('mirror', True)),
+                (1330, 'turnoff', icon('turn', False)), (1332, 'turnon', icon('turn', True)),
+                (1353, 'queueidle', queue_picture(-1)), (1043, 'macro', macro_picture()),
+                (1151, 'allcolours', all_colours()),
+                (800, 'fonttypemanager', font_kind_picture('typemanager')),
+                (801, 'fonttruetype', font_kind_picture('truetype')),
+                (802, 'fontnorva', font_kind_picture('norva')),
+                (803, 'fontkind5', font_kind_picture('other')),
+                (804, 'fontkind4', font_kind_picture('bitmap')),
+                (805, 'menuplain', plain_menu_picture())]
+    pictures += [(1037 + k, 'queuesend%d' % k, queue_picture(k)) for k in range(6)]
+    for rid, name, img in pictures:
         path = os.path.join(out_dir, name + '.bmp')
         write_bmp(path, img)
         lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))

@@ -107,6 +107,24 @@
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
 
+/* Texts: a font the system lacks (a format: the missing family, its stand-in). */
+#define IDS_TEXT_FONT_MISSING 29200
+/* A text cannot grow longer. */
+#define IDS_TEXT_TOO_LONG 29201
+/* The Font menu's first item. */
+#define IDS_FONT_CHOOSE 29202
+/* The text dialogs (engine/edit2/textdialogs.cpp and engine/common/fontdialogs.cpp for controls). */
+#define IDD_TEXT_SPEC 6420
+#define IDD_ARC_TEXT_SPEC 6421
+#define IDD_EDIT_KERNING 6422
+#define IDD_CHOOSE_FONT 6423
+#define IDD_TEXT_SIZE 6424
+#define IDD_MODIFY_TEXT_SIZE 6425
+/* Their words to the user. */
+#define IDS_TEXT_BAD_SIZE 29203
+#define IDS_TEXT_BAD_RADIUS 29204
+#define IDS_TEXT_KERN_NO_PAIRS 29205
+#define IDS_TEXT_KERN_NOT_SAVED 29206
 /* The colour specification dialog: list 600 of the drawing's colours (drawn with their colour), the
    name field 100, the buttons 500 New, 501 Colour and 502 Delete. */
 #define IDD_COLOR_SPEC 6220
@@ -162,3 +180,35 @@
 /* Their pictures: the smoothness arrow and the arc. */
 #define IDB_SMOOTH_ARROW 180
 #define IDB_MAKE_ARC 1150
+
+/* ---- Cutting and plotting ------------------------------------------------------------------------ */
+
+/* The queue link's messages (the engine's own texts; %s in NV_STR_QUEUE_REFUSED takes the queue's
+   reason) and the first item of a macro menu. */
+#define NV_STR_QUEUE_MISSING 29300
+#define NV_STR_QUEUE_NOT_STARTED 29301
+#define NV_STR_QUEUE_GONE 29302
+#define NV_STR_QUEUE_PORT_BUSY 29303
+#define NV_STR_QUEUE_REFUSED 29304
+#define NV_STR_QUEUE_STOPPED 29305
+#define NV_STR_MACRO_NONE 29306
+#define NV_STR_OUTPUT_PATH_LONG 29307
+/* The engine's chooser of an output set-up: list box 600, OK and Cancel. */
+#define IDD_CHOOSE_SETUP 6230
+/* The plot options (fields 100-105, check boxes 400-407), the cut and fill-plot dialogs and the vinyl
+   prompt (fields 100-105, swatch frame 1101). */
+#define IDD_PLOT_OPTIONS 6064
+#define IDD_CUT_DIALOG 6059
+#define IDD_FILLPLOT_DIALOG 6061
+#define IDD_CUT_QUERY 6068
+/* Pictures of the cut/plot dialogs. */
+#define IDB_MIRROR_OFF 1320
+#define IDB_MIRROR_ON 1322
+#define IDB_TURN_OFF 1330
+#define IDB_TURN_ON 1332
+#define IDB_QUEUE_IDLE 1353
+#define IDB_QUEUE_SENDING 1037 /* 1037 to 1042: the six frames of the transfer */
+#define IDB_MACRO 1043
+#define IDB_COLORMENU_UP 1110
+#define IDB_COLORMENU_DOWN 1111
+#define IDB_ALL_COLORS 1151

@@ -740,4 +740,88 @@ TEST_F(MouseDrawing, PalettesDockAndFloatWithTheirToggleAndStaySoOverARestart) {
     ::DeleteFileA(ini.c_str());
 }
 
+// Typing with the keys: the letters show on the screen as they are typed (over the drawing, not yet
+// in it), Esc keeps the text, a click into it opens it again, and Undo brings the old one back.
+TEST_F(MouseDrawing, TextTypedWithTheKeysShowsAsItIsTypedAndIsKept) {
+    WaitForDrawing();
+    user.Do([] { ChooseTool(CMD_DRAWTEXT); });
+    WaitForCommand(CMD_DRAWTEXT);
+    // The letters' area: from the click, as wide as four letters of an inch, a capital high.
+    auto inked = [](COLORREF (*pixel)(POINT)) {
+        int n = 0;
+        for (double x = 2.05; x < 4.0; x += 0.05)
+            for (double y = 2.55; y < 3.1; y += 0.05)
+                if (pixel(Px(x, y)) != Paper()) ++n;
+        return n;
+    };
+    user.Do([] { PostClick(ViewWindow(), Px(2, 2.5)); });
+    user.Until([] { return Env().textToolState == 2 && GetCommandTextNumber() == 13; }, "the text tool typing");
+    user.Do([] {
+        for (int key : {'S', 'I', 'G', 'N'}) PostKey(ViewWindow(), key);
+    });
+    user.Until([&] { return inked(ScreenPixel) > 40; }, "the letters on the screen as they are typed");
+    user.Do([&] {
+        EXPECT_TRUE(Objects().empty()) << "not in the drawing while typed";
+        EXPECT_EQ(inked(ImagePixel), 0);
+        PostKey(ViewWindow(), VK_ESCAPE);
+    });
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWTEXT); }, "the text kept, the tool again");
+    double right = 0;
+    user.Do([&] {
+        const TextData* t = DataOf<TextData>(Objects()[0]);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->text, "sign");
+        EXPECT_NEAR(t->x, 2, Pixel());
+        EXPECT_NEAR(t->y, 2.5, Pixel());
+        EXPECT_GT(inked(ImagePixel), 40) << "drawn into the drawing's image";
+        right = Db().EntityExtent(Objects()[0]).xmax;
+        // A click just after its last letter opens it with the caret there.
+        PostClick(ViewWindow(), Px(right + 0.02, 2.7));
+    });
+    user.Until([] { return Objects().empty() && GetCommandTextNumber() == 13; }, "the text opened again");
+    // Each step runs once the program has taken what the last one posted, the typed letter too.
+    user.Do([] { PostKey(ViewWindow(), 'S'); });
+    user.Do([] { PostKey(ViewWindow(), VK_ESCAPE); });
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWTEXT); }, "the text changed");
+    user.Do([] {
+        EXPECT_EQ(DataOf<TextData>(Objects()[0])->text, "signs");
+        ChooseMenu(CMD_UNDO);
+    });
+    user.Until([] { return Objects().size() == 1 && DataOf<TextData>(Objects()[0])->text == "sign"; },
+               "undo: the text as it was");
+    RunProgram();
+}
+
+// A text selected and kerned from the menu: its letters spread out, and the kerning mode stays.
+TEST_F(MouseDrawing, KerningChosenFromTheMenuSpacesTheSelectedText) {
+    WaitForDrawing();
+    user.Do([] { ChooseTool(CMD_DRAWTEXT); });
+    WaitForCommand(CMD_DRAWTEXT);
+    user.Do([] { PostClick(ViewWindow(), Px(2, 2.5)); });
+    user.Until([] { return GetCommandTextNumber() == 13; }, "the text tool typing");
+    user.Do([] {
+        for (int key : {'W', 'A', 'V', 'E'}) PostKey(ViewWindow(), key);
+    });
+    user.Do([] { PostKey(ViewWindow(), VK_ESCAPE); });
+    user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWTEXT); }, "the text kept");
+    double before = 0;
+    user.Do([&] {
+        NVExtent box = Db().EntityExtent(Objects()[0]);
+        before = box.xmax - box.xmin;
+        ChooseTool(CMD_SKETCH);
+    });
+    WaitForCommand(CMD_SKETCH);
+    user.Do([] { PostClick(ViewWindow(), Px(2.3, 2.8)); });
+    user.Until([] { return Db().SelectionCount() == 1; }, "the text selected");
+    user.Do([] { ChooseMenu(CMD_KERNTEXT_VERYLOOSE); });
+    user.Until([] { return Env().kerningMode == 4 && Running(CMD_SKETCH); }, "the kerning run");
+    user.Do([&] {
+        ASSERT_EQ(Objects().size(), 1u);
+        NVExtent box = Db().EntityExtent(Objects()[0]);
+        EXPECT_GT(box.xmax - box.xmin, before + 0.1) << "the letters spread out";
+        EXPECT_EQ(Db().SelectionCount(), 1u);
+    });
+    RunProgram();
+}
+
 }  // namespace

@@ -59,14 +59,39 @@ TEST_F(FontListFixture, FillsTheFontMenuOfTheWindowsMenuBar) {
     int n = CreateFontList(w, 1);
     ASSERT_GT(n, 0);
     UpdateFontMenu(1);
-    ASSERT_EQ(::GetMenuItemCount(fonts), n);
+    // The chooser and a separator, then one owner-drawn item per family, named by its data.
+    ASSERT_EQ(::GetMenuItemCount(fonts), n + 2);
+    EXPECT_EQ(::GetMenuItemID(fonts, 0), static_cast<UINT>(NV_FONT_ASK));
     NVFontFamily* families = nullptr;
     short count = 0;
     GetFontFamilyInfo(&families, &count);
-    char text[LF_FACESIZE] = "";
-    ::GetMenuStringA(fonts, CMD_FONT_FIRST + count - 1, text, sizeof text, MF_BYCOMMAND);
-    EXPECT_STREQ(text, families[count - 1].Name);
+    MENUITEMINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA | MIIM_FTYPE;
+    ASSERT_TRUE(::GetMenuItemInfoA(fonts, CMD_FONT_FIRST + count - 1, FALSE, &info));
+    EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(info.dwItemData), families[count - 1].Name);
+    EXPECT_EQ(IsFontMenuString(families[count - 1].Name), families[count - 1].Kind);
+    EXPECT_EQ(IsFontMenuString("Not a family"), 0);
     EXPECT_TRUE(::GetMenuState(fonts, CMD_FONT_FIRST, MF_BYCOMMAND) & MF_CHECKED);
+
+    // Font codes: a menu item is the family's regular style; other styles get codes of their own.
+    short f = -1, st = -1;
+    EXPECT_TRUE(DecodeFontID(static_cast<short>(CMD_FONT_FIRST + 1), &f, &st));
+    EXPECT_EQ(f, 1);
+    EXPECT_EQ(st, 0);
+    for (short fam = 0; fam < count; ++fam)
+        for (short sty = 0; sty < families[fam].StyleCount; ++sty) {
+            short code = EncodeFontID(fam, sty);
+            ASSERT_NE(code, 0);
+            EXPECT_NE(code, NV_FONT_ASK);
+            ASSERT_TRUE(DecodeFontID(code, &f, &st));
+            EXPECT_EQ(f, fam);
+            EXPECT_EQ(st, sty);
+        }
+    EXPECT_FALSE(DecodeFontID(NV_FONT_ASK, &f, &st));
+    EXPECT_FALSE(DecodeFontID(static_cast<short>(CMD_FONT_FIRST + count), &f, &st));
+    EXPECT_EQ(EncodeFontID(count, 0), 0);
     ::DestroyWindow(w);
 }
 

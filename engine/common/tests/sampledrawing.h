@@ -54,6 +54,16 @@ inline void BuildEverything(DrawingDatabase& db) {
   t.outline = {glyph, NVOutlinePath{{3, 3}, {}, false}};
   ASSERT_EQ(db.StoreText(t, kFillSolid, 0, &e), 0);
   db.SetFlags2(e, kFlag2Marked);
+  // Arc text with a letter of another font, kerning, size and angle offsets of its own, and a
+  // double-byte character.
+  TextData arc;
+  arc.x = 5, arc.y = 6, arc.size = 1.25, arc.lineSpacing = 1.5, arc.font = "Arial", arc.style = "Regular";
+  arc.arcRadius = -4.5, arc.arcStart = 270;
+  arc.text = std::string("AV\r") + "\x82\xA0" + "W";
+  arc.fonts = {{"Times New Roman", "Bold Italic"}, {"Courier New", ""}};
+  arc.chars = {{0, 0, -0.125f, 0, 0}, {0, 1, 0, 0.5f, 15}, {0, 0, 0.25f, 0, 0}, {1, 2, 0, 0, 0}, {0, 0, 0, -0.25f, -7.5}};
+  arc.outline = {glyph};
+  ASSERT_EQ(db.StoreText(arc, kFillSolid, 0, &e), 0);
 
   int32_t a = 0, b = 0, inner = 0, outer = 0;
   db.SetActiveColorIndex(2);

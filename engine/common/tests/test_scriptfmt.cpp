@@ -260,8 +260,9 @@ struct Bytes {
     return *this;
   }
   Bytes& raw(const void* p, size_t n) {
-    const unsigned char* b = static_cast<const unsigned char*>(p);
-    v.insert(v.end(), b, b + n);
+    size_t at = v.size();
+    v.resize(at + n);
+    std::memcpy(v.data() + at, p, n);
     return *this;
   }
   operator std::vector<unsigned char>() const { return v; }
@@ -385,6 +386,32 @@ TEST(ScriptFormat, DamagedScriptsFailCleanly) {
   add("text longer than its data",
       base().Cmd(0x100D, Bytes().i16(4)).Cmd(0x1013, Bytes().i16(30).raw("ab", 2)).Cmd(0x100E).Cmd(0x3003),
       kScriptBadLength);
+  {
+    // The characters' own values must match the text and name only fonts the text has.
+    auto text = [&](Bytes chars, bool font) {
+      Script s = base();
+      s.Cmd(0x100D, Bytes().i16(4)).Cmd(0x2008, Bytes().f8(1)).Cmd(0x1013, Bytes().i16(2).raw("AB", 2));
+      if (font) s.Cmd(0x2059, Bytes().i16(1).name("Arial", 32).name("Bold", 32));
+      return s.Cmd(0x2058, chars).Cmd(0x100E).Cmd(0x3003);
+    };
+    auto one = [](Bytes& b, uint8_t dbcs, int16_t font) { b.u8(dbcs).i16(font).f8(0).f8(0).f8(0); };
+    Bytes three, wide, otherFont, twoDbcs;
+    three.i32(3), one(three, 0, 0), one(three, 0, 0), one(three, 0, 0);
+    wide.i32(2), one(wide, 1, 0), one(wide, 0, 0);
+    otherFont.i32(2), one(otherFont, 0, 0), one(otherFont, 0, 2);
+    twoDbcs.i32(1), one(twoDbcs, 2, 0);
+    add("more character values than characters", text(three, false), kScriptBadValue);
+    add("a double-byte character past the text's end", text(wide, false), kScriptBadValue);
+    add("a character in a font the text does not name", text(otherFont, true), kScriptBadValue);
+    add("a double-byte mark other than 0 or 1", text(twoDbcs, false), kScriptBadValue);
+    add("fonts numbered out of order",
+        base().Cmd(0x100D, Bytes().i16(4)).Cmd(0x2059, Bytes().i16(2).name("Arial", 32).name("", 32)).Cmd(0x100E)
+            .Cmd(0x3003),
+        kScriptBadValue);
+    add("arc radius not a number",
+        base().Cmd(0x100D, Bytes().i16(4)).Cmd(0x205A, Bytes().f8(NAN).f8(0)).Cmd(0x100E).Cmd(0x3003),
+        kScriptBadValue);
+  }
   {
     Bytes longName;  // claims 40 characters in a 32-byte field
     longName.i16(40).v.resize(34, 'x');

@@ -144,6 +144,34 @@ TEST(Transform, EveryKindTakesEveryMapAsFarAsItCanHoldIt) {
     }
 }
 
+// Kerning, size offsets and the arc's radius are lengths of the text: they grow with it, and the
+// arc's start turns with it, so the letters stand where the map puts them.
+TEST(Transform, ATextTakesItsOwnLengthsAlong) {
+    DrawingDatabase db;
+    db.StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+    TextData t;
+    t.x = 1, t.y = 1, t.size = 1, t.lineSpacing = 1.2, t.text = "AB", t.arcRadius = 3, t.arcStart = 100;
+    t.chars = {{0, 0, 0.25f, 0.5f, 10}, {0, 0, 0, 0, 0}};
+    t.outline = Square(1, 1, 1);
+    int32_t e = 0;
+    ASSERT_EQ(db.StoreText(t, 1, 0, &e), 0);
+    NVTransformReport report;
+    int32_t now = 0;
+    NVAffine m = NVAffine::Rotation(30 * NV_PI / 180, 0, 0);
+    NVAffine scale = NVAffine::Scaling(2, 2, 0, 0);
+    ASSERT_EQ(NVTransformEntity(db, e, scale, &report, &now), 0);
+    ASSERT_EQ(NVTransformEntity(db, now, m, &report, &now), 0);
+    const auto* n = std::get_if<TextData>(db.Data(now));
+    ASSERT_NE(n, nullptr);
+    EXPECT_DOUBLE_EQ(n->size, 2);
+    EXPECT_DOUBLE_EQ(n->arcRadius, 6);
+    EXPECT_NEAR(n->arcStart, 130, 1e-9);
+    EXPECT_NEAR(n->angle, 30, 1e-9);
+    EXPECT_FLOAT_EQ(n->chars[0].kerning, 0.5f);
+    EXPECT_FLOAT_EQ(n->chars[0].sizeOffset, 1.0f);
+    EXPECT_DOUBLE_EQ(n->chars[0].angleOffset, 10);
+}
+
 TEST(Transform, ArcsStayArcsOnlyWhileTheMapKeepsCircles) {
     auto arcsAfter = [](const NVAffine& m) {
         DrawingDatabase db;
