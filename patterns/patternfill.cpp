@@ -67,9 +67,9 @@ void TidyWorkspace() {
     }
 }
 
-// A pattern of a library loaded into the workspace for a moment (a sample, a reload), leaving the
-// document's temporary pattern alone; 0 when it cannot be loaded.
-int32_t LoadSample(const char* library, const char* name) {
+}  // namespace
+
+int32_t NVLoadPatternSample(const char* library, const char* name) {
     NVPatternIndex lib;
     FILE* f = library && name ? ZRT_FOPEN(library, "rb") : nullptr;
     if (!f) return 0;
@@ -82,11 +82,13 @@ int32_t LoadSample(const char* library, const char* name) {
     return loaded;
 }
 
-void DropSample(int32_t sample) {
+void NVDropPatternSample(int32_t sample) {
     if (!sample) return;
     NVPatternWorkspace().Delete(sample);
     TidyWorkspace();
 }
+
+namespace {
 
 // The selected objects with their members, as deep as groups go.
 bool AnyInSelection(const DrawingDatabase& db, const std::function<bool(int32_t)>& test) {
@@ -129,13 +131,13 @@ void FillWith(HDC dc, const RECT& r, COLORREF colour) {
 // Loads from a library, draws the swatch and discards the pattern again.
 int SwatchFromLibrary(HDC target, HDC work, const RECT* rect, const char* name, const char* library) {
     if (!target || !rect) return 0;
-    int32_t sample = LoadSample(library, name);
+    int32_t sample = NVLoadPatternSample(library, name);
     if (!sample) {
         FillWith(target, *rect, ::GetSysColor(COLOR_WINDOW));
         return 0;
     }
     DrawPatternMenuBitMap(target, work, *rect, NVPatternWorkspace(), sample);
-    DropSample(sample);
+    NVDropPatternSample(sample);
     return 1;
 }
 
@@ -161,7 +163,7 @@ int CleanTemppatternEntity(short* flag) {
     if (!had) return 0;
     int32_t temp = LastWorkspacePattern();
     if (!temp) return 0;
-    DropSample(temp);
+    NVDropPatternSample(temp);
     return 1;
 }
 
@@ -179,6 +181,11 @@ int GetPatternInfoByPatternName(uint8_t* id, const char* name, int32_t* entity) 
         return 1;
     }
     return 0;
+}
+
+bool NVDrawingHasRoomForPattern() {
+    const DrawingDatabase* db = NVGetCurrentDrawing();
+    return db && FreePatternId(*db) != 0;
 }
 
 std::string NVPatternNameOfId(uint8_t id) {
@@ -214,7 +221,7 @@ int ApplyPatternToObject(const char* name) {
     uint8_t id = 0;
     if (!GetPatternInfoByPatternName(&id, name, nullptr)) {
         id = FreePatternId(*db);
-        int32_t sample = id ? LoadSample(env->patternFile, name) : 0;
+        int32_t sample = id ? NVLoadPatternSample(env->patternFile, name) : 0;
         int32_t copy = 0;
         bool ok = sample && NVCopyEntityAcross(NVPatternWorkspace(), sample, *db, kHeadPatterns, &copy) == 0;
         if (ok) {
@@ -224,7 +231,7 @@ int ApplyPatternToObject(const char* name) {
             p.libraryName.clear();
             ok = db->ReplaceData(copy, p) == 0 && db->SetPattern(copy, id) == 0;
         }
-        DropSample(sample);
+        NVDropPatternSample(sample);
         if (!ok) {
             if (copy) db->Delete(copy);
             if (active >= 0) db->SetActiveColorIndex(active);
@@ -269,7 +276,7 @@ void PatternFillDrawObject(HDC dc, const RECT* rect, const char* name) {
             return;
         }
     }
-    int32_t sample = env ? LoadSample(env->patternFile, name) : 0;
+    int32_t sample = env ? NVLoadPatternSample(env->patternFile, name) : 0;
     if (!sample) {
         if (mem) ::DeleteDC(mem);
         FillWith(dc, r, RGB(255, 255, 255));
@@ -278,7 +285,7 @@ void PatternFillDrawObject(HDC dc, const RECT* rect, const char* name) {
     HBITMAP bitmap = mem ? ::CreateCompatibleBitmap(dc, w, h) : nullptr;
     if (!bitmap) {
         if (mem) ::DeleteDC(mem);
-        DropSample(sample);
+        NVDropPatternSample(sample);
         TellUser(102, env->docWindow);
         return;
     }
@@ -287,7 +294,7 @@ void PatternFillDrawObject(HDC dc, const RECT* rect, const char* name) {
     DrawPatternMenuBitMap(dc, mem, r, NVPatternWorkspace(), sample);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
-    DropSample(sample);
+    NVDropPatternSample(sample);
     SetPatternMenuBitmap(name, bitmap);
 }
 
@@ -411,7 +418,7 @@ int UpdateNewPatternChangeToDataBase() {
         } else if (copy) {
             db->Delete(copy);
         }
-        DropSample(loaded);
+        NVDropPatternSample(loaded);
         all = all && ok;
     }
     if (f) std::fclose(f);

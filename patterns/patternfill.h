@@ -26,6 +26,11 @@ int32_t GetTemppatternPtr();
 // 0 when there was none.
 int CleanTemppatternEntity(short* flag);
 void DiscardTempPattern();
+// A pattern of a library loaded into the workspace for a moment (a sample, a copy), beside the
+// temporary pattern and leaving it alone; 0 when the library cannot be read or lacks the name.
+// Dropped again when done.
+int32_t NVLoadPatternSample(const char* library, const char* name);
+void NVDropPatternSample(int32_t sample);
 
 // Gives every selected object (not bitmap templates, nor groups holding one) the pattern, loading it
 // from the document's library when the drawing does not hold it yet; one undo step, and the view
@@ -72,6 +77,8 @@ void TrashTmpEntitiesInUndoRedoStack();
 
 // The drawing's pattern of exactly that name (the first one): 1 with its id and entity.
 int GetPatternInfoByPatternName(uint8_t* id, const char* name, int32_t* entity);
+// The drawing can take another pattern (an id of the 255 is free).
+bool NVDrawingHasRoomForPattern();
 // The name of the drawing's pattern with that id; empty when there is none.
 std::string NVPatternNameOfId(uint8_t id);
 // Gives the selection the pattern id (and pattern fills); groups recursively, templates and groups

@@ -155,8 +155,13 @@ int GetAllPatternNamesFromFile(const char* path, int listKind, HWND list0, HWND 
 
 int AppendPatternIntoFile(const char* path, const DrawingDatabase& db, int32_t pattern) {
     const PatternData* p = db.Pattern(pattern);
+    return p ? NVReplacePatternInFile(path, p->name.c_str(), db, pattern) : -1;
+}
+
+int NVReplacePatternInFile(const char* path, const char* replacing, const DrawingDatabase& db, int32_t pattern) {
+    const PatternData* p = db.Pattern(pattern);
     NVPatternIndex lib;
-    if (!p || !ReadIndex(path, true, &lib)) return -1;
+    if (!p || !replacing || !ReadIndex(path, true, &lib)) return -1;
     std::vector<NVLibraryRecord> records = RecordsOf(lib);
     NVLibraryRecord fresh;
     fresh.entry.kind = kPatternEntryKind;
@@ -165,10 +170,14 @@ int AppendPatternIntoFile(const char* path, const DrawingDatabase& db, int32_t p
         context.stream = to;
         return WriteOnePatternOut(&context, db, pattern) == 1;
     };
-    // A name the library holds already is replaced where it stands.
-    const int at = NVFindPatternName(lib, p->name);
+    // The entry replaced keeps its place; another entry of the pattern's own name goes, so that a
+    // name stands for one pattern.
+    const int at = NVFindPatternName(lib, replacing);
+    const int same = p->name == replacing ? -1 : NVFindPatternName(lib, p->name);
     if (at >= 0) {
         records[static_cast<size_t>(at)] = fresh;
+    } else if (same >= 0) {
+        records[static_cast<size_t>(same)] = fresh;
     } else {
         if (records.size() >= kMaxLibraryEntries) {
             TellWithName(IDS_PATTERN_LIBRARY_FULL, path, CurrentEnv() ? CurrentEnv()->docWindow : nullptr);
@@ -176,6 +185,7 @@ int AppendPatternIntoFile(const char* path, const DrawingDatabase& db, int32_t p
         }
         records.push_back(fresh);
     }
+    if (at >= 0 && same >= 0) records.erase(records.begin() + same);
     return Rewrite(path, records) ? 1 : -1;
 }
 

@@ -45,6 +45,10 @@ NV_EXPORT int GetAllPatternNamesFromFile(const char* path, int listKind, HWND li
 // as the last entry. 1; -1 when the library cannot be read or written, the pattern has no name, or
 // the library is full (the user is told).
 int AppendPatternIntoFile(const char* path, const DrawingDatabase& db, int32_t pattern);
+// Stores a pattern of db in place of the library's entry `replacing` (a pattern renamed in the
+// editor keeps its place), or of the entry of its own name, else as the last entry. As
+// AppendPatternIntoFile.
+int NVReplacePatternInFile(const char* path, const char* replacing, const DrawingDatabase& db, int32_t pattern);
 // Removes the pattern of that name: 1; -1 when the library cannot be read or written or holds no
 // such name.
 NV_EXPORT int DeletePatternFromFile(const char* path, const char* name);

@@ -49,6 +49,10 @@ void NVUpdateMenuBar(HWND frame) {
     HMENU bar = frame ? ::GetMenu(frame) : nullptr;
     if (!bar) return;
     bool docOpen = gAppWindow && gAppWindow->IsAnyDocOpened();
+    // Greyed while no drawing was open, the items come back with the next drawing.
+    static HMENU greyed = nullptr;
+    if (docOpen && greyed == bar) EnableAllMenus(bar);
+    greyed = docOpen ? nullptr : bar;
     if (docOpen) {
         // New and Open stay enabled: with a drawing open the routing queues them as its commands
         // (the running command ends first), and New refuses a fifth drawing itself. Greyed, they

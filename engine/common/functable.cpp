@@ -316,6 +316,9 @@ constexpr Row kRows[] = {
     {CMD_CURVESKETCH,              K,        90},
     // ---- block 6930: a 32-bit display switch
     {CMD_HIDEGUIDES,               K,         8},  // 4 a 32-bit display switch
+    {CMD_APPLYFILL,                K,         4},  // the fill: the command's sub-identifier
+    {CMD_MODIFYPATTERNFILL,        K,         4},
+    {CMD_LOADPATTERNLIBRARY,       K,         4},
 };
 
 static_assert(std::size(kRows) <= NV_FUNC_ROWS, "more commands than table rows");

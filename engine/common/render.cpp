@@ -64,43 +64,6 @@ bool Closed(const NVOutlinePath& p) {
     return !p.segs.empty() && SamePoint(p.segs.back().p, p.start) && (p.segs.size() > 1 || p.segs[0].cubic);
 }
 
-// A 32-bit top-down image of our own with a device context, for drawing into its pixels directly.
-struct NVOwnImage {
-    NVOwnImage(HDC like, int width, int height) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap = width > 0 && height > 0 ? ::CreateDIBSection(like, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
-        dc = bitmap ? ::CreateCompatibleDC(like) : nullptr;
-        if (!dc) return;
-        old = ::SelectObject(dc, bitmap);
-        raster.bits = static_cast<uint32_t*>(bits);
-        raster.width = width;
-        raster.height = height;
-        raster.clipX1 = width;
-        raster.clipY1 = height;
-    }
-    ~NVOwnImage() {
-        if (dc) {
-            ::SelectObject(dc, old);
-            ::DeleteDC(dc);
-        }
-        if (bitmap) ::DeleteObject(bitmap);
-    }
-    NVOwnImage(const NVOwnImage&) = delete;
-    NVOwnImage& operator=(const NVOwnImage&) = delete;
-    bool Valid() const { return dc && raster.Valid(); }
-    HBITMAP bitmap = nullptr;
-    HDC dc = nullptr;
-    HGDIOBJ old = nullptr;
-    NVRaster raster;
-};
-
 class Renderer {
 public:
     Renderer(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, const NVRenderOptions& options)
@@ -808,6 +771,34 @@ int NVRenderEntity(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, 
         r.Object(entity, 0);
     }
     return r.stats.drawn;
+}
+
+NVOwnImage::NVOwnImage(HDC like, int width, int height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap = width > 0 && height > 0 ? ::CreateDIBSection(like, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    dc = bitmap ? ::CreateCompatibleDC(like) : nullptr;
+    if (!dc) return;
+    old = ::SelectObject(dc, bitmap);
+    raster.bits = static_cast<uint32_t*>(bits);
+    raster.width = width;
+    raster.height = height;
+    raster.clipX1 = width;
+    raster.clipY1 = height;
+}
+
+NVOwnImage::~NVOwnImage() {
+    if (dc) {
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+    }
+    if (bitmap) ::DeleteObject(bitmap);
 }
 
 NVTileLayout NVPatternLayout(const PatternData& p, double scale) {

@@ -56,6 +56,19 @@ int NVRenderEntity(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, 
 int NVRenderEntities(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen,
                      const std::vector<std::pair<int32_t, COLORREF>>& objects, bool fill, const NVRaster* raster);
 
+// A 32-bit top-down image of our own with a device context, for drawing into its pixels directly.
+struct NVOwnImage {
+    NVOwnImage(HDC like, int width, int height);
+    ~NVOwnImage();
+    NVOwnImage(const NVOwnImage&) = delete;
+    NVOwnImage& operator=(const NVOwnImage&) = delete;
+    bool Valid() const { return dc && raster.Valid(); }
+    HBITMAP bitmap = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+    NVRaster raster;
+};
+
 // Pattern fills. An object whose fill is kFillPattern is painted with the tiles of the drawing's
 // pattern (list 11) whose id its pattern byte names, and outlined in its own colour; without such a
 // pattern it is filled plain. Tiles stand on a lattice anchored at the drawing's origin, so that the
