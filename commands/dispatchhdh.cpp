@@ -68,6 +68,7 @@ constexpr HDHRow kRows[] = {
     {CMD_MAKEARC, HDH_MakeArc, nullptr},
     {CMD_HORIZONTALALIGN, HDH_HorizontalAlign, nullptr},
     {CMD_VERTICALALIGN, HDH_VerticalAlign, nullptr},
+    {CMD_CONTOURBLEED, HDH_ContourBleed, nullptr},
     {CMD_SAVEJOBESTHEADER, HDH_SaveJobEstHeader, nullptr},
     {CMD_SAVEJOBESTFOOTER, HDH_SaveJobEstFooter, nullptr},
 };

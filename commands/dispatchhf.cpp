@@ -186,6 +186,7 @@ constexpr HFRow kRows[] = {
     {CMD_SAVEJOBESTFOOTER, CMD_SAVEJOBESTFOOTER, HF_SaveJobEstFooter},
     {CMD_NESTING, CMD_NESTING, HF_Nesting},
     HFRow{CMD_MOVESTARTPOINT, CMD_MOVESTARTPOINT, HF_MoveStartPoint}.Cursor(CURS_CURVE_EDIT),
+    {CMD_CONTOURBLEED, CMD_CONTOURBLEED, HF_ContourBleed},
 };
 
 const NVDocumentServices* gServices = nullptr;

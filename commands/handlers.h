@@ -45,6 +45,7 @@ int HDH_JoinPoints(void* record);
 int HDH_MakeArc(void* record);
 int HDH_HorizontalAlign(void* record);
 int HDH_VerticalAlign(void* record);
+int HDH_ContourBleed(void* record);
 
 int HF_ProgramSetup(FuncStatus* status, void* record);
 NV_EXPORT int HF_DrawText(FuncStatus* status, void* record);

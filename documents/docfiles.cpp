@@ -2,6 +2,7 @@
 // drawing with the mouse, the fills a loaded drawing brings for the document's working lists, and the
 // highlights cleared before a save.
 #include "documents/dochooks.h"
+#include "documents/templatesave.h"
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
 #include "patterns/patternfill.h"
@@ -63,5 +64,6 @@ void NVInstallDocFileHooks() {
     hooks.placeBox = PlaceBox;
     hooks.harvestFills = HarvestFills;
     hooks.clearAttentions = ClearAllAttentions;
+    hooks.saveChangedTemplates = SaveChangedTemplates;
     NVSetDocFileHooks(hooks);
 }

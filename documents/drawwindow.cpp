@@ -1,4 +1,5 @@
 #include "documents/drawwindow.h"
+#include "engine/tiffimgs/tiffimgs.h"
 #include "documents/nativeload.h"
 #include "documents/savecmds.h"
 #include "shell/docwindow.h"
@@ -137,10 +138,8 @@ void InitDrawingView() {
 void KillAllTemplates() {
     LocalEnv* env = CurrentEnv();
     if (!env) return;
-    // Placed templates come with the bitmap templates; the list is only emptied here.
-    env->templateList = nullptr;
+    DisposeAllImageRecords();
     env->templateList2 = nullptr;
-    env->currentImage = nullptr;
 }
 
 void ReleaseDocMemory(TNVDocWindow* doc) {

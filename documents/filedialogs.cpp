@@ -20,7 +20,7 @@ namespace {
 
 // The structure size of the record the dialogs are given (without the later reserved fields).
 constexpr DWORD kOfnSize = 76;
-enum : int { kOpenTemplate = 22002, kSaveTemplate = 22003, kTemplateSaveTemplate = 22005 };
+enum : int { kOpenTemplate = 22002, kSaveTemplate = 22003, kTemplateOpenTemplate = 22004, kTemplateSaveTemplate = 22005 };
 
 char gFolder[256] = "";
 OPENFILENAMEA gOfn;
@@ -293,6 +293,22 @@ int SaveAsNorvaDoc(char* path, short* code, int* previewFlag, int* asTemplate) {
     *code = chosenCode;
     *previewFlag = preview;
     return 1;
+}
+
+int OpenNorvaTemplate(char* path, short* code) {
+    if (!path || !code) return 0;
+    EnterFolder();
+    std::string filter;
+    int index = BuildRasterFilter(&filter, *code, true, IsWindows95());
+    Prepare(filter, index > 0 ? index : 1, 8139, kTemplateOpenTemplate, TemplateOpenHookProc, "");
+    gOfn.Flags |= OFN_FILEMUSTEXIST;
+    int r = ::GetOpenFileNameA(&gOfn) ? 1 : 0;
+    if (r) {
+        ChosenPath(path);
+        *code = ChosenCode(filter);
+    }
+    LeaveFolder(r ? path : nullptr);
+    return r;
 }
 
 int SaveAsTemplate(char* path, tagNewImageRecord* image, short* code, int* stop) {

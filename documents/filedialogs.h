@@ -15,6 +15,8 @@ int OpenNorvaDoc(char* path, short* code, int merge);
 int SaveNorvaDoc(char* path, int* previewFlag, const char* title, const char* defaultExtension);
 // Save as in a chosen format (asTemplate: the template formats). Refuses a name an open document has.
 int SaveAsNorvaDoc(char* path, short* code, int* previewFlag, int* asTemplate);
+// The bitmap template open dialog (the raster formats; the code in is the type to preselect).
+int OpenNorvaTemplate(char* path, short* code);
 // One bitmap template; stop is 1 when the user wants no more templates offered.
 int SaveAsTemplate(char* path, tagNewImageRecord* image, short* code, int* stop);
 

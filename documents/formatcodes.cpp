@@ -34,11 +34,12 @@ const Key kKeys[] = {
     {"GX2", 0, "*.gx2", 25},           {"RLE", 0, "*.rle", 11},          {"DesignCAD DC2", 0, "*.dc2", 6},
     {"ICO", 0, "*.ico", 28},           {"Generic CAD", 0, "*.dwg", 7},   {"ATT", 0, "*.att", 29},
     {"HPGL", 0, "*.plt;*.hpg", 9},     {"BrookTrout", 0, "*.301", 30},   {"Ikarus", 0, "*.ik", 10},
-    {"IFF", 0, "*.iff", 31},           {"Corel 5", 0, "*.cmx", 13},      {"Norvane", 0, "", 0},
+    {"IFF", 0, "*.iff", 31},           {"Corel 5", 0, "*.cmx", 13},      {"PNG", 0, "*.png", 34},
+    {"Norvane", 0, "", 0},
 };
 
-const char kAll95[] = "*.tif;*.bmp;*.pcx;*.pct;*.pcd;*.psd;*.jpg;*.tga;*.wpg;*.mac;*.msp;*.wmf;*.job";
-const char kAll[] = "*.tif;*.bmp;*.pcx;*.pct;*.pcd;*.psd;*.jpg;*.tga;*.wpg;*.mac;*.msp;*.job";
+const char kAll95[] = "*.tif;*.bmp;*.png;*.pcx;*.pct;*.pcd;*.psd;*.jpg;*.tga;*.wpg;*.mac;*.msp;*.wmf;*.job";
+const char kAll[] = "*.tif;*.bmp;*.png;*.pcx;*.pct;*.pcd;*.psd;*.jpg;*.tga;*.wpg;*.mac;*.msp;*.job";
 
 int Build(std::string* filter, const std::vector<const char*>& names, short code, bool windows95) {
   filter->clear();
@@ -140,11 +141,12 @@ int BuildVectorSaveFilter(std::string* filter, short code) {
 }
 
 int BuildRasterFilter(std::string* filter, short code, bool open, bool windows95) {
-  if (!open) return Build(filter, {"TIFF", "BITMAP", "JPEG", "ZSoft PCX", "PICT", "TARGA"}, code, windows95);
+  if (!open) return Build(filter, {"TIFF", "BITMAP", "JPEG", "ZSoft PCX", "PICT", "TARGA", "PNG"}, code, windows95);
   std::vector<const char*> names{"All readable", "TIFF",      "BITMAP",    "JPEG",  "ZSoft PCX", "PICT", "MacPaint",
                                  "PhotoCD",      "Photoshop", "TARGA",     "MSP"};
   if (windows95) names.push_back("WMF");
   names.push_back("WPG");
+  names.push_back("PNG");
   return Build(filter, names, code, windows95);
 }
 
@@ -173,5 +175,6 @@ const char* GetRasterExtension(short code) {
                                      ".wpg", ".ico", ".att", ".301", ".iff"};
   if (code >= 0 && code <= 31) return kExt[code];
   if (code == 33) return ".*";
+  if (code == kRasPNG) return ".png";
   return ".ukn";
 }

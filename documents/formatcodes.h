@@ -11,7 +11,7 @@ enum NVRasterFormat : int {
   kRasDCX = 7, kRasPhotoshop = 8, kRasJPEG = 9, kRasTARGA = 10, kRasRLE = 11, kRasSunRaster = 12,
   kRasGemImg = 13, kRasMSP = 14, kRasASCII = 15, kRasIOCA = 16, kRasCALS = 17, kRasLaserView = 18,
   kRasXBM = 19, kRasXPM = 20, kRasHaloCut = 21, kRasCLP = 22, kRasXWD = 23, kRasKofax = 24, kRasGX2 = 25,
-  kRasWMF = 26, kRasWPG = 27, kRasICO = 28, kRasATT = 29, kRasBrookTrout = 30, kRasIFF = 31, kRasAll = 33,
+  kRasWMF = 26, kRasWPG = 27, kRasICO = 28, kRasATT = 29, kRasBrookTrout = 30, kRasIFF = 31, kRasAll = 33, kRasPNG = 34,
 };
 
 // The code of a type-list name (recognised by its leading characters) and its pattern; an unknown

@@ -15,7 +15,8 @@ void AddChain(int32_t head, double* sum, int depth) {
     if (depth > kMaxDepth) return;
     long visited = 0;
     for (int32_t e = _gListPtr[head].next; e != 0 && visited < kMaxMembers; e = _gListPtr[e].next, ++visited) {
-        if (GetColorLayerStatus(e) == kLayerHidden) continue;
+        // A group has no colour of its own: its members are looked at one by one.
+        if (_gListPtr[e].type != kEntGroup && GetColorLayerStatus(e) == kLayerHidden) continue;
         if (!AddEntity(e, sum, depth)) break;
     }
 }

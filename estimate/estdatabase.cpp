@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 #include "engine/common/binio.h"
@@ -155,17 +156,18 @@ int ReadGroups(DbReader& rd, TEstDataBase& db) {
 
 int ReadOpened(FILE* file, TEstDataBase& db) {
   char code = 0;
-  if (std::feof(file) || !IOReadOneCHAR(file, IO_CODE_OURS, IO_CODE_OURS, &code)) return kFailed;
-  if (code != IO_CODE_BIG_ENDIAN && code != IO_CODE_LITTLE_ENDIAN) return kFailed;
+  // A file without a known format code and a whole head is no price database: damaged to the user.
+  if (std::feof(file) || !IOReadOneCHAR(file, IO_CODE_OURS, IO_CODE_OURS, &code)) return kDamaged;
+  if (code != IO_CODE_BIG_ENDIAN && code != IO_CODE_LITTLE_ENDIAN) return kDamaged;
   DbReader rd{file, code};
 
   char leading[EST_LEADING_TEXT_SIZE];
   Got got = rd.Text(leading, sizeof leading);
-  if (got != Got::Ok) return got == Got::Damaged ? kDamaged : kFailed;
+  if (got != Got::Ok) return kDamaged;
 
   uint16_t passwordLength = 0;
   got = rd.Text(db.password, sizeof db.password, &passwordLength);
-  if (got != Got::Ok) return got == Got::Damaged ? kDamaged : kFailed;
+  if (got != Got::Ok) return kDamaged;
   if (passwordLength > 1) {
     int accepted = AskEstDataBasePassword(db.password);
     // Nothing later needs it; do not keep it about for the whole session.
@@ -328,4 +330,49 @@ const TEstTypeInfo* EstFindType(int group, const char* typeName) {
     if (type && std::strcmp(type->name, typeName) == 0) return type;
   }
   return nullptr;
+}
+
+// ---- the database editor's side ---------------------------------------------------------------------
+
+namespace {
+
+bool PutText(FILE* f, const char* text, size_t field) {
+  const size_t n = text ? strnlen(text, field - 1) : 0;
+  // A counted text keeps its terminating zero; an empty one is stored with length 1.
+  if (!IOWriteOneSHORT2(f, IO_CODE_OURS, IO_CODE_OURS, static_cast<int16_t>(n + 1))) return false;
+  char buf[EST_LEADING_TEXT_SIZE + 1] = {};
+  if (n) std::memcpy(buf, text, n);
+  return IOWriteSTRING(f, IO_CODE_OURS, IO_CODE_OURS, buf, static_cast<long>(n + 1)) != 0;
+}
+
+bool PutCount(FILE* f, long n) {
+  return n >= 0 && n <= 65535 && IOWriteOneSHORT2(f, IO_CODE_OURS, IO_CODE_OURS, static_cast<int16_t>(n)) != 0;
+}
+
+}  // namespace
+
+int WriteEstDataBaseFile(FILE* f, const TEstDataBase& db, const char* leadingText) {
+  if (!f) return 0;
+  bool ok = IOWriteOneCHAR(f, IO_CODE_OURS, IO_CODE_OURS, IO_CODE_OURS) != 0;
+  ok = ok && PutText(f, leadingText, EST_LEADING_TEXT_SIZE);
+  ok = ok && PutText(f, db.password, EST_PASSWORD_SIZE);
+  ok = ok && PutText(f, db.areaUnitEnglish, EST_UNIT_CODE_SIZE);
+  ok = ok && PutText(f, db.areaUnitMetric, EST_UNIT_CODE_SIZE);
+  ok = ok && PutCount(f, db.groupCount);
+  for (int g = 0; ok && g < db.groupCount; ++g) {
+    const TEstGroupInfo& group = db.groups[g];
+    ok = PutText(f, group.name, EST_NAME_SIZE) && PutCount(f, group.typeCount);
+    for (int t = 0; ok && t < group.typeCount; ++t) {
+      const TEstTypeInfo& type = group.types[t];
+      ok = PutText(f, type.name, EST_NAME_SIZE) && PutCount(f, type.itemCount);
+      for (int i = 0; ok && i < type.itemCount; ++i) {
+        const TEstItemInfo& item = type.items[i];
+        ok = PutText(f, item.name, EST_NAME_SIZE);
+        for (double v : {item.unitCost, item.markup, item.minimum, item.surchargeRate})
+          ok = ok && IOWriteOneFLOAT8(f, IO_CODE_OURS, IO_CODE_OURS, v);
+        ok = ok && PutText(f, item.unit, EST_UNIT_CODE_SIZE);
+      }
+    }
+  }
+  return ok ? 1 : 0;
 }

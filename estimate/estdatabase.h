@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 enum : int {
   EST_NAME_SIZE = 32,          // group, type and item names, terminating zero included
@@ -86,6 +87,10 @@ int AskEstDataBasePassword(const char* stored);
 int UnscrambleEstPassword(char* text);
 // The database editor's side of the same rule.
 int ScrambleEstPassword(char* text);
+
+// Writes a database file in the program's own layout (format code 2); the password is written as
+// the tree holds it (scrambled). 1 when every write went through. The database editor's side.
+int WriteEstDataBaseFile(FILE* file, const TEstDataBase& db, const char* leadingText);
 
 // Bounded access to the tree: null when the entry does not exist.
 const TEstGroupInfo* EstGroupAt(int group);

@@ -24,8 +24,7 @@ struct EstEngineLink {
   int (*programPath)(char* buf, int size);
   // The password prompt: dialog 6009 over the current document window with `caption`, one masked
   // text field (control 100) of `size` bytes, terminating zero included, typed into `typed`.
-  // 1 when the user left it with OK, 0 otherwise. Null: the built-in Win32 dialog on Windows,
-  // a refusal elsewhere.
+  // 1 when the user left it with OK, 0 otherwise. Null: a refusal (nobody can be asked).
   int (*askPassword)(const char* caption, char* typed, int size);
 };
 
@@ -40,7 +39,7 @@ int EstUnitType();
 int EstProgramPath(char* buf, int size);
 int EstAskPassword(const char* caption, char* typed, int size);
 
-// Host defaults behind the entries above (Win32 on Windows, refusals elsewhere).
+// Host defaults behind the entries above (the program path from Win32 on Windows; refusals elsewhere).
 int EstHostProgramPath(char* buf, int size);
 int EstHostAskPassword(const char* caption, char* typed, int size);
 

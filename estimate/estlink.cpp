@@ -1,5 +1,6 @@
 #include "estimate/estlink.h"
 #include "estimate/estengine.h"
+#include "estimate/estforms.h"
 #include "engine/common/common.h"
 
 namespace {
@@ -22,4 +23,6 @@ void NVLinkEstimateEngine() {
     gEstEngine.unitSystem = UnitSystem;
     gEstEngine.unitFactor = UnitFactor;
     gEstEngine.unitType = UnitType;
+    NVLinkEstimatePasswordPrompt();
+    gEstFormsRefused = [] { EstShowWarning(IDS_EST_FORMS_OLD); };
 }

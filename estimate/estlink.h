@@ -2,3 +2,6 @@
 #pragma once
 
 void NVLinkEstimateEngine();
+
+// The database password prompt: dialog 6009 over the current document window.
+void NVLinkEstimatePasswordPrompt();

@@ -27,6 +27,11 @@ bool TControl::Create() {
     return true;
 }
 
+LRESULT TControl::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_DESTROY) return TWindow::WindowProc(msg, wp, lp);
+    return DefaultProcessing(msg, wp, lp);
+}
+
 bool TControl::BindToDialogItem() {
     if (Handle) return true;
     HWND h = Parent && Parent->GetHandle() ? ::GetDlgItem(Parent->GetHandle(), Attr.Id) : nullptr;

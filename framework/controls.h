@@ -18,6 +18,8 @@ public:
     bool BindToDialogItem();
 
 protected:
+    // A control draws, times and notifies itself: every message but its going away is its class's own.
+    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override;
     bool FromResource;
 };
 

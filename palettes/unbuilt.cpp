@@ -2,5 +2,9 @@
 #include "commands/handlers.h"
 #include "engine/common/unavailable.h"
 
-int HF_OpenTemplate(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_ToggleTemplate(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_ToggleReadout(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_ToggleEditTool(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_ToggleInfoBox(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_ToggleColorBar(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_ToggleColorCommand(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
+int HF_ToggleViewTool(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

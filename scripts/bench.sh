@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (optimised, in build-bench/) and runs them under Wine on a virtual display of
 # its own: the redraw benchmark on a drawing of its own, text, the file readers, the cut job through
-# the output queue program, then the start-up of the program under a window manager. With a drawing
-# file (the program's own, DXF or HPGL) it runs the redraw benchmark on that drawing alone; a file the
+# the output queue program, the estimate sheet, then the start-up of the program under a window
+# manager. With a drawing file (the program's own, DXF or HPGL) it runs the redraw benchmark on that drawing alone; a file the
 # program cannot read gives its message and a non-zero exit.
 # Arguments starting with -D go to CMake.
 set -euo pipefail
@@ -22,7 +22,7 @@ fi
 "$top/scripts/setup.sh"
 cmake -S "$top" -B "$top/build-bench" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DNORVANE_BENCH=ON ${cmake_args[@]+"${cmake_args[@]}"} >/dev/null
-cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw bench_text bench_readers bench_cut bench_startup
+cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw bench_text bench_template bench_readers bench_cut bench_estimate bench_startup
 . "$top/scripts/winenv.sh"
 nv_start_display
 wm=""
@@ -41,9 +41,13 @@ fi
 echo
 "${pin[@]}" wine "$top/build-bench/bench/bench_text.exe"
 echo
+"${pin[@]}" wine "$top/build-bench/bench/bench_template.exe"
+echo
 "${pin[@]}" wine "$top/build-bench/bench/bench_readers.exe"
 echo
 "${pin[@]}" wine "$top/build-bench/bench/bench_cut.exe"
+echo
+"${pin[@]}" wine "$top/build-bench/bench/bench_estimate.exe"
 echo
 # The program as a user starts it: its own process and Wine's, on a display with a window manager.
 openbox >/dev/null 2>&1 &

@@ -11,7 +11,9 @@ packages=(
   libboost-dev python3
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(googletest hp2xx)
+  # The estimate print test prints to a CUPS PDF printer (32-bit Wine reaches CUPS through the i386
+  # library) and reads the page back with poppler.
+  packages+=(googletest hp2xx cups printer-driver-cups-pdf poppler-utils libcups2:i386)
 fi
 
 sudo_cmd=()

@@ -10,6 +10,8 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 # run at a time per prefix (set NORVANE_WINEPREFIX to run another beside it).
 export NORVANE_WINEPREFIX="${NORVANE_WINEPREFIX:-$HOME/.cache/norvane/wineprefix-tests}"
 . "$top/scripts/winenv.sh"
+. "$top/scripts/printer.sh"
+nv_start_printer
 nv_stop_wine
 nv_start_display
 trap 'nv_stop_wine; nv_stop_display' EXIT

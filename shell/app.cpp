@@ -1,4 +1,5 @@
 #include "shell/app.h"
+#include "shell/help.h"
 #include "shell/appwindow.h"
 #include "shell/doclist.h"
 #include "shell/frame.h"
@@ -37,8 +38,8 @@ TNorvaneApp::~TNorvaneApp() {
     CleanUpBeforeDestroy();
     if (MainWindow && MainWindow->GetHandle()) {
         if (Frame) Frame->SaveWinInfo();
-        ::WinHelpA(MainWindow->GetHandle(), "NORVWRKS.HLP", HELP_QUIT, 0);
     }
+    NVCloseHelpViewer();
     gAppWindow = nullptr;
 }
 

@@ -2,6 +2,7 @@
 #include "shell/appwindow.h"
 #include "shell/docwalk.h"
 #include "shell/doclist.h"
+#include "estimate/estkeep.h"
 #include "documents/drawwindow.h"
 #include "documents/dochooks.h"
 #include "commands/docservices.h"
@@ -258,6 +259,9 @@ void TNVDocWindow::DocPointersToGlobalPointers() {
     files.page = Env.paramBlock ? reinterpret_cast<double*>(Env.paramBlock + NV_BLOCK_PAGE) : nullptr;
     files.jobInfo = reinterpret_cast<unsigned char*>(&Env.jobInfo);
     files.substrate = Env.paramBlock ? Env.substrate : nullptr;  // it lives in the block
+    files.sheetOwner = &Env;
+    files.getEstimateSheet = NVGetDocEstimateSheet;
+    files.setEstimateSheet = NVSetDocEstimateSheet;
     NVSetFormatDocument(files);
     NVSetCommandInfoWindow(CmdInfo ? CmdInfo->GetTextWindow() : nullptr);
 }

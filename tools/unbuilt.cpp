@@ -2,9 +2,6 @@
 #include "commands/handlers.h"
 #include "engine/common/unavailable.h"
 
-int HDH_DrawRoundRect(void*) { return NVDialogUnavailable(); }
-short HDH_RegPolygon(void*) { return (short)NVDialogUnavailable(); }
-short HDH_Starburst(void*) { return (short)NVDialogUnavailable(); }
 int HDH_MergeObjects(void*) { return NVDialogUnavailable(); }
 int HDH_DropShadow(void*) { return NVDialogUnavailable(); }
 int HDH_BlockShadow(void*) { return NVDialogUnavailable(); }
@@ -17,9 +14,6 @@ int HDH_GradientStripe(void*) { return NVDialogUnavailable(); }
 short HDH_CheckSelectedSpelling(void*) { return (short)NVDialogUnavailable(); }
 short HDH_CheckDocumentSpelling(void*) { return (short)NVDialogUnavailable(); }
 
-int HF_DrawRoundRect(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_RegPolygon(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Starburst(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Distort(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_RadientStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_CircularStripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

@@ -134,14 +134,14 @@ TEST_F(DispatchTest, DialogRowsNameTheirOwnDialogs) {
         {CMD_GRADIENTSTRIPE, Fn(HDH_GradientStripe)}, {CMD_VECTORIZE, Fn(HDH_Vectorize)},
         {CMD_CHECKDOCUMENTSPELLING, Fn(HDH_CheckDocumentSpelling)},
         {CMD_ROUNDCORNER, Fn(HDH_RoundCorner)}, {CMD_SMOOTHPATH, Fn(HDH_SmoothPath)},
-        {CMD_SAVEJOBESTFOOTER, Fn(HDH_SaveJobEstFooter)},
+        {CMD_SAVEJOBESTFOOTER, Fn(HDH_SaveJobEstFooter)}, {CMD_CONTOURBLEED, Fn(HDH_ContourBleed)},
     };
     for (auto& c : cases) {
         const HDHRow* row = FindHDHRow(c.id);
         ASSERT_NE(row, nullptr) << c.id;
         EXPECT_EQ(row->fn ? Fn(row->fn) : Fn(row->fn16), c.fn) << c.id;
     }
-    EXPECT_EQ(HDHRows().size(), 55u);
+    EXPECT_EQ(HDHRows().size(), 56u);
 }
 
 TEST_F(DispatchTest, DialogFallbacksAndRefusals) {

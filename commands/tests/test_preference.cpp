@@ -120,7 +120,7 @@ TEST(Unavailable, CommandsAndDialogsNotBuiltSaySoAndDoNothing) {
     FuncStatus st{-1, 0, 0, 0};
     HF_Nesting(&st, nullptr);
     EXPECT_EQ(st.status, FS_CANCELLED);
-    EXPECT_EQ(HDH_DrawRoundRect(nullptr), 0);
+    EXPECT_EQ(HDH_Stripe(nullptr), 0);
     ASSERT_EQ(messages.Seen.size(), 2u);
     for (auto& m : messages.Seen) EXPECT_EQ(m.text, "This command is not available yet.");
 }

@@ -17,8 +17,10 @@
 #include "palettes/toolpalette.h"
 #include "engine/common/common.h"
 #include "engine/edit2/formats.h"
+#include "engine/tiffimgs/tiffimgs.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/imagefixture.h"
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
 #include <cstring>
@@ -31,8 +33,8 @@ inline bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c
 
 inline void PutDouble(unsigned char* b, int off, double v) { std::memcpy(b + off, &v, sizeof v); }
 
-// One of every kind of entity, nested and in several lists.
-inline void BuildEveryEntity(DrawingDatabase& db) {
+// One of every kind of entity, nested and in several lists; the placed image shows the picture file.
+inline void BuildEveryEntity(DrawingDatabase& db, const std::string& picture = "logo.tif") {
     db.StoreColorLayer(RGBColor{255, 0, 0}, "Red");
     db.StoreColorLayer(RGBColor{10, 20, 30}, "Cut line", kLayerHidden);
     db.SetActiveColorIndex(0);
@@ -60,7 +62,7 @@ inline void BuildEveryEntity(DrawingDatabase& db) {
     db.StoreOval(20, 20, 1, 1, 0, kFillSolid, 0, &a);
     db.StoreOval(22, 20, 1, 1, 0, kFillSolid, 0, &b);
     ImageData im;
-    im.cx = 30, im.cy = 5, im.hw = 2, im.hh = 1.5, im.unitsPerInch = 300, im.imageId = 42, im.fileName = "logo.tif";
+    im.cx = 30, im.cy = 5, im.hw = 2, im.hh = 1.5, im.unitsPerInch = 300, im.imageId = 42, im.fileName = picture;
     db.StoreImage(im, 0, &img);
     db.GroupEntities({a, b, img}, &grp);
     db.StoreOval(0, 0, 0.5, 0.5, 0, kFillSolid, db.AddDrawingLayer(kHeadDrawing), nullptr);
@@ -123,6 +125,16 @@ protected:
     }
 
     std::string Path(const char* name) const { return folder + "\\" + name; }
+    // The picture the drawings' placed image shows (a drawing opened again reads it): made once per test.
+    std::string Picture() {
+        std::string path = Path("logo.tif");
+        if (!Exists(path)) {
+            tagNewImageRecord* r = MakeImageRecord(2, 4, 24, 2, [](int, int) { return 0u; });
+            EXPECT_EQ(NVIMG_WriteFile(r, path.c_str(), NVIMG_FILE_TIFF, 0), NVIMG_SUCCESS);
+            DisposeImageRecord(r);
+        }
+        return path;
+    }
 
     TNVDocWindow* Current() const { return _gLocalEnv ? _gLocalEnv->docWindowObj : nullptr; }
     int DocCount() const {
@@ -138,7 +150,7 @@ protected:
         TNVDocWindow* doc = client->SetupDoc("Untitle1.NV", 1, 0);
         Pump();
         if (!doc) return nullptr;
-        BuildEveryEntity(*doc->Drawing);
+        BuildEveryEntity(*doc->Drawing, Picture());
         PutDouble(doc->Env.paramBlock, 126, 10.0);
         PutDouble(doc->Env.paramBlock, 134, 7.0);
         std::strcpy(reinterpret_cast<char*>(&doc->Env.jobInfo) + 2, "J-42");

@@ -69,11 +69,12 @@ TEST(FormatCodes, FilterListsLayoutPreselectionAndIndexes) {
 
   EXPECT_EQ(BuildRasterFilter(&f, 9, true, false), 4);
   p = Parts(f);
-  ASSERT_EQ(p.size(), 24u);  // 12 entries without WMF
+  ASSERT_EQ(p.size(), 26u);  // 13 entries without WMF
   EXPECT_EQ(p[0], "All readable");
   EXPECT_EQ(BuildRasterFilter(&f, 26, true, true), 12);
-  EXPECT_EQ(Parts(f).size(), 26u);
+  EXPECT_EQ(Parts(f).size(), 28u);
   EXPECT_EQ(BuildRasterFilter(&f, 10, false, false), 6);
+  EXPECT_EQ(BuildRasterFilter(&f, kRasPNG, false, false), 7);
 }
 
 TEST(FormatCodes, Extensions) {
@@ -84,6 +85,7 @@ TEST(FormatCodes, Extensions) {
   EXPECT_STREQ(GetRasterExtension(31), ".iff");
   EXPECT_STREQ(GetRasterExtension(32), ".ukn");
   EXPECT_STREQ(GetRasterExtension(33), ".*");
+  EXPECT_STREQ(GetRasterExtension(kRasPNG), ".png");
 }
 
 TEST(FormatCodes, TheFormatANameBelongsTo) {

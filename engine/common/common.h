@@ -28,6 +28,7 @@
 #include "engine/common/rubberbands.h"
 #include "engine/common/prefs.h"
 #include "engine/common/pathmeasure.h"
+#include "engine/common/pathedit.h"
 #include "engine/common/nvexport.h"
 #include "engine/common/unavailable.h"
 #include "engine/common/enginecmds.h"

@@ -15,6 +15,26 @@ constexpr double kMaxStep = 1000.0;                                // inches
 
 ScreenInfo* Screen() { return _gDrawScreen && *_gDrawScreen ? *_gDrawScreen : nullptr; }
 
+// What the tools whose records hold sizes offer at a first start, so that each draws something at once:
+// a field of a command's record (its byte offset in the record) and its value.
+struct FirstValue {
+    short command;
+    short at;
+    bool word;  // a 16-bit whole number, else a double
+    double value;
+};
+constexpr double kUp = 1.5707963267948966;  // a quarter turn: stars and polygons point up
+constexpr FirstValue kFirstValues[] = {
+    {CMD_STARBURST, 6, true, 5},          {CMD_STARBURST, 8, false, 0.5},        {CMD_STARBURST, 16, false, 1.0},
+    {CMD_STARBURST, 24, false, kUp},      {CMD_REGPOLYGON, 4, false, 1.0},       {CMD_REGPOLYGON, 12, true, 6},
+    {CMD_REGPOLYGON, 16, false, kUp},     {CMD_DRAWROUNDRECT, 6, false, 1.0},    {CMD_DRAWROUNDRECT, 14, false, 2.0},
+    {CMD_DRAWROUNDRECT, 22, true, 1},     {CMD_DRAWROUNDRECT, 30, false, 0.125}, {CMD_DRAWROUNDRECT, 38, false, 0.25},
+    {CMD_DRAWROUNDRECT, 46, false, 0.1},  {CMD_ROUNDCORNER, 6, false, 0.125},    {CMD_APPLYLENGTH, 6, false, 1.0},
+    {CMD_JOINPOINTS, 6, false, 0.05},     {CMD_MAKEARC, 6, false, 0.25},         {CMD_SMOOTHPATH, 4, true, 50},
+    {CMD_CONTOURBLEED, 8, false, 0.125},  {CMD_CONTOURBLEED, 22, false, 0.0625},
+    {CMD_ACCOUNTINFO, 16, false, 1.0},    // an estimate prices one sign until the user says otherwise
+};
+
 bool Kept() {
     if (!gPrefs) return false;
     int16_t kept;
@@ -106,6 +126,13 @@ void NVBlockDefaults(unsigned char* block) {
     putWord(NV_BLOCK_SHOW_COLORS, 1);
     putWord(NV_BLOCK_SHOW_FILLS, 1);
     for (int i = 0; i < 3; ++i) putWord(NV_BLOCK_SUBSTRATE + 2 * i, 255);  // white
+    for (const FirstValue& f : kFirstValues) {
+        int row = GetFuncIndex(f.command);
+        if (row < 0) continue;
+        int at = funcInfo[row].recordOffset + f.at;
+        if (f.word) putWord(at, static_cast<uint16_t>(f.value));
+        else putDouble(at, f.value);
+    }
 }
 
 void DocCopyFromPrefs() {

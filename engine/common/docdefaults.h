@@ -12,7 +12,8 @@
 struct LocalEnv;
 
 // The engine's own defaults of a parameter block (what a first start offers): a 24 by 12 inch page
-// on white material, shown in colour with its fills.
+// on white material, shown in colour with its fills, and sizes for the tools that need one (a five-
+// pointed star, a hexagon, a rounded box with its corners, the path commands' lengths).
 void NVBlockDefaults(unsigned char* block);
 
 void DocCopyFromPrefs();

@@ -1,7 +1,45 @@
 #include "engine/common/editstate.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/envcells.h"
+#include "engine/common/messages.h"
+#include "engine/common/records.h"
 #include "engine/common/screen.h"
+#include <cmath>
+#include <cstring>
+
+int NVFinish(FuncStatus* status, short value) {
+    if (status) status->status = value;
+    return 0;
+}
+
+int NVRefuse(FuncStatus* status, int message) {
+    ShowAnyMessage(message);
+    return NVFinish(status, FS_CANCELLED);
+}
+
+NVUndoStep::NVUndoStep(DrawingDatabase* db) : Db(db) {
+    if (Db) Db->SetMark(5);
+}
+
+NVUndoStep::~NVUndoStep() {
+    if (Db) Db->SetMark(6);
+}
+
+namespace {
+template <class T>
+T Field(const void* record, int offset) {
+    T v{};
+    if (record) std::memcpy(&v, static_cast<const char*>(record) + offset, sizeof v);
+    return v;
+}
+}  // namespace
+
+int16_t NVRecordInt16(const void* record, int offset) { return Field<int16_t>(record, offset); }
+int32_t NVRecordInt32(const void* record, int offset) { return Field<int32_t>(record, offset); }
+double NVRecordDouble(const void* record, int offset) {
+    double v = Field<double>(record, offset);
+    return std::isfinite(v) ? v : 0.0;
+}
 
 void NVSelectionChanged() {
     DrawingDatabase* db = NVGetCurrentDrawing();

@@ -180,7 +180,7 @@ struct OvalData {
 };
 
 // Box: style 0 square corners; 1 rounded (quarter ellipses of hc by vc); 2 inverted (concave)
-// corners; 3 chamfered (straight cuts). option non-zero adds an inner frame at optionDistance.
+// corners; 3 round ends (corners of half the shorter side, whatever hc and vc hold). option non-zero adds an inner frame at optionDistance.
 struct BoxData {
   double cx = 0, cy = 0, hw = 0, hh = 0;
   double hc = 0, vc = 0;  // horizontal and vertical corner size

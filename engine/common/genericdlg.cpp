@@ -406,6 +406,11 @@ bool TNVGenericDialog::Refuse(const ItemDataInfo& item, int message) {
     return false;
 }
 
+bool TNVGenericDialog::RefuseItem(int index, int message) {
+    const ItemDataInfo* item = GetItem(index);
+    return item ? Refuse(*item, message) : false;
+}
+
 bool TNVGenericDialog::ProcessOkValue() {
     if (!Handle) return true;
     // Every field is checked before any item changes, so a refused OK keeps the items as they were.

@@ -146,6 +146,9 @@ protected:
     virtual void UpdateFieldValue(int index);
     // A child control's report; the generic handling updates the item and calls CheckEnability.
     virtual LRESULT WMChildResponse(WPARAM indexInClass, LPARAM controlClass);
+    // Tells the user why an item's value cannot be taken (message code of ShowPCMessage) and selects
+    // its field; false, so that an Ok can return it.
+    bool RefuseItem(int index, int message);
     // True once SetupWindow has shown every item.
     bool Ready = false;
 

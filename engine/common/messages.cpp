@@ -30,13 +30,14 @@ std::string LoadText(int resourceId, const char* function, int number) {
     return buf;
 }
 
-int Show(const char* function, int number, int resourceId, const std::string& text, UINT style, HWND owner) {
+int Show(const char* function, int number, int resourceId, const std::string& text, UINT style, HWND owner,
+         const char* caption = kNVMessageCaption) {
     NVMessage m;
     m.function = function;
     m.number = number;
     m.resourceId = resourceId;
     m.text = text;
-    m.caption = kNVMessageCaption;
+    m.caption = caption ? caption : kNVMessageCaption;
     m.owner = OwnerFor(owner);
     m.style = style | (m.owner ? 0u : MB_TASKMODAL);
     if (gHook) return gHook(m, gHookData);
@@ -80,8 +81,13 @@ int ShowYesNoMsg(int id, HWND owner) {
                : 0;
 }
 
-int NVMessageBox(const char* text, UINT style, HWND owner) {
-    return Show("NVMessageBox", 0, 0, text ? text : "", style, owner);
+void ShowStatusMsg(int status, HWND owner) {
+    int id = (status >= -99 && status <= 99) ? NV_STR_STATUS_BASE + status : 0;
+    Show("ShowStatusMsg", status, id, LoadText(id, "ShowStatusMsg", status), MB_OK | MB_ICONERROR, owner);
+}
+
+int NVMessageBox(const char* text, UINT style, HWND owner, const char* caption) {
+    return Show("NVMessageBox", 0, 0, text ? text : "", style, owner, caption);
 }
 
 void NVSetMessageHook(NVMessageHook hook, void* data) {

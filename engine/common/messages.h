@@ -38,8 +38,12 @@ bool AskUser(int code, HWND owner = nullptr);
 void ShowAnyMessage(int id, HWND owner = nullptr);
 // Resource string `id` as a Yes/No question: 1 on Yes, 0 on No.
 int ShowYesNoMsg(int id, HWND owner = nullptr);
-// A text of the caller's (already loaded and formatted) with the given MB_ style; the button pressed.
-int NVMessageBox(const char* text, UINT style, HWND owner = nullptr);
+// An engine library's status (-99 to 99: the nesting engine's and the raster library's) as an error
+// box: resource string NV_STR_STATUS_BASE + status.
+void ShowStatusMsg(int status, HWND owner = nullptr);
+// A text of the caller's (already loaded and formatted) with the given MB_ style, under the product's
+// caption unless the caller gives one; the button pressed.
+int NVMessageBox(const char* text, UINT style, HWND owner = nullptr, const char* caption = nullptr);
 
 // What a message hook sees.
 struct NVMessage {

@@ -42,6 +42,7 @@ NVRenderOptions Options(const LocalEnv* env) {
     o.showColors = env->showColors != 0;
     o.showFills = env->showFills != 0;
     o.showTemplates = env->templateShown != 0;
+    o.fadeTemplates = env->templateShown == 1;
     if (env->substrate) o.substrate = NVColorRefFromRGB(*env->substrate);
     o.layerHead = env->mode == DOC_MODE_PLOT ? kHeadPanels : kHeadDrawing;
     return o;

@@ -82,6 +82,10 @@ void EllipseOutline(NVOutline& out, const OvalData& o) {
 
 // One frame of a box (axis-parallel, before rotation), counter-clockwise from the bottom edge.
 void BoxFrame(NVOutline& out, double cx, double cy, double hw, double hh, double hc, double vc, int style) {
+  if (style == 3) {  // round ends: the corners take half the shorter side
+    hc = vc = std::min(hw, hh);
+    style = 1;
+  }
   if (hc > hw) hc = hw;
   if (vc > hh) vc = hh;
   double x0 = cx - hw, x1 = cx + hw, y0 = cy - hh, y1 = cy + hh;

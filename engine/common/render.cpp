@@ -590,10 +590,18 @@ private:
         if (!image || outline_.empty() || outline_[0].segs.size() < 3) return;
         const NVOutlinePath& frame = outline_[0];
         NVPoint c[4] = {frame.start, frame.segs[0].p, frame.segs[1].p, frame.segs[2].p};
-        if (gImageHook && !big) {
-            NVPixelPoint corners[4] = {P(c[0]), P(c[1]), P(c[2]), P(c[3])};
-            BeforeGdi();
-            if (gImageHook(dc_, *image, Gdi(corners))) return;
+        if (gImageHook) {
+            NVImageTarget t;
+            t.dc = dc_;
+            t.faded = o_.fadeTemplates;
+            for (int i = 0; i < 4; ++i) t.x[i] = X(c[i].x), t.y[i] = Y(c[i].y);
+            if (direct_) {
+                BeforeDirect();
+                t.raster = &raster_;
+            } else {
+                BeforeGdi();
+            }
+            if (gImageHook(t, *image)) return;
         }
         NVOutline marks = outline_;
         for (int i = 0; i < 2; ++i) {

@@ -20,6 +20,7 @@ struct NVRenderOptions {
     bool showColors = true;     // off: every object as a thin black outline, nothing filled
     bool showFills = true;      // off: outlines only, in the objects' colours
     bool showTemplates = true;  // placed images
+    bool fadeTemplates = false; // placed images lightened, to trace over
     bool drawPage = true;       // the page on the substrate colour with its shadow, the rest grey
     COLORREF substrate = RGB(255, 255, 255);
     int32_t layerHead = kHeadDrawing;  // the drawing layers (20) or the panel layers (21)
@@ -94,8 +95,15 @@ int NVDrawPatternTile(HDC dc, const DrawingDatabase& db, int32_t pattern, const 
 // The widest outline of the drawing's objects, in drawing units.
 double NVWidestPen(const DrawingDatabase& db);
 
-// The raster library draws placed images through this hook; corners are the image's four corners in
-// view pixels (bottom-left, bottom-right, top-right, top-left of the image). Returns non-zero when it
-// drew the image. Without a hook, or when it declines, an image shows as its frame with a cross.
-using NVImageDrawProc = int (*)(HDC dc, const ImageData& image, const POINT corners[4]);
+// The raster library draws placed images through this hook: into dc, or straight into its pixels
+// when raster is set; x and y are the image's four corners in view pixels (bottom-left, bottom-right,
+// top-right, top-left of the image). Returns non-zero when it drew the image. Without a hook, or when
+// it declines (no pixels for the image), an image shows as its frame with a cross.
+struct NVImageTarget {
+    HDC dc = nullptr;
+    NVRaster* raster = nullptr;
+    bool faded = false;
+    double x[4] = {}, y[4] = {};
+};
+using NVImageDrawProc = int (*)(const NVImageTarget& target, const ImageData& image);
 void NVSetImageDrawHook(NVImageDrawProc proc);

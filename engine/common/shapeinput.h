@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include <vector>
 #include "engine/common/entities.h"
 
 // ---- rubber-band data ---------------------------------------------------------------------------
@@ -33,7 +34,8 @@ struct NVCircleOption {
     short* word;
 };
 // The box band of the box tools: the box data (its first point), the corner size as a fraction of
-// the shorter side (a double) and the corner style (16-bit: 0 square, 1 rounded).
+// the shorter side (a double) and the corner style (16-bit: 0 square, 1 rounded, 2 inverted,
+// 3 round ends).
 struct NVRoundBoxPercent {
     double* box;
     double* fraction;
@@ -98,3 +100,62 @@ void GetPreviousPoint(double* x, double* y);
 // The oval size dialog: width and height in the drawing unit, shown in the current unit. Non-zero on
 // OK with both values updated (whatever numbers were typed; the caller judges them), 0 on cancel.
 int GetOvalSize(HWND parent, double* width, double* height);
+
+// ---- stars and regular polygons -------------------------------------------------------------------
+
+// A star: inner and outer radius (inches), the angle of its first outer point (radians, counter-
+// clockwise from the x axis) and its number of points; the freehand band also reads the centre and
+// keeps `state` (0 before the third point of the interactive star).
+struct NVStarShape {
+    double inner = 0.0, outer = 0.0, angle = 0.0;
+    short points = 0;
+    double cx = 0.0, cy = 0.0;
+    int state = 0;
+};
+// A regular polygon: centre-to-vertex radius, the angle of its first vertex, its number of sides; the
+// freehand band also reads the centre.
+struct NVPolyShape {
+    double radius = 0.0, angle = 0.0;
+    short sides = 0;
+    double cx = 0.0, cy = 0.0;
+};
+
+// The outline points of a star, outer and inner points alternating from the first outer point (2 x
+// points of them), and of a polygon (sides of them); empty when the shape has too few points.
+std::vector<NVPoint> NVStarVertices(double cx, double cy, double inner, double outer, double angle, int points);
+std::vector<NVPoint> NVPolyVertices(double cx, double cy, double radius, double angle, int sides);
+
+// A star or polygon of the description's size centred on the cursor.
+void RubStar(POINT* cursor, void* data, short drawSwitch, short event, short* word);
+void RubPoly(POINT* cursor, void* data, short drawSwitch, short event, short* word);
+// The interactive star: its outer radius is the description's, the cursor gives the inner radius (at
+// most the outer one) and the turn, so that an inner point lies under the cursor; both are written back.
+void RubStarFreehand(POINT* cursor, void* data, short drawSwitch, short event, short* word);
+// The interactive polygon: a vertex follows the cursor; the angle is written back.
+void RubPolyFreeHand(POINT* cursor, void* data, short drawSwitch, short event, short* word);
+// Shift: the direction from the centre in the data (two doubles) goes to the nearest 15 degrees.
+void ShiftAngularLine(double* x, double* y, void* data);
+
+// Draws the shape around the pixel centre at the current view's scale, with the device context's pen
+// and brush (mode is kept for the callers).
+void DrawStar(HDC dc, const POINT* centre, const NVStarShape* star, int mode);
+void DrawPoly(HDC dc, const POINT* centre, const NVPolyShape* poly, int mode);
+
+// ---- boxes with corners ----------------------------------------------------------------------------
+
+// The band of the rounded box: the box data (its first point), the corner size in pixels across and
+// up (twice the corner's radius) and the style (0 square, 1 rounded, 2 inverted, 3 round
+// ends: half the shorter side, whatever the corner size).
+struct NVRoundBoxPixels {
+    double* box;
+    short* across;
+    short* up;
+    short* style;
+};
+void RubRoundBox(POINT* cursor, void* data, short drawSwitch, short event, short* word);
+// A box frame of a style between pixel corners, with corners of so many pixels across and up (twice
+// their radius); the device context's pen, and its brush when filled.
+void NVFrameBoxStyle(HDC dc, int left, int top, int right, int bottom, int across, int up, int style);
+// A frame with corners: cx and cy above 0 round them (the corner's size across and up), below 0 turn
+// them inwards; 0 square.
+void MyFrameRect(HDC dc, const RECT* rect, int cx, int cy);

@@ -10,23 +10,13 @@
 
 namespace {
 
-int Finish(FuncStatus* status, short value) {
-    if (status) status->status = value;
-    return 0;
-}
-
-int Refuse(FuncStatus* status, int message) {
-    ShowAnyMessage(message);
-    return Finish(status, FS_CANCELLED);
-}
-
 int UndoOrRedo(FuncStatus* status, bool undo) {
     DrawingDatabase* db = NVGetCurrentDrawing();
     bool can = db && (undo ? db->CanUndo() : db->CanRedo());
-    if (!can) return Refuse(status, undo ? IDS_EDIT_NOTHING_TO_UNDO : IDS_EDIT_NOTHING_TO_REDO);
+    if (!can) return NVRefuse(status, undo ? IDS_EDIT_NOTHING_TO_UNDO : IDS_EDIT_NOTHING_TO_REDO);
     int r = undo ? db->Undo() : db->Redo();
     NVDrawingChanged();
-    return Finish(status, r == 0 ? FS_DONE : FS_CANCELLED);
+    return NVFinish(status, r == 0 ? FS_DONE : FS_CANCELLED);
 }
 
 }  // namespace
@@ -36,7 +26,7 @@ int HF_Redo(FuncStatus* status, void*) { return UndoOrRedo(status, false); }
 
 int HF_Group(FuncStatus* status, void*) {
     DrawingDatabase* db = NVGetCurrentDrawing();
-    if (!db || db->SelectionCount() < 2) return Refuse(status, IDS_EDIT_GROUP_TWO);
+    if (!db || db->SelectionCount() < 2) return NVRefuse(status, IDS_EDIT_GROUP_TWO);
     std::vector<int32_t> members = db->Selection();
     // The group stands where the topmost member stood in the first member's chain; members of other
     // chains (other drawing layers, other groups) join that chain first.
@@ -51,8 +41,8 @@ int HF_Group(FuncStatus* status, void*) {
     if (!failed) db->InsertSelection(group);
     db->SetMark(6);
     NVDrawingChanged();
-    if (failed) return Refuse(status, IDS_EDIT_NOT_GROUPED);
-    return Finish(status, FS_DONE);
+    if (failed) return NVRefuse(status, IDS_EDIT_NOT_GROUPED);
+    return NVFinish(status, FS_DONE);
 }
 
 int HF_UnGroup(FuncStatus* status, void*) {
@@ -61,7 +51,7 @@ int HF_UnGroup(FuncStatus* status, void*) {
     if (db)
         for (int32_t e : db->Selection())
             if (db->Entry(e).type == kEntGroup) groups.push_back(e);
-    if (groups.empty()) return Refuse(status, IDS_EDIT_UNGROUP_NONE);
+    if (groups.empty()) return NVRefuse(status, IDS_EDIT_UNGROUP_NONE);
     // What was selected stays selected, each group by its members.
     std::vector<int32_t> selected;
     for (int32_t e : db->Selection()) {
@@ -77,5 +67,5 @@ int HF_UnGroup(FuncStatus* status, void*) {
     for (int32_t e : selected) db->InsertSelection(e);
     db->SetMark(6);
     NVDrawingChanged();
-    return Finish(status, FS_DONE);
+    return NVFinish(status, FS_DONE);
 }

@@ -30,6 +30,10 @@ void UpdateLayoutCheckMark() {
     Check(menu, CMD_DOSHOWCOLOR, doc && env->showColors);
     Check(menu, CMD_DOSHOWFILLS, doc && env->showFills);
     Check(menu, CMD_DOSHOWDIRECTION, doc && env->showDirection);
+    // The bitmap templates: shown, faded or hidden.
+    Check(menu, CMD_TOGGLETEMPLATE, doc && env->templateShown == 2);
+    Check(menu, CMD_TOGGLETEMPLATE_FADED, doc && env->templateShown == 1);
+    Check(menu, CMD_TOGGLETEMPLATE_HIDE, doc && env->templateShown == 0);
     Check(menu, CMD_TOGGLEREADOUT, gGlobalEnv->readoutShown != 0);
     Check(menu, CMD_TOGGLEINFOBOX, gGlobalEnv->infoBoxShown != 0);
     Check(menu, CMD_TOGGLECOLORBAR, gGlobalEnv->colorBarShown != 0);

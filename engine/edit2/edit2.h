@@ -18,6 +18,15 @@
 int PutBoxWithTab(short* status, double pageX, double pageY, double boxWidth, double boxHeight, double* dropX,
                   double* dropY, double* spare);
 
+// Fits the selection (a border drawing) to the box of centre (cx, cy) and half sizes (hw, hh), moves it
+// into the current work list and redraws, as one undo step. A border of one colour takes the active
+// colour. With the option, a plain frame at `distance` inside the box is added. The last value is kept
+// for the callers. 0 when done; non-zero when nothing is selected or the box or the selection has no size.
+int ProcessBorder(double cx, double cy, double hw, double hh, short option, double distance, int32_t spare);
+// Draws the drawing of a native file fitted into the rectangle of the window's client area (a
+// picture of the drawing, without its page). Non-zero when it was drawn; mode is kept for the callers.
+int Preview40WMF(HWND window, const char* path, const RECT* rect, int mode);
+
 // The curve-edit sub-mode of the curve sketch tool: 0 none, 1 apply length, 2 apply angle. With set 0
 // it only answers the mode; with set non-zero the mode becomes `mode` and the previous one is answered.
 short CurveEditMode(short mode, short set);

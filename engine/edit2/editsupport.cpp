@@ -116,16 +116,6 @@ int16_t NVRotateKind(const void* record) {
 
 // ---- commands -------------------------------------------------------------------------------------------
 
-int NVFinish(FuncStatus* status, short value) {
-    if (status) status->status = value;
-    return 0;
-}
-
-int NVRefuse(FuncStatus* status, int message) {
-    ShowAnyMessage(message);
-    return NVFinish(status, FS_CANCELLED);
-}
-
 DrawingDatabase* NVSelectionOrRefuse(FuncStatus* status) {
     DrawingDatabase* db = NVGetCurrentDrawing();
     if (db && db->SelectionCount() > 0) return db;

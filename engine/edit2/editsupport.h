@@ -81,24 +81,10 @@ int16_t NVRecordKind(const void* record);
 int16_t NVRotateKind(const void* record);
 
 // ---- commands -------------------------------------------------------------------------------------------
-// Sets the status word and returns 0, as every handler does.
-int NVFinish(FuncStatus* status, short value);
-// Shows a message and leaves "cancelled".
-int NVRefuse(FuncStatus* status, int message);
 
 // The current drawing when it has a selection; otherwise tells the user and leaves "cancelled" (null).
 DrawingDatabase* NVSelectionOrRefuse(FuncStatus* status);
 
-// One undo step around a change of the current drawing (closed also when the command gives up).
-class NVUndoStep {
-public:
-    explicit NVUndoStep(DrawingDatabase* db) : Db(db) { if (Db) Db->SetMark(5); }
-    ~NVUndoStep() { if (Db) Db->SetMark(6); }
-    NVUndoStep(const NVUndoStep&) = delete;
-    NVUndoStep& operator=(const NVUndoStep&) = delete;
-private:
-    DrawingDatabase* Db;
-};
 
 // Every object of the list (each with the transform it gets) would stay in the drawing area.
 bool NVTransformsFit(const DrawingDatabase& db, const std::vector<int32_t>& objects,

@@ -7,6 +7,8 @@
 //   128    drawing section (type 1): script header (1, 1) and the drawing's script commands
 //   ...    job information section (type 4): script header (1, 4) and the 1418-byte job information
 //   ...    preview section (type 2, only when asked for and a preview maker is set)
+//   ...    estimate sheet section (type 5, only when the drawing keeps a sheet): script header (1, 5)
+//          and the sheet's block
 //   ...    section table: u16 count, then count x {i32 type, i32 offset, i32 length}
 //
 // Readers treat their input as untrusted: every count, index and length is checked against the data
@@ -27,6 +29,7 @@
 
 enum : int {
   kNativeSectionPreview = 2,
+  kNativeSectionEstimate = 5,  // the drawing's accepted estimate sheet, as the sheet keeps it
   kJobInfoBytes = 1418,  // the job information record, as it stands in the document and the file
   kJobInfoSectionBytes = kScriptHeaderSize + kJobInfoBytes,
 };
@@ -40,6 +43,11 @@ struct NVFormatDocument {
   double* page = nullptr;
   unsigned char* jobInfo = nullptr;
   RGBColor* substrate = nullptr;
+  // The document's estimate sheet: its bytes for writing (false when it keeps none), and the bytes a
+  // read drawing brings (none: the drawing keeps no sheet). Either may be null.
+  void* sheetOwner = nullptr;
+  bool (*getEstimateSheet)(void* owner, std::vector<unsigned char>* bytes) = nullptr;
+  void (*setEstimateSheet)(void* owner, const unsigned char* bytes, size_t size) = nullptr;
 };
 void NVSetFormatDocument(const NVFormatDocument& doc);
 const NVFormatDocument& NVGetFormatDocument();
@@ -54,12 +62,14 @@ struct NVNativeInfo {
   NVScriptPage page;
   bool hasJobInfo = false;
   unsigned char jobInfo[kJobInfoBytes] = {};
+  std::vector<unsigned char> estimateSheet;  // empty when the file keeps none
 };
 
 // Writes a whole native file from the start of the stream. jobInfo may be null (a block of zeros with
 // version 5 is written). preview > 0 adds a preview section when a maker is set. 1 on success.
 int NVWriteNativeFile(FILE* file, const DrawingDatabase& db, const NVScriptPage& page,
-                      const unsigned char* jobInfo, int preview, NVScriptResult* result);
+                      const unsigned char* jobInfo, int preview, NVScriptResult* result,
+                      const std::vector<unsigned char>* estimateSheet = nullptr);
 // Reads the drawing section into db (options as the script reader takes them) and, when present and
 // sound, the job information into info. 1 on success; 0 with result->error set (what was read of the
 // drawing stays). A file without a sound header and section table is refused before anything is read.
@@ -80,6 +90,12 @@ int NVReadNativeLayout(FILE* file, NVNativeLayout* layout, NVScriptResult* resul
 // The job information section: finds the first type-4 entry with a length, checks that it is long
 // enough and that its script header says 1, 4, and reads the block. 1 on success.
 int NVReadJobInfoSection(FILE* file, unsigned char* block, long* sectionOffset);
+
+// Whether the stream holds a native drawing this reader takes: a sound header and section table with a
+// drawing section of a script version no newer than ours. The stream's position is left at its start.
+bool NVIsNativeDrawing(FILE* file);
+// The same for a file by name (a missing or unreadable file is not one).
+int IsNV40File(const char* name);
 
 // Text of the last native read or write of the calls below (empty when it succeeded).
 const char* NVNativeLastError();

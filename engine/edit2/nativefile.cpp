@@ -54,7 +54,7 @@ void NVSetPreviewMaker(NVPreviewMaker maker) { gPreviewMaker = maker; }
 const char* NVNativeLastError() { return gLastError.c_str(); }
 
 int NVWriteNativeFile(FILE* f, const DrawingDatabase& db, const NVScriptPage& page, const unsigned char* jobInfo,
-                      int preview, NVScriptResult* result) {
+                      int preview, NVScriptResult* result, const std::vector<unsigned char>* estimateSheet) {
   NVScriptResult local;
   NVScriptResult& res = result ? *result : local;
   res = NVScriptResult{};
@@ -92,6 +92,11 @@ int NVWriteNativeFile(FILE* f, const DrawingDatabase& db, const NVScriptPage& pa
         return 0;
     }
   }
+  if (estimateSheet && !estimateSheet->empty()) {
+    if (!WriteRawSection(f, kNativeSectionEstimate, estimateSheet->data(), estimateSheet->size(),
+                         &table->entries[table->count++]))
+      return 0;
+  }
   if (!WriteLookUpTable(f, table.get())) return 0;
   res.error = kScriptOK;
   return 1;
@@ -112,6 +117,25 @@ int NVReadJobInfoSection(FILE* f, unsigned char* block, long* sectionOffset) {
   return 1;
 }
 
+namespace {
+
+// The estimate sheet section's bytes; none when the file has no sound one.
+void ReadEstimateSection(FILE* f, const NVSectionTable& table, std::vector<unsigned char>* bytes) {
+  bytes->clear();
+  const NVSectionEntry* e = FindSection(table, kNativeSectionEstimate);
+  // A sheet of a few thousand rows is well under this; a larger length is damage.
+  constexpr int32_t kMostBytes = 16 << 20;
+  if (!e || e->length <= kScriptHeaderSize || e->length > kMostBytes) return;
+  if (!IOSeek(f, e->offset, SEEK_SET) || IOTell(f) != e->offset) return;
+  tagGENERIC_HEADERINFO h;
+  if (!LoadNorvaSCRIPTHeader(f, &h) || h.id1 != 1 || h.id2 != kNativeSectionEstimate) return;
+  std::vector<unsigned char> buf(static_cast<size_t>(e->length - kScriptHeaderSize));
+  if (!IOReadSTRING(f, kOurs, kOurs, reinterpret_cast<char*>(buf.data()), static_cast<long>(buf.size()))) return;
+  bytes->swap(buf);
+}
+
+}  // namespace
+
 int NVReadNativeFile(FILE* f, DrawingDatabase& db, const NVScriptReadOptions& options, NVNativeInfo* info,
                      NVScriptResult* result) {
   NVScriptResult local;
@@ -126,6 +150,7 @@ int NVReadNativeFile(FILE* f, DrawingDatabase& db, const NVScriptReadOptions& op
   if (info) {
     *info = NVNativeInfo{};
     info->hasJobInfo = NVReadJobInfoSection(f, info->jobInfo, nullptr) == 1;
+    ReadEstimateSection(f, *table, &info->estimateSheet);
   }
   if (!IOSeek(f, drawing->offset, SEEK_SET)) {
     res.error = kScriptTruncated;
@@ -134,6 +159,27 @@ int NVReadNativeFile(FILE* f, DrawingDatabase& db, const NVScriptReadOptions& op
   int ok = ReadScriptDrawing(f, drawing->length, db, options, &res);
   if (info) info->page = res.page;
   return ok;
+}
+
+bool NVIsNativeDrawing(FILE* f) {
+  if (!f || !IOSeek(f, 0, SEEK_SET)) return false;
+  auto table = std::make_unique<NVSectionTable>();
+  const NVSectionEntry* drawing = nullptr;
+  tagGENERIC_HEADERINFO h;
+  bool ok = LoadFraming(f, table.get()) && (drawing = FindSection(*table, kScriptSectionDrawing)) &&
+            IOSeek(f, drawing->offset, SEEK_SET) && LoadNorvaSCRIPTHeader(f, &h) && h.id1 == 1 &&
+            h.id2 == kScriptSectionDrawing && h.version[0] <= kScriptVersionMajor;
+  IOSeek(f, 0, SEEK_SET);
+  return ok;
+}
+
+int IsNV40File(const char* name) {
+  if (!name || !*name) return 0;
+  FILE* f = std::fopen(name, "rb");
+  if (!f) return 0;
+  bool ok = NVIsNativeDrawing(f);
+  std::fclose(f);
+  return ok ? 1 : 0;
 }
 
 int NVReadNativeLayout(FILE* f, NVNativeLayout* layout, NVScriptResult* result) {
@@ -174,8 +220,10 @@ int TWriteNorvaneDrawing(FILE* file, int previewFlag, int) {
     page.hasSubstrate = true;
     page.substrate = *gDocument.substrate;
   }
+  std::vector<unsigned char> sheet;
+  if (gDocument.getEstimateSheet && !gDocument.getEstimateSheet(gDocument.sheetOwner, &sheet)) sheet.clear();
   NVScriptResult res;
-  if (NVWriteNativeFile(file, *db, page, gDocument.jobInfo, previewFlag, &res)) return 1;
+  if (NVWriteNativeFile(file, *db, page, gDocument.jobInfo, previewFlag, &res, &sheet)) return 1;
   gLastError = NVScriptErrorText(res.error);
   return 0;
 }
@@ -214,6 +262,8 @@ int _ReadNorvaneDrawing(FILE* file, double dx, double dy, int merge, int, int) {
       gDocument.page[2] = info.page.width, gDocument.page[3] = info.page.height;
     }
     if (gDocument.jobInfo && info.hasJobInfo) std::memcpy(gDocument.jobInfo, info.jobInfo, kJobInfoBytes);
+    if (gDocument.setEstimateSheet)
+      gDocument.setEstimateSheet(gDocument.sheetOwner, info.estimateSheet.data(), info.estimateSheet.size());
     // A drawing written before the substrate was kept shows the material the new drawing had.
     if (gDocument.substrate && info.page.hasSubstrate) *gDocument.substrate = info.page.substrate;
   }

@@ -26,6 +26,16 @@ int HF_PhotoCut(FuncStatus* status, void* record);
 int HF_HoleFilling(FuncStatus* status, void* record);
 int HF_NoiseCleaning(FuncStatus* status, void* record);
 int HF_SmoothPath(FuncStatus* status, void* record);
+// Contour and bleed around the selection (the record: 4 kind, 0 around the outside, 1 around the holes
+// too, 2 a box; 8 the contour's distance outside the artwork; 18 the bleed switch; 22 the bleed's width):
+// the contour goes into the contour colour (the colour layer marked kFlag2Marked), the bleed in each
+// object's colour behind it. One undo step.
+int HF_ContourBleed(FuncStatus* status, void* record);
+
+// Takes a path object that crosses itself apart at its crossings and puts straight outlines of what it
+// fills in its place (curves followed closely): 1 when it changed, 0 when it does not cross itself, -1
+// when it is no path or could not be done (then it is left as it was).
+int NVRemoveSelfIntersections(DrawingDatabase& db, int32_t entity);
 
 // Parameter dialogs.
 int HDH_Trapping(void* record);

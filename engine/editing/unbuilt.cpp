@@ -20,7 +20,6 @@ int HF_Centerlining(FuncStatus* status, void*) { return NVCommandUnavailable(sta
 int HF_PhotoCut(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_HoleFilling(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_NoiseCleaning(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_SmoothPath(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 
 int HDH_Trapping(void*) { return NVDialogUnavailable(); }
 int HDH_Vectorize(void*) { return NVDialogUnavailable(); }

@@ -283,6 +283,7 @@
 #define CMD_CURVESKETCH              2815
 /* ---- block 6930: a 32-bit display switch */
 #define CMD_HIDEGUIDES               2040
+#define CMD_CONTOURBLEED             2875  /* contour and bleed around the selection */
 #define CMD_APPLYFILL                2930  /* the fill chosen in the Fill menu for the selection */
 #define CMD_MODIFYPATTERNFILL        2931  /* the pattern editor */
 #define CMD_LOADPATTERNLIBRARY       2932  /* patterns copied between libraries */

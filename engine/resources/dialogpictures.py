@@ -2,7 +2,8 @@
 """Draws the pictures the dialogs and menus show: the path dialogs' smoothness arrow (180) and arc (1150);
 the cut/plot dialogs' icons (mirror 1320/1322, quarter turn 1330/1332, the queue 1353 and its six
 transfer frames 1037-1042, the macro 1043, all colours 1151; the colour-menu button 1110/1111 is the colour bars');
-and the pictures of the Font menu's kinds of font (800 to 804, 20 x 20) with the menus' plain one (805, 24 x 24).
+the pictures of the Font menu's kinds of font (800 to 804, 20 x 20) with the menus' plain one (805, 24 x 24);
+and the back and forward arrows (1050, 1051) of the buttons that step through a dialog's choices.
 
 Each is a 24-bit .bmp on a white ground drawn with a few strokes; the script writes the files and an
 .rc file naming them by resource id.
@@ -78,6 +79,18 @@ def arc_picture():
     line(img, (cx, 56), (cx, top), grey, 0.7)
     for p in (a, b):
         dot(img, p[0], p[1], (200, 0, 0), 2.5)
+    return img
+
+
+def step_arrow(forward):
+    """A solid triangle pointing left (back) or right (forward)."""
+    w, h = 10, 9
+    img = canvas(w, h)
+    for y in range(h):
+        reach = (h // 2 - abs(y - h // 2)) * 2 + 1  # widest in the middle row
+        for i in range(min(reach, w - 1)):
+            x = 1 + i if forward else w - 2 - i
+            img[y][x] = (0, 0, 0)
     return img
 
 
@@ -210,7 +223,8 @@ def main():
                 (802, 'fontnorva', font_kind_picture('norva')),
                 (803, 'fontkind5', font_kind_picture('other')),
                 (804, 'fontkind4', font_kind_picture('bitmap')),
-                (805, 'menuplain', plain_menu_picture())]
+                (805, 'menuplain', plain_menu_picture()),
+                (1050, 'stepback', step_arrow(False)), (1051, 'stepforward', step_arrow(True))]
     pictures += [(1037 + k, 'queuesend%d' % k, queue_picture(k)) for k in range(6)]
     for rid, name, img in pictures:
         path = os.path.join(out_dir, name + '.bmp')

@@ -112,6 +112,14 @@
 #define IDS_EDIT_NOT_A_NUMBER 29114
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
+/* Messages of the path commands. */
+#define IDS_PATH_SELECT_PATHS 29130
+#define IDS_PATH_ENCLOSE_TWO 29131
+#define IDS_PATH_NO_CURVE 29132
+#define IDS_PATH_NO_ENDS 29133
+#define IDS_PATH_NO_CROSSING 29134
+#define IDS_PATH_NOT_JOINED 29135
+#define IDS_CONTOUR_NO_COLOUR 29136
 
 /* Texts: a font the system lacks (a format: the missing family, its stand-in). */
 #define IDS_TEXT_FONT_MISSING 29200
@@ -142,11 +150,22 @@
 /* A library beside the program (gradient.gra, stripe.str, pattern.pat) or a saved list is damaged. */
 #define IDS_LIBRARY_DAMAGED 29135
 
+/* The JPEG compression of a saved bitmap template: field 100 (0 to 100, 0 keeps the most detail). */
+#define IDD_JPEG_COMPRESSION 6051
+/* System information: fields 100 to 116, the font list 600, buttons 500 Save As, 501 View
+   Configuration, 502 Print. */
+#define IDD_SYSTEM_INFO 6095
+
+/* Messages of the bitmap templates. */
+#define IDS_IMAGES_NOT_READ 29400
+/* Help. */
+#define IDS_HELP_MISSING 29410
+
 /* Pattern libraries and pattern fills; the first two take the library's file name. */
-#define IDS_PATTERN_LIBRARY_DAMAGED 29400
-#define IDS_PATTERN_LIBRARY_FULL 29401
-#define IDS_PATTERN_DRAWING_FULL 29402
-#define IDS_PATTERN_NOT_LOADED 29403
+#define IDS_PATTERN_LIBRARY_DAMAGED 29420
+#define IDS_PATTERN_LIBRARY_FULL 29421
+#define IDS_PATTERN_DRAWING_FULL 29422
+#define IDS_PATTERN_NOT_LOADED 29423
 /* The pattern editor: values 100 tile width, 101 height (102, 103 further lengths, kept but not
    shown), 104 row shift, 105 column shift (unit labels 200...), 106 shift percentage (107 a number
    kept but not shown), 108 and 109 horizontal and vertical spacing in percent; check box 401 keep
@@ -158,10 +177,10 @@
    buttons 500 copy (its caption shows the direction), 501 Remove, 502 copy into the other library,
    check box 400 preview, the preview frame 1000. */
 #define IDD_PATTERN_LIBRARIES 7001
-#define IDS_PATTERN_NO_BACKUP 29405
+#define IDS_PATTERN_NO_BACKUP 29425
 
 /* The Fill menu's item while the document's pattern menu is empty. */
-#define IDS_PATTERN_MENU_EMPTY 29404
+#define IDS_PATTERN_MENU_EMPTY 29424
 
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200
@@ -175,6 +194,21 @@
 #define NV_PROMPT_PATH_POINT 208
 #define NV_PROMPT_PATH_HANDLE 209
 #define NV_PROMPT_PLACE_BOX 210
+#define NV_PROMPT_ROUND_PRESS 211
+#define NV_PROMPT_ROUND_DRAG 212
+#define NV_PROMPT_ROUND_CLICK 213
+#define NV_PROMPT_SMOOTHEN 214
+#define NV_PROMPT_ALIGN_BOX 215
+#define NV_PROMPT_ALIGN_DRAG 216
+#define NV_PROMPT_APPLY_LENGTH 217
+#define NV_PROMPT_APPLY_ANGLE 218
+#define NV_PROMPT_JOIN_FIRST 219
+#define NV_PROMPT_JOIN_SECOND 220
+#define NV_PROMPT_ARC_PRESS 221
+#define NV_PROMPT_ARC_DRAG 222
+#define NV_PROMPT_ARC_CLICK 223
+#define NV_PROMPT_LEVEL_SIDE 224
+#define NV_PROMPT_UPRIGHT_SIDE 225
 /* The engine's oval size dialog: width and height values, the unit name beside them. */
 #define IDD_OVAL_SIZE 6201
 #define IDC_OVAL_SIZE_WIDTH 100
@@ -187,6 +221,14 @@
 #define IDD_CIRCLE_SIZE 1087
 #define IDD_DRAW_BOX 6034
 #define IDD_BOX_SIZE 6035
+#define IDD_STARBURST 6032
+#define IDD_REGPOLYGON 6033
+#define IDD_DRAW_ROUNDRECT 6036
+/* The built-in styles of the rounded box, by style: square, rounded and inverted corners, round ends. */
+#define IDS_ROUNDBOX_STYLE_FIRST 8070
+/* The rounded box's buttons that show every style in turn: back and forward. */
+#define IDB_STYLE_BACK 1050
+#define IDB_STYLE_FORWARD 1051
 /* Path-editing parameter dialogs. */
 #define IDD_SMOOTH_PATH 6015
 #define IDD_ALIGN_POINTS 6016
@@ -198,6 +240,11 @@
 #define IDD_SMOOTHEN 6022
 #define IDD_HORIZONTAL_ALIGN 6023
 #define IDD_VERTICAL_ALIGN 6024
+/* Contour and bleed: kind 300-302, offset 100, bleed switch 400 and width 101, the contour colour
+   700, the preview drawn over the hidden frame 1000. */
+#define IDD_CONTOUR_BLEED 6086
+/* The name of the colour that holds contour lines. */
+#define IDS_CONTOUR_COLOUR_NAME 22578
 /* Their pictures: the smoothness arrow and the arc. */
 #define IDB_SMOOTH_ARROW 180
 #define IDB_MAKE_ARC 1150

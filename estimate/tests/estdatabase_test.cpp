@@ -184,18 +184,21 @@ TEST_F(DbTest, WithoutAProgramPathTheFileIsMissing) {
   EXPECT_STREQ(dir, "");
 }
 
-TEST_F(DbTest, UnknownFormatCodesGiveAnEmptyDatabaseSilently) {
+TEST_F(DbTest, UnknownFormatCodesAndEmptyFilesAreToldAndGiveAnEmptyDatabase) {
   for (unsigned char code : {3, 0, 255}) {
     std::vector<unsigned char> bytes = kHandMadeDb;
     bytes[0] = code;
     ASSERT_TRUE(WriteBytes(DbPath(), bytes));
+    script.warnings.clear();
     EXPECT_EQ(ReadEstDataBase(), 0) << int(code);
     ASSERT_NE(pEstDB, nullptr);
     EXPECT_EQ(pEstDB->groupCount, 0);
+    EXPECT_EQ(script.warnings, std::vector<int>{IDS_EST_NO_DATABASE});
   }
   ASSERT_TRUE(WriteBytes(DbPath(), {}));
+  script.warnings.clear();
   EXPECT_EQ(ReadEstDataBase(), 0);
-  EXPECT_TRUE(script.warnings.empty());
+  EXPECT_EQ(script.warnings, std::vector<int>{IDS_EST_NO_DATABASE});
 }
 
 // Every cut of a whole file reads without harm: before the area units nothing is kept (0), later
@@ -228,7 +231,8 @@ TEST_F(DbTest, EveryTruncationReadsSafely) {
       }
     }
   }
-  EXPECT_TRUE(script.warnings.empty());
+  // Only a file cut inside its head is damaged to the user; later cuts keep what was read.
+  EXPECT_EQ(script.warnings.size(), headLength);
 }
 
 TEST_F(DbTest, FileCutInsideGroupTwoKeepsWhatWasRead) {
@@ -366,6 +370,29 @@ TEST_F(DbTest, LongProgramFolderStillFindsTheDatabase) {
   EXPECT_EQ(ReadEstDataBase(), 1);
   EXPECT_EQ(pEstDB->groupCount, 5);
   EXPECT_TRUE(script.warnings.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DbTest, TheEditorsWriterGivesTheSameDatabaseBack) {
+  FixDb fix = FullFixDb();
+  fix.password = "Sesame";
+  script.answers = {{true, "Sesame"}, {true, "Sesame"}};
+  ASSERT_TRUE(WriteEstDb(DbPath(), fix));
+  const std::vector<unsigned char> written = ReadBytes(DbPath());
+  // The reader wipes the password once checked; the editor keeps it as stored.
+  ASSERT_EQ(ReadEstDataBase(), 1);
+  char stored[EST_PASSWORD_SIZE] = "Sesame";
+  ScrambleEstPassword(stored);
+  std::memcpy(pEstDB->password, stored, sizeof stored);
+  const std::string again = JoinPath(folder, "again.dat");
+  FILE* f = std::fopen(again.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(WriteEstDataBaseFile(f, *pEstDB, "Norvane price list"), 1);
+  std::fclose(f);
+  EXPECT_EQ(ReadBytes(again), written);
 }
 
 }  // namespace

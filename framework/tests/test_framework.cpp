@@ -2,6 +2,7 @@
 #include "framework/framework.h"
 #include "tests/support/pump.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,33 @@ protected:
     }
     int Button;
 };
+
+TEST(Control, ABoundControlStillDrawsItself) {
+    TProbeWindow w;
+    w.Attr.Style = WS_POPUP | WS_VISIBLE;
+    w.Attr.X = 20, w.Attr.Y = 20, w.Attr.W = 200, w.Attr.H = 60;
+    ASSERT_TRUE(w.Create());
+    // Bound before it is first shown, as a dialog's item is.
+    HWND bar = ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | SBS_HORZ, 10, 10, 160, 16, w.GetHandle(),
+                                 reinterpret_cast<HMENU>(800), nullptr, nullptr);
+    ASSERT_NE(bar, nullptr);
+    TScrollBar bound(&w, 800);
+    ASSERT_TRUE(bound.Create());
+    bound.SetRange(0, 10);
+    ::ShowWindow(bar, SW_SHOW);
+    ::UpdateWindow(bar);
+    Pump();
+    // Its arrows and thumb: more than one colour along its middle.
+    HDC dc = ::GetDC(bar);
+    std::vector<COLORREF> seen;
+    for (int x = 0; x < 160; x += 2) {
+        COLORREF c = ::GetPixel(dc, x, 8);
+        if (std::find(seen.begin(), seen.end(), c) == seen.end()) seen.push_back(c);
+    }
+    ::ReleaseDC(bar, dc);
+    EXPECT_GT(seen.size(), 1u) << "the scroll bar was not drawn";
+    w.Destroy();
+}
 
 TEST(Dialog, RunsModallyFromItsTemplateAndReportsTheButton) {
     TModule program("test", TModule::ProgramInstance());

@@ -93,7 +93,11 @@ std::string UnixPath(const std::string& windowsPath) {
 }
 
 // hp2xx draws the HPGL at true size at `dpi` over the range (0, 0) to (length, width) inches.
-bool RenderHpgl(const std::string& plt, double length, double width, int dpi, Picture* out) {
+bool RenderHpgl(const std::string& job, double length, double width, int dpi, Picture* out) {
+    // hp2xx overflows a buffer of its own on long file names (a Wine prefix deep in the home folder has
+    // them): it works on copies under a short name in the host's /tmp.
+    std::string plt = "Z:\\tmp\\nvhp" + std::to_string(::GetCurrentProcessId()) + ".plt";
+    if (!::CopyFileA(job.c_str(), plt.c_str(), FALSE)) return false;
     std::string pbm = plt + ".pbm";
     ::DeleteFileA(pbm.c_str());
     char command[2048];
@@ -118,6 +122,8 @@ bool RenderHpgl(const std::string& plt, double length, double width, int dpi, Pi
         at = static_cast<size_t>(n) + 1, row = (static_cast<size_t>(w) + 7) / 8;
         if (b.size() >= at + row * h) break;
     }
+    ::DeleteFileA(plt.c_str());
+    ::DeleteFileA(pbm.c_str());
     if (b.size() < at + row * h || w <= 0) return false;
     out->w = w;
     out->h = h;

@@ -740,6 +740,83 @@ TEST_F(MouseDrawing, PalettesDockAndFloatWithTheirToggleAndStaySoOverARestart) {
     ::DeleteFileA(ini.c_str());
 }
 
+TEST_F(MouseDrawing, AStarAndABorderDrawnWithTheMouse) {
+    WaitForDrawing();
+    POINT centre{}, rim{}, inner{}, a{}, b{};
+    user.Do([&] {
+        SetBordersPath(nvtest::ProgramFolder().c_str());  // the border drawings beside the program
+        ChooseMenu(CMD_STARBURST);
+    });
+    WaitForCommand(CMD_STARBURST);
+    user.Do([&] {
+        // Press at the centre and drag out to the points; then the pointer sets the inner corners.
+        centre = Px(3, 2.5);
+        rim = POINT{centre.x + 100, centre.y};
+        inner = POINT{centre.x + 24, centre.y - 32};
+        PostDrag(ViewWindow(), centre, rim);
+        PostMouse(ViewWindow(), WM_MOUSEMOVE, inner.x - 10, inner.y, 0);
+        PostMouse(ViewWindow(), WM_MOUSEMOVE, inner.x, inner.y, 0);
+        PostClick(ViewWindow(), inner);
+    });
+    user.Until([] { return Objects().size() == 1 && Running(CMD_STARBURST); }, "the star, and the tool again");
+    user.Do([&] {
+        NVOutline o;
+        ASSERT_TRUE(Db().Outline(Objects()[0], o));
+        ASSERT_EQ(o.size(), 1u);
+        ASSERT_EQ(o[0].segs.size(), 10u) << "a five-pointed star";
+        double cx, cy, px, py, ix, iy;
+        At(centre, &cx, &cy);
+        At(rim, &px, &py);
+        At(inner, &ix, &iy);
+        EXPECT_NEAR(std::hypot(o[0].start.x - cx, o[0].start.y - cy), px - cx, kTol) << "an outer point";
+        EXPECT_NEAR(std::hypot(o[0].segs[0].p.x - cx, o[0].segs[0].p.y - cy), std::hypot(ix - cx, iy - cy), kTol)
+            << "the inner corners where the pointer was";
+        EXPECT_NEAR(o[0].segs[0].p.x, ix, kTol);
+        EXPECT_NEAR(o[0].segs[0].p.y, iy, kTol);
+        POINT tip = Px(o[0].start.x, o[0].start.y);
+        EXPECT_TRUE(InkNear(ScreenPixel, tip, Paper()));
+        // The rounded box with its dialog first: the first border drawing.
+        ::PostMessageA(Env().docWindow, WM_COMMAND,
+                       MAKEWPARAM(NV_DOC_PALETTE_BUTTON, static_cast<WORD>(-CMD_DRAWROUNDRECT)), 0);
+    });
+    ThenDialog("Rounded Box", [](HWND d) {
+        // From the first style, four steps on: past the built-in styles to the first border drawing.
+        HWND bar = ::GetDlgItem(d, 800);
+        ::SendMessageA(d, WM_HSCROLL, SB_LEFT, reinterpret_cast<LPARAM>(bar));
+        for (int i = 0; i < 4; ++i) ::SendMessageA(d, WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(bar));
+        char name[32] = "";
+        ::GetDlgItemTextA(d, 104, name, sizeof name);
+        EXPECT_STREQ(name, "BORDER1.NV");
+        nvtest::Press(d, IDOK);
+    });
+    WaitForCommand(CMD_DRAWROUNDRECT);
+    user.Do([&] {
+        a = Px(5.5, 4.5);
+        b = Px(9.5, 2);
+        PostDrag(ViewWindow(), a, b);
+    });
+    user.Until([] { return Objects().size() == 2 && Running(CMD_DRAWROUNDRECT); }, "the border, and the tool again");
+    user.Do([&] {
+        double x1, y1, x2, y2;
+        At(a, &x1, &y1);
+        At(b, &x2, &y2);
+        NVExtent x = Db().EntityExtent(Objects()[1]);
+        EXPECT_NEAR(x.xmin, x1, kTol);
+        EXPECT_NEAR(x.xmax, x2, kTol);
+        EXPECT_NEAR(x.ymin, y2, kTol);
+        EXPECT_NEAR(x.ymax, y1, kTol);
+        int ink = 0;
+        for (double at = x.xmin; at < x.xmin + 0.3; at += Pixel()) ink += InkNear(ScreenPixel, Px(at, (y1 + y2) / 2), Paper());
+        EXPECT_GT(ink, 3) << "the border shown";
+        EXPECT_FALSE(InkNear(ScreenPixel, Px((x1 + x2) / 2, (y1 + y2) / 2), Paper())) << "its inside is empty";
+        EXPECT_EQ(Db().UndoSteps(), 2u) << "the star and the border, one step each";
+        ::PostMessageA(nvtest::ProgramFrame(), WM_CLOSE, 0, 0);
+    });
+    user.ClosedByTheSteps();
+    ThenDialog("Close Drawing", [](HWND d) { nvtest::Press(d, IDNO); });
+    RunProgram();
+}
+
 // Typing with the keys: the letters show on the screen as they are typed (over the drawing, not yet
 // in it), Esc keeps the text, a click into it opens it again, and Undo brings the old one back.
 TEST_F(MouseDrawing, TextTypedWithTheKeysShowsAsItIsTypedAndIsKept) {

@@ -6,13 +6,11 @@
 #include "tools/shapes/paramdialog.h"
 #include "tools/shapes/shaperecords.h"
 #include "tools/shapes/shapetool.h"
-#include <cmath>
-#include <limits>
 
 namespace {
 
 enum : int { MSG_INVALID_SIZE = 41 };
-enum : int { PROMPT_SECOND_CORNER = 6, PROMPT_PLACE_BOX = 32, PROMPT_BOX_CORNER = 103 };
+enum : int { PROMPT_SECOND_CORNER = 6, PROMPT_BOX_CORNER = 103 };
 
 class TNVBoxDialog : public TNVGenericDialog {
 public:
@@ -78,33 +76,9 @@ void BoxDrag(FuncStatus* fs, DrawBoxRecord* r) {
 }
 
 void BoxFixedSize(FuncStatus* fs, DrawBoxRecord* r) {
-    SetCommandText(PROMPT_PLACE_BOX);
-    short anchor = 1;
-    double box[4] = {0.0, 0.0, r->width, r->height};
-    NVPositionBox placement{&anchor, box};
-    double x = 0.0, y = 0.0;
-    short st;
-    for (;;) {
-        x = y = std::numeric_limits<double>::quiet_NaN();
-        NVClearCoordInfo();
-        ShapeLive().positioning = 1;
-        NVSetRubberBand(RubPositionImage, &placement);
-        st = GetCoord(&x, &y, fs);
-        if (st == FS_KEY) {
-            anchor = static_cast<short>(anchor % 9 + 1);
-            continue;
-        }
-        if (st == FS_POINT || st == FS_ACCEPTED) break;
-        return;
-    }
-    if (std::isnan(x) || std::isnan(y)) {
-        // An accept that gave no point: the box goes where the mouse last was.
-        x = CurrentEnvOrEmpty().lastMouseX;
-        y = CurrentEnvOrEmpty().lastMouseY;
-    }
+    double cx, cy;
+    if (!ShapePlaceBox(fs, r->width, r->height, &cx, &cy)) return;
     double hw = r->width / 2, hh = r->height / 2;
-    double cx = x, cy = y;
-    if (st == FS_POINT) NVAnchorCentre(anchor, x, y, hw, hh, &cx, &cy);
     if (!FEQ(hw, 0.0) && !FEQ(hh, 0.0) && !StoreShapeBox(cx, cy, hw, hh)) return;
     fs->status = FS_DONE;
 }
@@ -118,9 +92,7 @@ short HDH_DrawBox(void* record) {
 }
 
 int HF_DrawRect(FuncStatus* fs, void* record) {
-    if (!fs) return 0;
-    fs->status = FS_CANCELLED;
-    auto* r = static_cast<DrawBoxRecord*>(record);
+    auto* r = ShapeCommandRecord<DrawBoxRecord>(fs, record);
     if (!r) return 0;
     if (r->mode == 1) BoxFixedSize(fs, r);
     else BoxDrag(fs, r);

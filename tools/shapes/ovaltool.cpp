@@ -287,9 +287,7 @@ int HDH_DrawOval(void* record) {
 }
 
 int HF_DrawOval(FuncStatus* fs, void* record) {
-    if (!fs) return 0;
-    fs->status = FS_CANCELLED;
-    auto* r = static_cast<DrawOvalRecord*>(record);
+    auto* r = ShapeCommandRecord<DrawOvalRecord>(fs, record);
     if (!r) return 0;
     if (r->mode == 1) OvalFixedSize(fs, r);
     else OvalDrag(fs, r);
@@ -322,9 +320,7 @@ short HDH_DrawCircle(void* record) {
 }
 
 int HF_DrawCircle(FuncStatus* fs, void* record) {
-    if (!fs) return 0;
-    fs->status = FS_CANCELLED;
-    auto* r = static_cast<DrawCircleRecord*>(record);
+    auto* r = ShapeCommandRecord<DrawCircleRecord>(fs, record);
     if (!r) return 0;
     switch (r->mode) {
     case 1: CircleThreePoints(fs, r); break;

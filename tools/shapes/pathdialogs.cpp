@@ -1,8 +1,10 @@
-// The parameter dialogs of the path-editing commands. The commands themselves are the format and
-// effects libraries' handlers; these dialogs only bind their records. Angles are kept in radians and
-// shown in degrees by the value type that binds them.
+// The parameter dialogs of the path-editing commands, and the command that takes crossing paths apart.
+// The other commands are the format and effects libraries' handlers; these dialogs bind their records
+// and refuse values the commands cannot work with. Angles are kept in radians and shown in degrees by
+// the value type that binds them.
 #include "commands/handlers.h"
 #include "engine/common/common.h"
+#include "engine/editing/editing.h"
 #include "engine/resources/resids.h"
 #include "tools/shapes/paramdialog.h"
 #include "tools/shapes/shaperecords.h"
@@ -12,24 +14,44 @@
 namespace {
 
 enum : short { TYPE_SWITCH = 1, TYPE_WHOLE = 2, TYPE_LENGTH = 5, TYPE_ANGLE = 7 };
+enum : int { MSG_NO_OUTLINE = 71 };
 
-// Radio group and value field of most path dialogs; the value enabled only in one mode.
+// What a value must be for its command to work with it.
+enum ValueNeed { ANY_VALUE, ABOVE_ZERO, NOT_BELOW_ZERO, NOT_ZERO };
+
+// Radio group and value field of most path dialogs; the value enabled only in one mode (or always,
+// for mode -1). A value its command cannot work with is refused (message 41) and the dialog stays.
 class TNVModeValueDialog : public TNVGenericDialog {
 public:
-    TNVModeValueDialog(int resourceId, ItemDataInfo* items, int count, int valueItem, short valueMode)
+    TNVModeValueDialog(int resourceId, ItemDataInfo* items, int count, int valueItem, short valueMode,
+                       ValueNeed need = ANY_VALUE)
         : TNVGenericDialog(ShapeDialogParent(), resourceId, GetUnitType(), GetDecimalPoint(), items, count,
                            GetResModule()),
-          ValueItem(valueItem), ValueMode(valueMode) {}
+          ValueItem(valueItem), ValueMode(valueMode), Need(need) {}
 
 protected:
     void CheckEnability() override {
-        if (ValueItem < 0) return;
+        if (ValueMode < 0) return;
         short mode = 0;
         GetItemCurrData(0, &mode, sizeof mode);
         EnableItem(ValueItem, mode == ValueMode);
     }
+    void Ok() override {
+        if (!ProcessOkValue()) return;
+        double v = 0.0;
+        HWND field = GetItemHandle(GetItemControlId(ValueItem));
+        if (Need != ANY_VALUE && field && ::IsWindowEnabled(field) && GetItemData(GetItem(ValueItem), &v, sizeof v)) {
+            bool bad = Need == ABOVE_ZERO ? v <= 0.0 || FEQ(v, 0.0) : Need == NOT_BELOW_ZERO ? v < 0.0 : FEQ(v, 0.0);
+            if (bad) {
+                RefuseItem(ValueItem, NV_MSG_INVALID_SIZE);
+                return;
+            }
+        }
+        CloseWindow(IDOK);
+    }
     int ValueItem;
     short ValueMode;
+    ValueNeed Need;
 };
 
 typedef TNVModeValueDialog TNVRoundCornerDialog;
@@ -48,26 +70,18 @@ protected:
 // Shows the picture of the arc beside the choices.
 class TNVMakeArcDialog : public TNVModeValueDialog {
 public:
-    TNVMakeArcDialog(ItemDataInfo* items, int count) : TNVModeValueDialog(IDD_MAKE_ARC, items, count, 1, 1) {}
+    TNVMakeArcDialog(ItemDataInfo* items, int count) : TNVModeValueDialog(IDD_MAKE_ARC, items, count, 1, 1, NOT_ZERO) {}
 
 protected:
     void SetupWindow() override {
         TNVModeValueDialog::SetupWindow();
-        Picture = ControlRect(1101);
+        Picture = ShapeControlRect(Handle, 1101);
     }
     void Paint(HDC dc, bool, const TRect&) override {
         DisplayDialogBitMap(GetResHInstance(), dc, IDB_MAKE_ARC, &Picture, 1);
     }
 
 public:
-    RECT ControlRect(int id) const {
-        RECT r{};
-        HWND item = GetItemHandle(id);
-        if (!item) return r;
-        ::GetWindowRect(item, &r);
-        ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
     RECT Picture{};
 };
 
@@ -94,12 +108,7 @@ protected:
         Bar->SetRange(0, 100);
         Bar->SetPosition(*Value);
         ShowNumber();
-        RECT r{};
-        if (HWND item = GetItemHandle(1500)) {
-            ::GetWindowRect(item, &r);
-            ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&r), 2);
-        }
-        Arrow = r;
+        Arrow = ShapeControlRect(Handle, 1500);
     }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
         if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && Bar->IsFrom(lp)) {
@@ -189,17 +198,17 @@ int ModeAndSwitch(void* record, int resourceId) {
     return 1;
 }
 
-// A radio group of `buttons` and one length or angle; value enabled only in `valueMode` (-1 always).
+// A radio group of `buttons` and one length; value enabled only in `valueMode` (-1 always).
 template <typename Record>
-int ModeLength(void* record, int resourceId, short buttons, short type, short valueMode) {
+int ModeLength(void* record, int resourceId, short buttons, short valueMode, ValueNeed need) {
     auto* r = static_cast<Record*>(record);
     if (!r) return 0;
     short mode = r->mode;
     double value = r->length;
     ItemDataInfo items[2];
     SetRButtonDataInfo(&items[0], buttons, TYPE_WHOLE, &mode, 2);
-    SetItemDataInfo(&items[1], NV_ITEM_VALUE, type, &value, sizeof value);
-    TNVModeValueDialog dialog(resourceId, items, 2, valueMode < 0 ? -1 : 1, valueMode);
+    SetItemDataInfo(&items[1], NV_ITEM_VALUE, TYPE_LENGTH, &value, sizeof value);
+    TNVModeValueDialog dialog(resourceId, items, 2, 1, valueMode, need);
     if (!ModeAndValue(dialog, items, mode, value)) return 0;
     r->mode = mode;
     r->length = value;
@@ -216,7 +225,7 @@ int HDH_RoundCorner(void* record) {
     ItemDataInfo items[2];
     SetRButtonDataInfo(&items[0], 2, TYPE_WHOLE, &mode, 2);
     SetItemDataInfo(&items[1], NV_ITEM_VALUE, TYPE_LENGTH, &diameter, sizeof diameter);
-    TNVRoundCornerDialog dialog(IDD_ROUND_CORNER, items, 2, 1, 1);
+    TNVRoundCornerDialog dialog(IDD_ROUND_CORNER, items, 2, 1, 1, ABOVE_ZERO);
     if (!ModeAndValue(dialog, items, mode, diameter)) return 0;
     r->mode = mode;
     r->radius = diameter * 0.5;
@@ -256,7 +265,7 @@ int HDH_SmoothPath(void* record) {
 }
 
 int HDH_ApplyLength(void* record) {
-    return ModeLength<ApplyLengthRecord>(record, IDD_APPLY_LENGTH, 2, TYPE_LENGTH, -1);
+    return ModeLength<ApplyLengthRecord>(record, IDD_APPLY_LENGTH, 2, -1, ABOVE_ZERO);
 }
 
 int HDH_ApplyAngle(void* record) {
@@ -276,7 +285,7 @@ int HDH_ApplyAngle(void* record) {
 }
 
 int HDH_JoinPoints(void* record) {
-    return ModeLength<JoinPointsRecord>(record, IDD_JOIN_POINTS, 3, TYPE_LENGTH, 2);
+    return ModeLength<JoinPointsRecord>(record, IDD_JOIN_POINTS, 3, 2, NOT_BELOW_ZERO);
 }
 
 int HDH_MakeArc(void* record) {
@@ -297,5 +306,32 @@ int HDH_MakeArc(void* record) {
 int HDH_HorizontalAlign(void* record) { return ModeAndSwitch(record, IDD_HORIZONTAL_ALIGN); }
 int HDH_VerticalAlign(void* record) { return ModeAndSwitch(record, IDD_VERTICAL_ALIGN); }
 
-// CMD_RMSFINTERSECT does nothing: the command loop goes back to the default command.
-int HF_RmSfIntersect(FuncStatus*, void*) { return 1; }
+// CMD_RMSFINTERSECT: every selected path that crosses itself is taken apart at its crossings into
+// outlines that fill what it filled, as one undo step; the command loop then goes back to the default
+// command.
+int HF_RmSfIntersect(FuncStatus* fs, void*) {
+    DrawingDatabase* db = NVGetCurrentDrawing();
+    std::vector<int32_t> paths;
+    if (db)
+        for (int32_t e : db->Selection())
+            if (NVIsPathObject(*db, e)) paths.push_back(e);
+    if (paths.empty()) {
+        ShowAnyMessage(IDS_PATH_SELECT_PATHS);
+        return 1;
+    }
+    int changed = 0, failed = 0;
+    SetMark(5);
+    for (int32_t e : paths) {
+        int r = NVRemoveSelfIntersections(*db, e);
+        changed += r > 0;
+        failed += r < 0;
+    }
+    SetMark(6);
+    if (changed) {
+        NVDrawingChanged();
+        if (fs) fs->status = FS_DONE;
+    }
+    if (failed) ShowPCMessage(MSG_NO_OUTLINE);
+    else if (!changed) ShowAnyMessage(IDS_PATH_NO_CROSSING);
+    return 1;
+}

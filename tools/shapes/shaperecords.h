@@ -31,6 +31,37 @@ struct IrregPolyRecord {  // CMD_IRREGPOLY: not used by the command
     unsigned char engine[4];
 };
 
+struct StarburstRecord {  // CMD_STARBURST
+    unsigned char engine[4];
+    int16_t mode;    // 0 interactive, 1 place a star of the stored size
+    int16_t points;  // number of points
+    double inner;    // inner radius
+    double outer;    // outer radius
+    double angle;    // rotation (radians)
+};
+
+struct RegPolygonRecord {  // CMD_REGPOLYGON
+    unsigned char engine[4];
+    double radius;  // centre to vertex
+    int16_t sides;
+    int16_t mode;   // 0 interactive, 1 place a polygon of the stored size
+    double angle;   // rotation (radians)
+};
+
+struct DrawRoundedBoxRecord {  // CMD_DRAWROUNDRECT
+    unsigned char engine[4];
+    int16_t mode;            // 0 drag, 1 place a box of the stored size
+    double height;
+    double width;
+    int16_t style;           // 0-3 the built-in styles, 4 and above the border files in list order
+    int32_t option;          // the inner frame switch (handed on as 16 bits)
+    int16_t cornerKind;      // 0 corner size as a part of the box, 1 as a length
+    double optionDistance;   // where the inner frame lies inside the box
+    double cornerSize;       // length
+    double cornerFraction;   // the part of the box (0.1 for 10 %)
+    char borderFile[13];     // the chosen border drawing (set only when a border file is chosen)
+};
+
 struct RoundCornerRecord {  // CMD_ROUNDCORNER
     unsigned char engine[4];
     int16_t mode;
@@ -86,6 +117,16 @@ struct AlignRecord {  // CMD_HORIZONTALALIGN, CMD_VERTICALALIGN
 typedef AlignRecord HorizontalAlignRecord;
 typedef AlignRecord VerticalAlignRecord;
 
+struct ContourBleedRecord {  // CMD_CONTOURBLEED
+    unsigned char engine[4];
+    int16_t kind;        // 0 around the outside, 1 around the outside and the holes, 2 a box around
+    unsigned char free6[2];
+    double offset;       // how far the contour lies outside the artwork
+    unsigned char free16[2];
+    int32_t bleed;       // the bleed switch
+    double bleedWidth;   // how far the bleed reaches beyond the artwork, when the switch is set
+};
+
 #pragma pack(pop)
 
 static_assert(offsetof(DrawOvalRecord, mode) == 4 && offsetof(DrawOvalRecord, height) == 6 &&
@@ -102,3 +143,18 @@ static_assert(offsetof(ApplyAngleRecord, angle) == 6 && sizeof(ApplyAngleRecord)
 static_assert(offsetof(JoinPointsRecord, length) == 6 && sizeof(JoinPointsRecord) == 14);
 static_assert(offsetof(MakeArcRecord, length) == 6 && sizeof(MakeArcRecord) == 14);
 static_assert(offsetof(AlignRecord, sw) == 6 && sizeof(AlignRecord) == 8);
+static_assert(offsetof(StarburstRecord, points) == 6 && offsetof(StarburstRecord, inner) == 8 &&
+              offsetof(StarburstRecord, outer) == 16 && offsetof(StarburstRecord, angle) == 24 &&
+              sizeof(StarburstRecord) == 32);
+static_assert(offsetof(RegPolygonRecord, radius) == 4 && offsetof(RegPolygonRecord, sides) == 12 &&
+              offsetof(RegPolygonRecord, mode) == 14 && offsetof(RegPolygonRecord, angle) == 16 &&
+              sizeof(RegPolygonRecord) == 24);
+static_assert(offsetof(DrawRoundedBoxRecord, height) == 6 && offsetof(DrawRoundedBoxRecord, width) == 14 &&
+              offsetof(DrawRoundedBoxRecord, style) == 22 && offsetof(DrawRoundedBoxRecord, option) == 24 &&
+              offsetof(DrawRoundedBoxRecord, cornerKind) == 28 &&
+              offsetof(DrawRoundedBoxRecord, optionDistance) == 30 &&
+              offsetof(DrawRoundedBoxRecord, cornerSize) == 38 &&
+              offsetof(DrawRoundedBoxRecord, cornerFraction) == 46 &&
+              offsetof(DrawRoundedBoxRecord, borderFile) == 54 && sizeof(DrawRoundedBoxRecord) == 68);
+static_assert(offsetof(ContourBleedRecord, offset) == 8 && offsetof(ContourBleedRecord, bleed) == 18 &&
+              offsetof(ContourBleedRecord, bleedWidth) == 22 && sizeof(ContourBleedRecord) == 30);

@@ -2,6 +2,8 @@
 #include "engine/common/common.h"
 #include "framework/dialog.h"
 #include "framework/module.h"
+#include <cmath>
+#include <limits>
 
 void ShapeStepBegin(int prompt) {
     SetCommandText(prompt);
@@ -27,12 +29,52 @@ void ShapeRedraw(int32_t entity) {
 HWND ShapeDocWindow() { return CurrentEnvOrEmpty().docWindow; }
 TWindow* ShapeDialogParent() { return TWindow::FromHandle(CurrentEnvOrEmpty().docWindow); }
 
+RECT ShapeControlRect(HWND dialog, int id) {
+    RECT r{};
+    HWND item = dialog ? ::GetDlgItem(dialog, id) : nullptr;
+    if (!item) return r;
+    ::GetWindowRect(item, &r);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 int ShapeRunDialog(TDialog& dialog) {
     TModule* module = GetResModule();
     return module ? module->ExecDialog(&dialog) : -1;
 }
 
 bool ShapeBadSize(double v) { return FEQ(v, 0.0) || v < 0.0; }
+
+bool ShapePlaceBox(FuncStatus* fs, double width, double height, double* cx, double* cy) {
+    enum : int { PROMPT_PLACE_BOX = 32 };
+    SetCommandText(PROMPT_PLACE_BOX);
+    short anchor = 1;
+    double box[4] = {0.0, 0.0, width, height};
+    NVPositionBox placement{&anchor, box};
+    double x = 0.0, y = 0.0;
+    short st;
+    for (;;) {
+        x = y = std::numeric_limits<double>::quiet_NaN();
+        NVClearCoordInfo();
+        ShapeLive().positioning = 1;
+        NVSetRubberBand(RubPositionImage, &placement);
+        st = GetCoord(&x, &y, fs);
+        if (st == FS_KEY) {
+            anchor = static_cast<short>(anchor % 9 + 1);
+            continue;
+        }
+        if (st == FS_POINT || st == FS_ACCEPTED) break;
+        return false;
+    }
+    if (std::isnan(x) || std::isnan(y)) {
+        // An accept that gave no point: the box goes where the mouse last was.
+        x = CurrentEnvOrEmpty().lastMouseX;
+        y = CurrentEnvOrEmpty().lastMouseY;
+    }
+    *cx = x, *cy = y;
+    if (st == FS_POINT) NVAnchorCentre(anchor, x, y, width / 2, height / 2, cx, cy);
+    return true;
+}
 
 int GetPathStartPoint(int32_t path, double* x, double* y, double* c1x, double* c1y, double* c2x,
                       double* c2y, double* ex, double* ey, int32_t* curveSegment, short* curveFlag) {

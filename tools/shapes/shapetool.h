@@ -3,10 +3,19 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "engine/common/records.h"
 
 class TDialog;
 class TWindow;
-struct FuncStatus;
+
+// The start of every shape command: the status says nothing is done yet; the command's record, null
+// when there is no status or record to work with.
+template <class Record>
+Record* ShapeCommandRecord(FuncStatus* fs, void* record) {
+    if (!fs) return nullptr;
+    fs->status = FS_CANCELLED;
+    return static_cast<Record*>(record);
+}
 
 // Before every point: shows the prompt and clears the live state of the point-input record.
 void ShapeStepBegin(int prompt);
@@ -22,10 +31,17 @@ void ShapeRedraw(int32_t entity);
 // The document window: the parent of the dialogs (as a framework window when it is one).
 HWND ShapeDocWindow();
 TWindow* ShapeDialogParent();
+// The rectangle of a dialog's control in the dialog's client coordinates (empty when there is none).
+RECT ShapeControlRect(HWND dialog, int id);
 // Runs a dialog of the resource library modally; its result (IDOK, IDCANCEL, -1 without template).
 int ShapeRunDialog(TDialog& dialog);
 // Invalid as a size: zero within the drawing tolerance, or negative.
 bool ShapeBadSize(double v);
+
+// The fixed size of the box tools: a box of the size hangs at the cursor by one of nine anchor points
+// (the step key moves it on to the next); a click places it by the anchor, an accept centres it on the
+// point given. True with the box's centre; false, the status left, when the input ended otherwise.
+bool ShapePlaceBox(FuncStatus* fs, double width, double height, double* cx, double* cy);
 
 // The start of a path, read from the entity list: 1 when the path's first element is not a start
 // point; otherwise 0 with the start point and, when the path closes onto it with a curve, the curve

@@ -1,6 +1,9 @@
 // The parameter dialogs of the shape tools and the path-editing commands, driven in-process: what
 // they show, what they enable, what they store, and how they refuse a bad size.
 #include "commands/handlers.h"
+#include "engine/editing/editing.h"
+#include "engine/resources/resids.h"
+#include "tools/shapes/contourbleed.h"
 #include "tools/shapes/shaperecords.h"
 #include "tools/tests/shapefixture.h"
 #include <numbers>
@@ -189,6 +192,7 @@ TEST_F(ShapeDialogs, ModeDialogsStoreTheirChoicesAndCancelKeepsTheRecord) {
                     EXPECT_FALSE(Enabled(d, 100)) << c.name;
                     Press(d, 300 + c.valueMode);
                     EXPECT_TRUE(Enabled(d, 100)) << c.name;
+                    Type(d, 100, "0.5");
                 }
                 Press(d, c.lastRadio);
                 if (::GetDlgItem(d, 400)) Press(d, 400);
@@ -264,10 +268,153 @@ TEST_F(ShapeDialogs, MakeArcPaintsItsPictureAgainAfterBeingCovered) {
     EXPECT_EQ(HDH_MakeArc(&r), 0);
 }
 
-TEST(PathCommands, RemoveSelfIntersectionDoesNothingAndLeavesTheStatus) {
-    FuncStatus fs{FS_CANCELLED, 0, 0, 0};
-    EXPECT_EQ(HF_RmSfIntersect(&fs, nullptr), 1);
-    EXPECT_EQ(fs.status, FS_CANCELLED);
+TEST_F(ShapeDialogs, ValuesTheCommandsCannotWorkWithAreRefusedAndTheDialogStays) {
+    struct Case {
+        const char* name;
+        int (*run)(void*);
+        int radio;  // the way of drawing that takes the value
+        const char* bad;
+        double want;  // what the record keeps at byte 6 (the round corner: the radius, half the value)
+    } cases[] = {
+        {"round corner", HDH_RoundCorner, 301, "0", 0.75},
+        {"apply length", HDH_ApplyLength, 300, "-2", 1.5},
+        {"join points", HDH_JoinPoints, 302, "-0.1", 1.5},
+        {"make arc", HDH_MakeArc, 301, "0", 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsigned char record[16] = {};
+        NVMessageRecorder messages;
+        DialogDriver dialogs;
+        bool stayed = false;
+        dialogs.Then([&](HWND d) {
+            Press(d, c.radio);
+            Type(d, 100, c.bad);
+            Ok(d);
+            stayed = ::IsWindow(d) && ::GetFocus() == ::GetDlgItem(d, 100);
+            Type(d, 100, "1.5");
+            Ok(d);
+        });
+        EXPECT_EQ(c.run(record), 1);
+        EXPECT_TRUE(stayed) << "the dialog stays with the field to put right";
+        ASSERT_EQ(messages.Seen.size(), 1u);
+        EXPECT_EQ(messages.Seen[0].number, 41);
+        double v;
+        std::memcpy(&v, record + 6, 8);
+        EXPECT_DOUBLE_EQ(v, c.want);
+        EXPECT_EQ(dialogs.Opened(), 1);
+    }
+}
+
+TEST_F(ShapeDialogs, ContourBleedMakesItsColourAndNeedsAWidthForTheBleed) {
+    ContourBleedRecord r{};
+    r.offset = 0.125;
+    NVMessageRecorder messages;
+    DialogDriver dialogs;
+    dialogs
+        .Then([](HWND d) {
+            EXPECT_TRUE(Checked(d, 300));
+            EXPECT_NEAR(Number(d, 100), 0.125, 1e-9);
+            EXPECT_EQ(Text(d, 700), "Contour") << "the contour colour, made for it";
+            EXPECT_FALSE(Enabled(d, 700)) << "nothing to choose";
+            EXPECT_FALSE(Enabled(d, 101));
+            Press(d, 400);
+            EXPECT_TRUE(Enabled(d, 101));
+            Press(d, 301);
+            Ok(d);  // a bleed of no width: refused
+            Type(d, 101, "0.0625");
+            Ok(d);
+        })
+        .Then([](HWND d) { Cancel(d); });
+    EXPECT_EQ(HDH_ContourBleed(&r), 1);
+    ASSERT_EQ(messages.Seen.size(), 1u);
+    EXPECT_EQ(messages.Seen[0].number, 41);
+    EXPECT_EQ(r.kind, 1);
+    EXPECT_EQ(r.bleed, 1);
+    EXPECT_DOUBLE_EQ(r.bleedWidth, 0.0625);
+    int32_t contour = db.ColorLayerByName("Contour");
+    ASSERT_NE(contour, 0);
+    EXPECT_TRUE(db.Entry(contour).flags2 & kFlag2Marked);
+    RGBColor grey{};
+    GetColorInfoByColorName("Contour", &grey, nullptr);
+    EXPECT_EQ(grey.red, 192);
+    // Cancelled: the record stays; the colour, once made, is made once.
+    EXPECT_EQ(HDH_ContourBleed(&r), 0);
+    EXPECT_DOUBLE_EQ(r.bleedWidth, 0.0625);
+    EXPECT_EQ(db.ColorCount(), 2);
+
+    // A colour of that name that is not marked: every shown colour nothing uses is offered, and the one
+    // picked becomes the contour colour.
+    db.SetFlags2(contour, 0);
+    int32_t blue = db.StoreColorLayer(RGBColor{0, 0, 255}, "Blue");
+    db.StoreColorLayer(RGBColor{0, 255, 0}, "Hidden", kLayerHidden);
+    int32_t used = 0;
+    db.StoreOval(1, 1, 0.5, 0.5, 0, 1, 0, &used);  // in black
+    dialogs.Then([](HWND d) {
+        EXPECT_TRUE(Enabled(d, 700));
+        HWND combo = ::GetDlgItem(d, 700);
+        ASSERT_EQ(::SendMessageA(combo, CB_GETCOUNT, 0, 0), 2) << "Contour and Blue";
+        ::SendMessageA(combo, CB_SETCURSEL, 1, 0);
+        ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(700, CBN_SELCHANGE), (LPARAM)combo);
+        EXPECT_EQ(Text(d, 700), "Blue");
+        Ok(d);
+    });
+    EXPECT_EQ(HDH_ContourBleed(&r), 1);
+    EXPECT_TRUE(db.Entry(blue).flags2 & kFlag2Marked);
+    EXPECT_EQ(dialogs.Unexpected, 0);
+}
+
+TEST_F(ShapeDialogs, TheContourPreviewShowsTheRingTheBleedAndTheContour) {
+    TestImage image(120, 120);
+    HDC dc = image.dc;
+    const RECT frame{0, 0, 120, 120};
+    // Along the middle row from the left: the ring from 20 (a, the sixth of the width) to 30 (b).
+    auto at = [&](int x) { return ::GetPixel(dc, x, 60); };
+    const COLORREF grey = RGB(192, 192, 192), line = RGB(70, 70, 70), white = RGB(255, 255, 255);
+    DrawContourPreview(dc, frame, 0, false, false);
+    EXPECT_EQ(at(25), grey);
+    EXPECT_EQ(at(15), white);
+    EXPECT_EQ(at(60), white) << "the hole";
+    EXPECT_EQ(at(20), line) << "the contour on the outside of the ring";
+    DrawContourPreview(dc, frame, 1, true, true);
+    EXPECT_EQ(at(18), grey) << "the bleed grows the ring";
+    EXPECT_EQ(at(32), grey) << "into the hole too";
+    EXPECT_EQ(at(15), line) << "the contour further out for its distance";
+    EXPECT_EQ(at(35), line) << "and around the hole";
+    DrawContourPreview(dc, frame, 2, false, false);
+    EXPECT_EQ(::GetPixel(dc, 20, 21), line) << "a box";
+}
+
+TEST_F(ShapeDialogs, RemoveSelfIntersectionsTakesCrossingPathsApartAsOneStep) {
+    NVMessageRecorder messages;
+    FuncStatus st{FS_CANCELLED, 0, 0, 0};
+    EXPECT_EQ(HF_RmSfIntersect(&st, nullptr), 1);
+    EXPECT_EQ(st.status, FS_CANCELLED);
+    ASSERT_EQ(messages.Seen.size(), 1u);
+    EXPECT_EQ(messages.Seen[0].number, IDS_PATH_SELECT_PATHS);
+
+    // A bow tie: two triangles touching at the crossing.
+    NVEditPath bow;
+    bow.nodes = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+    bow.closed = true;
+    bow.sides.resize(4);
+    int32_t e = 0, first = 0;
+    ASSERT_EQ(db.StoreCompound(0, kFillSolid, &e, &first), 0);
+    ASSERT_EQ(NVWriteEditPaths(db, e, {bow}), 0);
+    db.FreeUndoMemory();
+    db.InsertSelection(e);
+    EXPECT_EQ(HF_RmSfIntersect(&st, nullptr), 1);
+    EXPECT_EQ(st.status, FS_DONE);
+    std::vector<NVEditPath> now;
+    ASSERT_TRUE(NVReadEditPaths(db, e, &now));
+    EXPECT_EQ(now.size(), 2u);
+    EXPECT_EQ(db.UndoSteps(), 1u);
+    // Run again: nothing crosses any more, and the user is told.
+    st.status = FS_CANCELLED;
+    EXPECT_EQ(HF_RmSfIntersect(&st, nullptr), 1);
+    EXPECT_EQ(st.status, FS_CANCELLED);
+    EXPECT_EQ(messages.Seen.back().number, IDS_PATH_NO_CROSSING);
+    EXPECT_EQ(db.UndoSteps(), 1u);
 }
 
 }  // namespace

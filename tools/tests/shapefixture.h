@@ -143,6 +143,36 @@ inline void Cancel(HWND dlg) { ::SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANC
 inline bool Enabled(HWND dlg, int id) { return ::IsWindowEnabled(::GetDlgItem(dlg, id)) != FALSE; }
 inline bool Checked(HWND dlg, int id) { return ::IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
+// A 32-bit image of our own to draw previews into, black to start with.
+class TestImage {
+public:
+    TestImage(int width, int height) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = width;
+        bi.bmiHeader.biHeight = -height;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        Bitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        dc = ::CreateCompatibleDC(nullptr);
+        Old = ::SelectObject(dc, Bitmap);
+        ::PatBlt(dc, 0, 0, width, height, BLACKNESS);
+    }
+    ~TestImage() {
+        ::SelectObject(dc, Old);
+        ::DeleteDC(dc);
+        ::DeleteObject(Bitmap);
+    }
+    TestImage(const TestImage&) = delete;
+    TestImage& operator=(const TestImage&) = delete;
+    HDC dc = nullptr;
+
+private:
+    HBITMAP Bitmap = nullptr;
+    HGDIOBJ Old = nullptr;
+};
+
 inline LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return ::DefWindowProcA(h, m, w, l); }
 
 class ShapeDocument : public ::testing::Test {
