@@ -116,11 +116,13 @@ protected:
         const bool special = SelectionHasFillOrTemplate() != 0;
         const bool bigEnough = selected && !box.IsEmpty() && box.xmax - box.xmin > kLeastSelection &&
                                box.ymax - box.ymin > kLeastSelection;
-        Usable = bigEnough && !special;
-        NewAllowed = Usable;
+        // A selection big enough chooses the pattern shown; one with templates or special fills makes
+        // no new pattern.
+        Usable = bigEnough;
+        NewAllowed = bigEnough && !special;
         Ready2 = true;
         if (all.empty()) {
-            if (Usable) {
+            if (NewAllowed) {
                 New();
             } else {
                 TellUser(special ? 124 : !selected ? 110 : 155, Handle);

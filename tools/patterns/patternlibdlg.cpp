@@ -132,8 +132,8 @@ protected:
         if (!Ready2) return;
         const bool other = !Selected(GetItemHandle(kListOther)).empty();
         const bool current = !Selected(GetItemHandle(kListCurrent)).empty();
-        EnableItem(kTransfer, Side == 1 ? other : current);
-        EnableItem(kRemove, Side == 1 && other);
+        TDialog::EnableItem(kTransfer, Side == 1 ? other : current);
+        TDialog::EnableItem(kRemove, Side == 1 && other);
     }
 
     void Ok() override {
