@@ -5,6 +5,7 @@
 #include "palettes/toolpalette.h"
 #include "commands/handlers.h"
 #include "engine/common/common.h"
+#include <string>
 
 int HF_Preference(FuncStatus* status, void*) {
     status->status = FS_DONE;
@@ -37,7 +38,10 @@ int HF_Preference(FuncStatus* status, void*) {
     s.userDictionary = gGlobalEnv->userDictPath;
     s.dictionarySize = sizeof gGlobalEnv->mainDictPath;
     s.greyBackground = &gGlobalEnv->greyBackground;
+    const std::string oldFolder = gGlobalEnv->mainDictPath, oldName = gGlobalEnv->userDictPath;
     if (!DoPreference(env->docWindow, &s)) return 1;
+    if (oldFolder != gGlobalEnv->mainDictPath || oldName != gGlobalEnv->userDictPath)
+        SaveDictionaryPaths(gGlobalEnv->mainDictPath, gGlobalEnv->userDictPath);
 
     screen->gridX = gridX;
     screen->gridY = gridY;

@@ -1,4 +1,5 @@
 #include "documents/drawwindow.h"
+#include "documents/layouttemplate.h"
 #include "engine/tiffimgs/tiffimgs.h"
 #include "documents/nativeload.h"
 #include "documents/savecmds.h"
@@ -335,6 +336,11 @@ int TNVDrawWindow::SetupDrawing(short mode, short kind) {
         // format is not yet saved in the current one, and closing it must ask.
         env.untitled = 0;
         if (env.substrate) NVColorBarTakeSubstrate(*env.substrate);
+        // A layout template has its texts filled in and becomes a new drawing of its own.
+        if (mode == 5 && result) {
+            result = AutoLayoutDrawingTexts();
+            if (result) NVMakeLayoutUntitled();
+        }
         ::InvalidateRect(Handle, nullptr, FALSE);
         CheckScreenUpdate(2);
     } else if (mode == 1) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "documents/dialognames.h"
 #include "documents/filehooks.h"
 #include "documents/formatcodes.h"
 #include "documents/nativeload.h"
@@ -118,32 +119,22 @@ void ChosenPath(char* path) {
     if (!IsWin32s() && GetUniversalName(universal, path)) Copy(path, universal);
 }
 
-bool HasExtension(const char* path) {
-    const char* slash = std::strrchr(path, '\\');
-    const char* name = slash ? slash + 1 : path;
-    return std::strchr(name, '.') != nullptr;
-}
-
 void AddExtension(char* path, const char* extension) {
-    if (!extension || !*extension || HasExtension(path) || std::strlen(path) + std::strlen(extension) >= MAX_PATH) return;
-    std::strcat(path, extension);
+    if (!extension) return;
+    std::string named = NVNameWithExtension(path, extension);
+    if (named.size() < MAX_PATH) Copy(path, named.c_str());
 }
 
 const char* ExtensionOf(bool raster, short code) { return raster ? GetRasterExtension(code) : GetVectorExtension(code); }
 
 // The name as the type list shows it: cut at its first "." and given the format's extension.
-std::string NameForType(const char* name, const char* extension) {
-    std::string n = name;
-    size_t dot = n.find('.');
-    if (dot != std::string::npos) n.erase(dot);
-    return n + extension;
-}
+std::string NameForType(const char* name, const char* extension) { return NVNameForPattern(name, extension); }
 
 // A type chosen in the list renames the file as the type list would have: a name still carrying the
 // first type's extension takes the chosen one's, a name without one gets it.
 void FollowType(char* path, const char* firstExtension, const char* chosenExtension) {
     size_t n = std::strlen(path), e = std::strlen(firstExtension);
-    if (HasExtension(path) && n > e && ::lstrcmpiA(path + n - e, firstExtension) == 0 &&
+    if (NVNameHasExtension(path) && n > e && ::lstrcmpiA(path + n - e, firstExtension) == 0 &&
         ::lstrcmpiA(firstExtension, chosenExtension) != 0 && n - e + std::strlen(chosenExtension) < MAX_PATH) {
         path[n - e] = 0;
         std::strcat(path, chosenExtension);
@@ -182,8 +173,19 @@ int NewOpenNorvaDoc(char* path, short* code, int merge) {
     bool nativeOnly = gGlobalEnv && gGlobalEnv->openKindInProgress == OPEN_KIND_LAYOUT_TEMPLATE;
     int index = nativeOnly ? BuildNativeOpenFilter(&filter, *code) : BuildVectorOpenFilter(&filter, *code);
     Prepare(filter, index, merge ? 8199 : 8138, kOpenTemplate, FileOpenHookProc, "");
-    // Until the hooks check it, the system refuses a name that does not exist.
-    gOfn.Flags |= OFN_FILEMUSTEXIST;
+    // The program's own dialog refuses a name that does not exist itself; the system's is asked to.
+    if (!(gOfn.Flags & OFN_ENABLEHOOK)) gOfn.Flags |= OFN_FILEMUSTEXIST;
+    if (!::GetOpenFileNameA(&gOfn)) return 0;
+    ChosenPath(path);
+    *code = ChosenCode(filter);
+    return 1;
+}
+
+int NewOpenNorvaTemplate(char* path, short* code) {
+    std::string filter;
+    int index = BuildRasterFilter(&filter, *code, true, IsWindows95());
+    Prepare(filter, index, 8139, kTemplateOpenTemplate, TemplateOpenHookProc, "");
+    if (!(gOfn.Flags & OFN_ENABLEHOOK)) gOfn.Flags |= OFN_FILEMUSTEXIST;
     if (!::GetOpenFileNameA(&gOfn)) return 0;
     ChosenPath(path);
     *code = ChosenCode(filter);
@@ -206,11 +208,12 @@ int NewSaveNorvaDoc(char* path, int* previewFlag, const char* title, short* code
                                                 : NameForType(name, ExtensionOf(asTemplate, firstCode));
     Prepare(filter, index, 0, kSaveTemplate, hook, shown.c_str());
     gOfn.lpstrTitle = title;
-    // The hooks will ask before a file is replaced; until then the system asks.
-    gOfn.Flags |= OFN_OVERWRITEPROMPT;
+    // The program's own dialog asks before a file is replaced; the system's is asked to.
+    if (!(gOfn.Flags & OFN_ENABLEHOOK)) gOfn.Flags |= OFN_OVERWRITEPROMPT;
     std::string ext = defaultExtension && *defaultExtension == '.' ? defaultExtension + 1 : "";
     if (kind == SaveKind::Plain && !ext.empty()) gOfn.lpstrDefExt = ext.c_str();
     NVFileDialogState& s = NVFileDialogs();
+    s.defaultExtension = defaultExtension ? defaultExtension : "";
     if (*previewFlag) s.previews |= NV_PREVIEW_SAVE;
     else s.previews &= static_cast<unsigned char>(~NV_PREVIEW_SAVE);
     while (::GetSaveFileNameA(&gOfn)) {
@@ -264,6 +267,14 @@ int OpenNorvaDoc(char* path, short* code, int merge) {
     return r;
 }
 
+int OpenNorvaTemplate(char* path, short* code) {
+    if (!path || !code) return 0;
+    EnterFolder();
+    int r = NewOpenNorvaTemplate(path, code);
+    LeaveFolder(r ? path : nullptr);
+    return r;
+}
+
 int SaveNorvaDoc(char* path, int* previewFlag, const char* title, const char* defaultExtension) {
     if (!path || !previewFlag) return 0;
     EnterFolder();
@@ -295,22 +306,6 @@ int SaveAsNorvaDoc(char* path, short* code, int* previewFlag, int* asTemplate) {
     return 1;
 }
 
-int OpenNorvaTemplate(char* path, short* code) {
-    if (!path || !code) return 0;
-    EnterFolder();
-    std::string filter;
-    int index = BuildRasterFilter(&filter, *code, true, IsWindows95());
-    Prepare(filter, index > 0 ? index : 1, 8139, kTemplateOpenTemplate, TemplateOpenHookProc, "");
-    gOfn.Flags |= OFN_FILEMUSTEXIST;
-    int r = ::GetOpenFileNameA(&gOfn) ? 1 : 0;
-    if (r) {
-        ChosenPath(path);
-        *code = ChosenCode(filter);
-    }
-    LeaveFolder(r ? path : nullptr);
-    return r;
-}
-
 int SaveAsTemplate(char* path, tagNewImageRecord* image, short* code, int* stop) {
     if (!path || !code) return 0;
     EnterFolder();
@@ -320,7 +315,7 @@ int SaveAsTemplate(char* path, tagNewImageRecord* image, short* code, int* stop)
     int index = BuildRasterFilter(&filter, *code, false, IsWindows95());
     Prepare(filter, index, 8140, kTemplateSaveTemplate, TemplateSaveAsWithPreviewHookProc, "");
     gOfn.lCustData = reinterpret_cast<LPARAM>(image);
-    gOfn.Flags |= OFN_OVERWRITEPROMPT;
+    if (!(gOfn.Flags & OFN_ENABLEHOOK)) gOfn.Flags |= OFN_OVERWRITEPROMPT;
     int r = ::GetSaveFileNameA(&gOfn) ? 1 : 0;
     if (r) {
         ChosenPath(path);

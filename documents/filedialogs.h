@@ -10,6 +10,8 @@ struct tagNewImageRecord;
 
 // The drawing open dialog (merge 1: the merge title); the code in is the type to preselect.
 int OpenNorvaDoc(char* path, short* code, int merge);
+// The bitmap template open dialog (the raster formats); the code in is the type to preselect.
+int OpenNorvaTemplate(char* path, short* code);
 // A native name for the drawing (the drawing formats shown, the type fixed); the extension is added
 // to a name typed without one. Refuses a name an open document has.
 int SaveNorvaDoc(char* path, int* previewFlag, const char* title, const char* defaultExtension);

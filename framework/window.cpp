@@ -190,3 +190,12 @@ LRESULT CALLBACK NVFrameworkWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     return w->WindowProc(msg, wp, lp);
 }
+
+bool NVNextDragMessage(MSG* m) {
+    while (!::PeekMessageA(m, nullptr, 0, 0, PM_REMOVE)) ::WaitMessage();
+    if (m->message == WM_QUIT) {
+        ::PostQuitMessage(static_cast<int>(m->wParam));
+        return false;
+    }
+    return m->message != WM_LBUTTONUP && m->message != WM_NCLBUTTONUP;
+}

@@ -113,3 +113,8 @@ public:
 
 // The window procedure of every framework-registered class.
 LRESULT CALLBACK NVFrameworkWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+// The next message of a drag with the left button that a window follows in a loop of its own (waiting
+// for one when there is none): false once the drag has ended, at the button's release over a window or
+// its frame, or when the program is asked to end (the request is passed on).
+bool NVNextDragMessage(MSG* m);

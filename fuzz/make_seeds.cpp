@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/edit2/formats.h"
+#include "engine/speller/dictfile.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ std::string EstDb() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: make_seeds FOLDER (with subfolders native script dxf hpgl old25 estdb)\n");
+    std::fprintf(stderr, "usage: make_seeds FOLDER (with subfolders native script dxf hpgl old25 estdb dict)\n");
     return 2;
   }
   gFolder = argv[1];
@@ -193,5 +194,11 @@ int main(int argc, char** argv) {
       "PW0.5;PC1,255,0,0;NP4;PE<=AB?;LT;SP0;");
   Put("old25", "drawing.old", Old25());
   Put("estdb", "prices.dat", EstDb());
+  std::vector<std::string> words = {"sign", "Shop", "NASA", "don't", "signs", "open"};
+  NVSortWords(&words);
+  for (NVDictKind kind : {NVDictKind::Main, NVDictKind::User}) {
+    std::vector<unsigned char> d = NVSerializeDictionary(words, kind);
+    Put("dict", kind == NVDictKind::Main ? "main.spl" : "USER.DCT", std::string(d.begin(), d.end()));
+  }
   return 0;
 }

@@ -963,17 +963,7 @@ void TNVCutPlotDialog::DragOrigin(POINT start) {
         Info->originPixelX = static_cast<int16_t>(startX + p.x - start.x);
         if (acrossToo) Info->originPixelY = static_cast<int16_t>(startY + p.y - start.y);
     };
-    for (bool down = true; down;) {
-        MSG m;
-        if (!::PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            ::WaitMessage();
-            continue;
-        }
-        if (m.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(m.wParam));
-            break;
-        }
-        if (m.message == WM_LBUTTONUP || m.message == WM_NCLBUTTONUP) break;
+    for (MSG m; NVNextDragMessage(&m);) {
         if (m.message == WM_MOUSEMOVE && m.hwnd == Handle) {
             if (!(m.wParam & MK_LBUTTON)) break;
             last = POINT{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};

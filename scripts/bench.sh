@@ -22,7 +22,8 @@ fi
 "$top/scripts/setup.sh"
 cmake -S "$top" -B "$top/build-bench" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DNORVANE_BENCH=ON ${cmake_args[@]+"${cmake_args[@]}"} >/dev/null
-cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw bench_text bench_template bench_readers bench_cut bench_estimate bench_startup
+cmake --build "$top/build-bench" -j"$(nproc)" --target bench_redraw bench_text bench_template bench_readers bench_cut \
+  bench_estimate bench_find bench_startup
 . "$top/scripts/winenv.sh"
 nv_start_display
 wm=""
@@ -48,6 +49,8 @@ echo
 "${pin[@]}" wine "$top/build-bench/bench/bench_cut.exe"
 echo
 "${pin[@]}" wine "$top/build-bench/bench/bench_estimate.exe"
+echo
+"${pin[@]}" wine "$top/build-bench/bench/bench_find.exe"
 echo
 # The program as a user starts it: its own process and Wine's, on a display with a window manager.
 openbox >/dev/null 2>&1 &

@@ -8,7 +8,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth x11-utils imagemagick openbox
   fonts-liberation fonts-wine
-  libboost-dev python3
+  libboost-dev python3 wamerican
 )
 if [ "${1:-}" = "--tests" ]; then
   # The estimate print test prints to a CUPS PDF printer (32-bit Wine reaches CUPS through the i386

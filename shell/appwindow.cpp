@@ -82,6 +82,8 @@ const NVDocumentServices kServices = {
 };
 }  // namespace
 
+void NVNextUntitledName(char* out, size_t size) { UntitledName(out, size, ++ChildCount, true); }
+
 TNVAppWindow::TNVAppWindow() {
     // Each drawing window scrolls its own drawing; scroll bars of the client around it would show a
     // second pair beside a maximised drawing. The Window menu arranges the (at most four) drawings.
@@ -107,6 +109,7 @@ void TNVAppWindow::SetupWindow() {
         gGlobalEnv->mainFrame = main ? main->GetHandle() : nullptr;
         gGlobalEnv->pendingOpenKind = 0;
         gGlobalEnv->openKindInProgress = 0;
+        LoadDictionaryPaths(gGlobalEnv->mainDictPath, gGlobalEnv->userDictPath);
     }
 }
 

@@ -74,3 +74,5 @@ extern HWND gCloseAllTarget;
 void NVCloseAllContinue(HWND closed);
 // Numbers untitled drawings.
 extern int ChildCount;
+// The name of the next untitled drawing; the untitled counter goes up.
+void NVNextUntitledName(char* out, size_t size);

@@ -184,8 +184,10 @@ TEST_F(FileCommands, SaveAsAnotherFormatWritesACopyAndLeavesTheDocumentAsItWas) 
         user.Then("Save Drawing As", [](HWND d) { nvtest::Press(d, IDOK); });
         SaveAsDocRecord r{};
         EXPECT_EQ(Run(HF_SaveAsDoc, &r), FS_CANCELLED);
-        ASSERT_EQ(rec.Seen.size(), 1u);
-        EXPECT_NE(rec.Seen[0].text.find("open"), std::string::npos);
+        // The dialog asks before the file of that name is replaced; the name is then refused.
+        ASSERT_EQ(rec.Seen.size(), 2u);
+        EXPECT_NE(rec.Seen[0].text.find("Replace"), std::string::npos) << rec.Seen[0].text;
+        EXPECT_NE(rec.Seen[1].text.find("open"), std::string::npos) << rec.Seen[1].text;
     }
 }
 
@@ -371,6 +373,7 @@ TEST_F(FileCommands, APlainSaveWritesTheOwnFormatUnderAnOwnNameAndWarnsOfAnother
     const nvtest::ByteVec second = nvtest::ReadFileBytes(Path("second.plt"));
     {
         NVMessageRecorder rec;
+        rec.Answer(IDYES);  // replace the file of that name: yes, in the dialog
         rec.Answer(IDCANCEL);
         nvtest::DialogUser user;
         user.Then("Save Drawing", [&](HWND d) {
@@ -380,8 +383,8 @@ TEST_F(FileCommands, APlainSaveWritesTheOwnFormatUnderAnOwnNameAndWarnsOfAnother
         SaveDocRecord r{};
         Run(HF_SaveDoc, &r);
         EXPECT_EQ(user.Left(), 0u);
-        ASSERT_FALSE(rec.Seen.empty());
-        EXPECT_NE(rec.Seen[0].text.find("PLT"), std::string::npos) << rec.Seen[0].text;
+        ASSERT_EQ(rec.Seen.size(), 2u);
+        EXPECT_NE(rec.Seen[1].text.find("PLT"), std::string::npos) << rec.Seen[1].text;
     }
     EXPECT_EQ(nvtest::ReadFileBytes(Path("second.plt")), second);
     EXPECT_EQ(Current()->Env.untitled, 1);

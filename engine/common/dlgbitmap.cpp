@@ -24,3 +24,27 @@ int DisplayDialogBitMap(HINSTANCE instance, HDC dc, int id, const RECT* rect, in
     ::DeleteObject(bmp);
     return ok ? 1 : 0;
 }
+
+namespace {
+// The screen's pixels to the inch, across and down.
+int ScreenDpi(int index) {
+    HDC screen = ::GetDC(nullptr);
+    int dpi = screen ? ::GetDeviceCaps(screen, index) : 96;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+constexpr int kDotHalf = 3;
+}  // namespace
+
+int xDeviceToDlgUnit(int n) { return ::MulDiv(n, ScreenDpi(LOGPIXELSX), 96); }
+int yDeviceToDlgUnit(int n) { return ::MulDiv(n, ScreenDpi(LOGPIXELSY), 96); }
+
+void SetDlgUnitPt(POINT* p, int x, int y) {
+    if (!p) return;
+    p->x = xDeviceToDlgUnit(x);
+    p->y = yDeviceToDlgUnit(y);
+}
+
+void DrawAttentionDot(HDC dc, int x, int y) {
+    if (dc) ::Rectangle(dc, x - kDotHalf, y - kDotHalf, x + kDotHalf + 1, y + kDotHalf + 1);
+}

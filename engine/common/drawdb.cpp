@@ -1708,12 +1708,19 @@ int GetColorIndexByColorID(uint16_t colorId) {
 }
 int GetColorInfoByEntityPtr(int32_t entity, RGBColor* colour, int* colorIndex) {
   NV_DB_OR(0);
-  int32_t layer = db->LayerOfEntity(entity);
-  const auto* l = std::get_if<LayerData>(db->Data(layer));
+  return GetColorInfoByColorPtr(db->LayerOfEntity(entity), colour, colorIndex);
+}
+int GetColorInfoByColorPtr(int32_t layer, RGBColor* colour, int* colorIndex) {
+  NV_DB_OR(0);
+  const auto* l = db->Entry(layer).type == kEntColorLayer ? std::get_if<LayerData>(db->Data(layer)) : nullptr;
   if (!l) return 0;
   if (colour) *colour = l->colour;
   if (colorIndex) *colorIndex = db->ColorIndexOfLayer(layer);
   return 1;
+}
+int GetColorInfoByIndex(int colorIndex, RGBColor* colour) {
+  NV_DB_OR(0);
+  return GetColorInfoByColorPtr(db->ColorLayerByIndex(colorIndex), colour, nullptr);
 }
 int GetColorInfoByColorName(const char* name, RGBColor* colour, int* colorIndex) {
   NV_DB_OR(0);

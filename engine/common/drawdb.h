@@ -453,6 +453,10 @@ int GetColorLayerStatus(int32_t entity);  // of the object's colour layer (a lay
 int GetLayerInfoByLayerIndex(int index, short* status, RGBColor* colour, char* name);
 int GetColorIndexByColorID(uint16_t colorId);
 int GetColorInfoByEntityPtr(int32_t entity, RGBColor* colour, int* colorIndex);
+// The colour of a colour layer (by its entity) and its place in the colour list; 0 for no layer.
+int GetColorInfoByColorPtr(int32_t layer, RGBColor* colour, int* colorIndex);
+// The colour at a place of the colour list; 0 when there is none.
+int GetColorInfoByIndex(int colorIndex, RGBColor* colour);
 int GetColorInfoByColorName(const char* name, RGBColor* colour, int* colorIndex);
 uint16_t GetActiveColorID();
 int SetActiveColorIndex(int index);

@@ -80,6 +80,20 @@ const char* GetInitProfileName() {
     return gProfileName;
 }
 
+void LoadDictionaryPaths(char* folder, char* name) {
+    if (folder)
+        ::GetPrivateProfileStringA("NORVANE", "DictionaryFolder", GetWorkingPath(), folder, kNVDictionaryFieldBytes,
+                                   GetInitProfileName());
+    if (name)
+        ::GetPrivateProfileStringA("NORVANE", "Dictionary", "american", name, kNVDictionaryFieldBytes,
+                                   GetInitProfileName());
+}
+
+void SaveDictionaryPaths(const char* folder, const char* name) {
+    if (folder) ::WritePrivateProfileStringA("NORVANE", "DictionaryFolder", folder, GetInitProfileName());
+    if (name) ::WritePrivateProfileStringA("NORVANE", "Dictionary", name, GetInitProfileName());
+}
+
 const char* NVGetTempFolder() {
     // Read each time: the folder follows TMP and TEMP as the system does.
     DWORD n = ::GetTempPathA(MAX_PATH, gTempFolder);

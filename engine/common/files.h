@@ -21,6 +21,15 @@ const char* GetBordersPath();
 // GetPrivateProfileString / WritePrivateProfileString (section "NORVANE").
 const char* GetInitProfileName();
 
+// The speller's dictionaries: their folder and name (the main dictionary is folder\name.spl, the user's
+// own FOLDER\NAME.DCT), from the settings file's "DictionaryFolder" and "Dictionary" keys; by default
+// the program folder and "american", the dictionary that comes with the program. Each buffer holds
+// kNVDictionaryFieldBytes bytes.
+constexpr int kNVDictionaryFieldBytes = 256;
+void LoadDictionaryPaths(char* folder, char* name);
+// Keeps them in the settings file for the next start.
+void SaveDictionaryPaths(const char* folder, const char* name);
+
 // Deletes the program's working files in the temporary folder that match `pattern`: one of "\_nv*",
 // "\img*" or "\fontmap" (the leading backslash may be left out). Only patterns that begin with one of
 // those names are taken, and only in the temporary folder: a further path separator, a drive or ".."

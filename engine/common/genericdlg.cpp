@@ -334,7 +334,7 @@ void TNVGenericDialog::ShowItem(ItemDataInfo& item) {
         SetItemText(item.controlId, item.shown.c_str());
         if (item.dataType == NV_DATA_LENGTH || item.dataType == NV_DATA_SIZE) {
             int label = item.controlId - NV_ID_VALUE + NV_ID_UNIT_LABEL;
-            if (GetItemHandle(label)) SetItemText(label, GetUnitName(Unit));
+            if (GetItemHandle(label)) SetItemText(label, item.label.empty() ? GetUnitName(Unit) : item.label.c_str());
         }
         break;
     }

@@ -75,6 +75,7 @@ struct ItemDataInfo {
     short size = 0;            // bytes of the variable
     short buttons = 0;         // radio groups: the number of buttons
     std::string list;          // combo boxes: the entries, each followed by the list's last character
+    std::string label;         // lengths: shown as the unit label instead of the unit's name when set
     // The live value: numbers, switches and choices in `value`, texts in `text`.
     double value = 0.0;
     std::string text;

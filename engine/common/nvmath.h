@@ -20,3 +20,7 @@ double FloatABS(double v);
 double Distance(double x1, double y1, double x2, double y2);
 // The direction from (x1, y1) to (x2, y2), radians from the x axis counter-clockwise (-pi to pi).
 double FindAngle(double x1, double y1, double x2, double y2);
+// Sine and cosine of an angle (radians) at once.
+void GetSinCos(double angle, double* sine, double* cosine);
+// The nearest whole number as a 16-bit value (halves away from 0; beyond the range it stops at its ends).
+short ShortRound(double v);

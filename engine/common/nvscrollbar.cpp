@@ -18,5 +18,15 @@ void TNVScrollBar::Scrolled(UINT code) {
     }
     pos = std::clamp(pos, si.nMin, si.nMax);
     ::SetScrollPos(Handle, SB_CTL, pos, TRUE);
-    if (HWND parent = ::GetParent(Handle)) ::SendMessageA(parent, 0x5104, 0, 800);
+    if (HWND parent = ::GetParent(Handle)) ::SendMessageA(parent, 0x5104, static_cast<WPARAM>(ChildIndex), 800);
+}
+
+bool TNVScrollBar::Route(UINT msg, WPARAM wp, LPARAM lp, std::initializer_list<TNVScrollBar*> bars) {
+    if (msg != WM_HSCROLL && msg != WM_VSCROLL) return false;
+    for (TNVScrollBar* bar : bars)
+        if (bar && bar->IsFrom(lp)) {
+            bar->Scrolled(LOWORD(wp));
+            return true;
+        }
+    return false;
 }

@@ -347,6 +347,7 @@ short GetUnitType() {
 
 double GetUnitFactor() { return GetUnitConvertFactor(GetUnitType()); }
 int GetDecimalPoint() { return GetUnitDecimals(GetUnitType()); }
+const char* GetUnitString() { return GetUnitName(GetUnitType()); }
 
 // --- temporary snap override ---
 

@@ -156,6 +156,7 @@ void NVRedrawView();
 short GetUnitType();           // drawing unit code
 double GetUnitFactor();        // display units per inch
 int GetDecimalPoint();         // decimals lengths are shown with
+const char* GetUnitString();   // name of the drawing unit, as the dialogs label lengths
 
 // Temporary snap override (zooming switches snapping off while it waits for points). While override
 // is non-zero, value decides whether points snap; otherwise the document's snap switch does.

@@ -41,28 +41,9 @@ int ProcessBorder(double cx, double cy, double hw, double hh, short option, doub
 
 int Preview40WMF(HWND window, const char* path, const RECT* rect, int) {
     if (!window || !path || !rect || rect->right <= rect->left || rect->bottom <= rect->top) return 0;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return 0;
-    DrawingDatabase drawing;
-    NVScriptResult result;
-    int read = NVReadNativeFile(f, drawing, NVScriptReadOptions{}, nullptr, &result);
-    std::fclose(f);
-    NVExtent x = drawing.DrawingExtent(true);
-    if (!read || x.IsEmpty()) return 0;
-
-    ScreenInfo screen;
-    InitScreenInfo(&screen);
-    screen.UpdateDrawingInfo(*rect);
-    screen.CalculateZoomBy2Points(x.xmin, x.ymin, x.xmax, x.ymax, 5);
-    NVRenderOptions options;
-    options.drawPage = false;
-    options.showTemplates = false;
     HDC dc = ::GetDC(window);
     if (!dc) return 0;
-    int saved = ::SaveDC(dc);
-    ::IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
-    NVRenderDrawing(dc, drawing, screen, options, &x);
-    ::RestoreDC(dc, saved);
+    const int drawn = NVDrawNativeFilePicture(dc, path, *rect);
     ::ReleaseDC(window, dc);
-    return 1;
+    return drawn == kFilePictureDrawn ? 1 : 0;
 }

@@ -10,6 +10,9 @@
 #include "engine/edit2/patternrec.h"
 #include "engine/edit2/edit2links.h"
 #include "engine/edit2/cutplot.h"
+#include "engine/edit2/textblocks.h"
+#include "engine/edit2/previews.h"
+#include "engine/edit2/autolayout.h"
 
 // Lets the user place a box of the given size (drawing units) on the current drawing: its lower left
 // corner follows the cursor and a click drops it there. 1 with the drop point; 0 when the wait ended

@@ -5,11 +5,16 @@
 // return 1 (run) or 0 (cancel).
 #pragma once
 #include "engine/common/common.h"
+#include "engine/editing/shadowgeom.h"
+#include "engine/editing/shadowrecords.h"
 
 // Command handlers.
 int HF_DrawInline(FuncStatus* status, void* record);
 int HF_DrawOutline(FuncStatus* status, void* record);
 int HF_MergeObjects(FuncStatus* status, void* record);
+// The shadows of the selected objects (records in shadowrecords.h): one filled path object of them all
+// in the record's shadow colour, just behind the rearmost of them; HF_BlockShadow serves the block and
+// the perspective shadow. One undo step.
 int HF_DropShadow(FuncStatus* status, void* record);
 int HF_BlockShadow(FuncStatus* status, void* record);
 int HF_CastShadow(FuncStatus* status, void* record);

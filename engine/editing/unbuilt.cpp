@@ -5,9 +5,6 @@
 int HF_DrawInline(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DrawOutline(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_MergeObjects(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_DropShadow(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_BlockShadow(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_CastShadow(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Trapping(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Stroke(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_SolidPaths(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

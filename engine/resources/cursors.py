@@ -2,8 +2,9 @@
 """Draws the drawing cursors of the resource library (ids 109 to 139).
 
 Every cursor is a 32 x 32 monochrome crosshair with its hot spot at the centre, and a small mark in
-the lower right quarter that tells the cursors apart: one dot per bit of (id - 108). The script
-writes one .cur file per cursor and an .rc file naming them by resource id.
+the lower right quarter that tells the cursors apart: one dot per bit of (id - 108). The cursors that
+move something in a dialog's preview are arrows instead: 114 points four ways (move), 134 up and down
+(drag a handle). The script writes one .cur file per cursor and an .rc file naming them by resource id.
 
 usage: cursors.py OUTPUT_FOLDER RC_FILE
 """
@@ -15,7 +16,27 @@ SIZE = 32
 FIRST, LAST = 109, 139
 
 
+def arrows(ways):
+    """Arrows from the centre: a shaft of 3 pixels and a head at the end of each way."""
+    black = set()
+    c = SIZE // 2
+    for dx, dy in ways:
+        for t in range(0, 13):
+            for w in (-1, 0, 1):
+                black.add((c + dx * t + dy * w, c + dy * t + dx * w))
+        for k in range(0, 5):  # the head: a wedge widening back from the tip
+            for w in range(-k, k + 1):
+                t = 13 - k
+                black.add((c + dx * t + dy * w, c + dy * t + dx * w))
+    return black
+
+
+ARROWS = {114: [(1, 0), (-1, 0), (0, 1), (0, -1)], 134: [(0, 1), (0, -1)]}
+
+
 def pixels(cid):
+    if cid in ARROWS:
+        return arrows(ARROWS[cid])
     black = set()
     c = SIZE // 2
     for i in range(4, SIZE - 4):

@@ -209,6 +209,16 @@ def write_bmp(path, img):
         f.write(header + info + data)
 
 
+def write_pictures(out_dir, rc_file, pictures, lines):
+    """Writes each (resource id, name, image) as a .bmp and the .rc file naming them by id."""
+    for rid, name, img in pictures:
+        path = os.path.join(out_dir, name + '.bmp')
+        write_bmp(path, img)
+        lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))
+    with open(rc_file, 'w') as f:
+        f.write('\n'.join(lines) + '\n')
+
+
 def main():
     out_dir, rc_file = sys.argv[1], sys.argv[2]
     os.makedirs(out_dir, exist_ok=True)
@@ -226,12 +236,7 @@ def main():
                 (805, 'menuplain', plain_menu_picture()),
                 (1050, 'stepback', step_arrow(False)), (1051, 'stepforward', step_arrow(True))]
     pictures += [(1037 + k, 'queuesend%d' % k, queue_picture(k)) for k in range(6)]
-    for rid, name, img in pictures:
-        path = os.path.join(out_dir, name + '.bmp')
-        write_bmp(path, img)
-        lines.append('%d BITMAP "%s"' % (rid, path.replace('\\', '/')))
-    with open(rc_file, 'w') as f:
-        f.write('\n'.join(lines) + '\n')
+    write_pictures(out_dir, rc_file, pictures, lines)
 
 
 if __name__ == '__main__':

@@ -82,6 +82,18 @@
 /* The page size of a drawing: fields 100 height and 101 width (unit labels 200, 201), the hidden combo
    700, the buttons 500 Open, 501 (hidden) and 502 Auto layout, the preview frame 1500. */
 #define IDD_PAGE_SIZE 1062
+/* The find-file dialog (see documents/findfile.cpp for its controls) and its list pictures: 170 to 174
+   the drive types 2 to 6, 175 a sub-folder, 176 a folder above the current one, 177 the current one
+   (blue is transparent). */
+#define IDD_FIND_FILE 6046
+#define IDB_FIND_FIRST 170
+#define IDS_FIND_NOT_WRITABLE 29600
+#define IDS_FIND_NO_JOBINFO 29601
+/* The auto-layout dialog of a layout template: 1101 (hidden) the place of the layout's picture, 200
+   its size, 600 the texts, 100 the chosen text. */
+#define IDD_AUTO_LAYOUT 6250
+/* The template open dialog in the old style, as 22002 with 1039 showing the size of the file. */
+#define IDD_TEMPLATE_OPEN 22004
 /* The engine's view dialogs, on the generic dialog: measured distance (fields 100-107), a location
    (100, 101) and the ruler origin (100, 101, unit labels from 200). */
 #define IDD_MEASURE 6210
@@ -120,6 +132,27 @@
 #define IDS_PATH_NO_CROSSING 29134
 #define IDS_PATH_NOT_JOINED 29135
 #define IDS_CONTOUR_NO_COLOUR 29136
+
+/* The shadow dialogs: the drop shadow (relief combo 700 with the list 8000, colour combo 701, fields
+   100-107 with their unit labels 200-207, unit radios 300 and 301, preview frame 1000), the block and
+   perspective shadows (the same with list 8010, the far-face check box 400, the scale field 108 and its
+   scroll bar 800) and the cast shadow (type combo 700 with list 8069, colour combo 701, fields 100-104,
+   scroll bars 800 for the height and 801 for the angle, preview frame 1000). Cursors: 114 moves, 134
+   drags a handle. */
+#define IDD_DROP_SHADOW 6080
+#define IDD_PERSPECTIVE_SHADOW 6082
+#define IDD_BLOCK_SHADOW 6083
+#define IDD_CAST_SHADOW 6084
+#define IDS_DROP_SHADOW_TYPES 8000
+#define IDS_BLOCK_SHADOW_TYPES 8010
+#define IDS_CAST_SHADOW_TYPES 8069
+#define IDC_SHADOW_MOVE 114
+#define IDC_SHADOW_HANDLE 134
+/* The shadow commands: nothing to give a shadow selected; a shadow of no area; one beyond the drawing's
+   bounds. */
+#define IDS_SHADOW_SELECT 29500
+#define IDS_SHADOW_NO_AREA 29501
+#define IDS_SHADOW_TOO_FAR 29502
 
 /* Texts: a font the system lacks (a format: the missing family, its stand-in). */
 #define IDS_TEXT_FONT_MISSING 29200
@@ -243,6 +276,23 @@
 /* Contour and bleed: kind 300-302, offset 100, bleed switch 400 and width 101, the contour colour
    700, the preview drawn over the hidden frame 1000. */
 #define IDD_CONTOUR_BLEED 6086
+
+/* Find and replace, and the spelling check. */
+#define IDD_FIND_REPLACE 6047
+#define IDD_SPELLING 6090
+#define IDS_FIND_EMPTY 11024
+#define IDS_FIND_NOT_FOUND 11025
+#define IDS_FIND_AT_END 11026       /* %s: the program's title */
+#define IDS_TEXT_NOT_CHANGED 11027
+#define IDS_REPLACE_GO_ON 11028
+#define IDS_REPLACED_COUNT 11029    /* %d: the number of replacements */
+#define IDS_FIND_FIRST 11030
+#define IDS_FIND_NEXT 11031
+#define IDS_SPELL_NO_TEXT 11032
+#define IDS_SPELL_NO_DICTIONARY 11033
+#define IDS_SPELL_ALL_CORRECT 11034
+#define IDS_SPELL_ENDED 11035
+#define IDS_SPELL_UNAVAILABLE 11036
 /* The name of the colour that holds contour lines. */
 #define IDS_CONTOUR_COLOUR_NAME 22578
 /* Their pictures: the smoothness arrow and the arc. */

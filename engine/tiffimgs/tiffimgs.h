@@ -13,6 +13,7 @@
 
 #include "engine/common/common.h"
 #include "engine/tiffimgs/imgprobe.h"
+#include "engine/tiffimgs/imgpreview.h"
 
 struct tagNewImageRecord;
 

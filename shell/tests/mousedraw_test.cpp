@@ -1,7 +1,7 @@
 // Drawing with the mouse in the running program: a new drawing's page, the shape tools chosen from
 // the palette and the menu, real mouse and key messages on the drawing window, the shapes stored and
-// shown, the view commands on the same window, colours picked from the colour bar, and the palettes
-// docked and floating over a restart.
+// shown, the view commands on the same window, colours picked from the colour bar, the palettes
+// docked and floating over a restart, and a shadow given to a text from the Effects menu.
 #include "shell/tests/programuser.h"
 #include "shell/app.h"
 #include "shell/docwindow.h"
@@ -12,7 +12,9 @@
 #include "engine/common/ruler.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/testsupport.h"
+#include "tools/text/spelllib.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -117,6 +119,18 @@ protected:
     }
     void WaitForCommand(short id) {
         user.Until([id] { return Running(id); }, "command " + std::to_string(id) + " waiting");
+    }
+    // A text typed with the text tool at (2, 2.5) and kept (the letters' keys: capitals).
+    void TypeText(const std::string& letters) {
+        user.Do([] { ChooseTool(CMD_DRAWTEXT); });
+        WaitForCommand(CMD_DRAWTEXT);
+        user.Do([] { PostClick(ViewWindow(), Px(2, 2.5)); });
+        user.Until([] { return GetCommandTextNumber() == 13; }, "the text tool typing");
+        user.Do([letters] {
+            for (char key : letters) PostKey(ViewWindow(), key);
+        });
+        user.Do([] { PostKey(ViewWindow(), VK_ESCAPE); });
+        user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWTEXT); }, "the text kept");
     }
 
     std::string prefs;
@@ -869,18 +883,62 @@ TEST_F(MouseDrawing, TextTypedWithTheKeysShowsAsItIsTypedAndIsKept) {
     RunProgram();
 }
 
-// A text selected and kerned from the menu: its letters spread out, and the kerning mode stays.
-TEST_F(MouseDrawing, KerningChosenFromTheMenuSpacesTheSelectedText) {
+// A misspelled word typed, checked with F7 and corrected from the spelling dialog: the drawing shows
+// the word replaced, and Undo shows it as it was typed.
+TEST_F(MouseDrawing, AMisspelledWordIsCorrectedFromTheSpellingDialog) {
+    // The dictionary that comes with the program, in a folder of the test's own (the user's own
+    // dictionary is made beside it).
+    const std::string dictionaries = nvtest::ScratchFolder("spellcheck");
+    ASSERT_TRUE(::CopyFileA((nvtest::ProgramFolder() + "\\american.spl").c_str(), (dictionaries + "\\american.spl").c_str(), FALSE));
+    ::WritePrivateProfileStringA("NORVANE", "DictionaryFolder", dictionaries.c_str(), ProgramSettingsFile().c_str());
+    NVSetSpellerFolder(nvtest::ProgramFolder().c_str());
     WaitForDrawing();
     user.Do([] { ChooseTool(CMD_DRAWTEXT); });
     WaitForCommand(CMD_DRAWTEXT);
     user.Do([] { PostClick(ViewWindow(), Px(2, 2.5)); });
     user.Until([] { return GetCommandTextNumber() == 13; }, "the text tool typing");
     user.Do([] {
-        for (int key : {'W', 'A', 'V', 'E'}) PostKey(ViewWindow(), key);
+        for (int key : {int('S'), int('H'), int('O'), int('P'), int(VK_SPACE), int('S'), int('G'), int('I'), int('N')})
+            PostKey(ViewWindow(), key);
     });
     user.Do([] { PostKey(ViewWindow(), VK_ESCAPE); });
     user.Until([] { return Objects().size() == 1 && Running(CMD_DRAWTEXT); }, "the text kept");
+    // The letters as the drawing's image shows them.
+    auto ink = [] {
+        std::vector<bool> seen;
+        for (double x = 2.0; x < 5.5; x += 0.02)
+            for (double y = 2.45; y < 3.0; y += 0.02) seen.push_back(ImagePixel(Px(x, y)) != Paper());
+        return seen;
+    };
+    std::vector<bool> typed;
+    user.Do([&] {
+        typed = ink();
+        EXPECT_GT(std::count(typed.begin(), typed.end(), true), 100);
+        PostKey(ViewWindow(), VK_F7);
+    });
+    std::string word, suggestion;
+    ThenDialog("Spelling", [&](HWND d) {
+        word = nvtest::Text(d, 100);
+        suggestion = nvtest::Text(d, 101);
+        nvtest::Press(d, 500);
+    });
+    ThenDialog("Norvane-Studio", [](HWND d) { nvtest::Press(d, IDOK); });
+    user.Until([] { return Objects().size() == 1 && DataOf<TextData>(Objects()[0])->text == "shop sign"; },
+               "the word replaced");
+    user.Until([&] { return ink() != typed; }, "the replaced word drawn");
+    user.Do([] { ChooseMenu(CMD_UNDO); });
+    user.Until([&] { return DataOf<TextData>(Objects()[0])->text == "shop sgin" && ink() == typed; },
+               "undo: the word as typed, drawn again");
+    RunProgram();
+    NVSetSpellerFolder(nullptr);
+    EXPECT_EQ(word, "sgin");
+    EXPECT_EQ(suggestion, "sign");
+}
+
+// A text selected and kerned from the menu: its letters spread out, and the kerning mode stays.
+TEST_F(MouseDrawing, KerningChosenFromTheMenuSpacesTheSelectedText) {
+    WaitForDrawing();
+    TypeText("WAVE");
     double before = 0;
     user.Do([&] {
         NVExtent box = Db().EntityExtent(Objects()[0]);
@@ -898,6 +956,51 @@ TEST_F(MouseDrawing, KerningChosenFromTheMenuSpacesTheSelectedText) {
         EXPECT_GT(box.xmax - box.xmin, before + 0.1) << "the letters spread out";
         EXPECT_EQ(Db().SelectionCount(), 1u);
     });
+    RunProgram();
+}
+
+// A text given a drop shadow from the Effects menu: the dialog shows, OK makes the shadow behind the
+// text, down and to the right, and the drawing's pixels show it; Undo takes it away again.
+TEST_F(MouseDrawing, ADropShadowFromTheMenuShowsBehindTheSelectedText) {
+    WaitForDrawing();
+    TypeText("HI");
+    user.Do([] { ChooseTool(CMD_SKETCH); });
+    WaitForCommand(CMD_SKETCH);
+    NVExtent text;
+    user.Do([&] {
+        text = Db().EntityExtent(Objects()[0]);
+        PostClick(ViewWindow(), Px(2.05, (text.ymin + text.ymax) / 2));
+    });
+    user.Until([] { return Db().SelectionCount() == 1; }, "the text selected");
+    // Ink in the band just below the text and to its right, where only the shadow can reach.
+    auto below = [&]() {
+        const double h = text.ymax - text.ymin;
+        int n = 0;
+        for (double x = text.xmin + 0.3 * h; x < text.xmax + 0.2 * h; x += Pixel())
+            for (double y = text.ymin - 0.18 * h; y < text.ymin - 0.02 * h; y += Pixel())
+                n += ImagePixel(Px(x, y)) != Paper();
+        return n;
+    };
+    user.Do([&] {
+        EXPECT_EQ(below(), 0);
+        ChooseMenu(CMD_DROPSHADOW);
+    });
+    ThenDialog("Drop Shadow", [](HWND d) {
+        nvtest::SetText(d, 101, "20");
+        nvtest::SetText(d, 102, "-20");
+        nvtest::Press(d, IDOK);
+    });
+    user.Until([] { return Objects().size() == 2 && Running(CMD_SKETCH); }, "the shadow made");
+    user.Do([&] {
+        const int32_t shadow = Objects()[0];
+        EXPECT_EQ(Objects()[1], Db().Selection()[0]) << "the text in front, still selected";
+        NVExtent s = Db().EntityExtent(shadow);
+        EXPECT_NEAR(s.ymin, text.ymin - 0.2 * (text.ymax - text.ymin), 0.01);
+        EXPECT_GT(below(), 50) << "the shadow drawn into the drawing's image";
+        ChooseMenu(CMD_UNDO);
+    });
+    user.Until([] { return Objects().size() == 1; }, "undo: the text alone");
+    user.Do([&] { EXPECT_EQ(below(), 0); });
     RunProgram();
 }
 

@@ -111,10 +111,7 @@ protected:
         Arrow = ShapeControlRect(Handle, 1500);
     }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
-        if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && Bar->IsFrom(lp)) {
-            Bar->Scrolled(LOWORD(wp));
-            return TRUE;
-        }
+        if (TNVScrollBar::Route(msg, wp, lp, {Bar})) return TRUE;
         return TNVGenericDialog::WindowProc(msg, wp, lp);
     }
     LRESULT WMChildResponse(WPARAM wp, LPARAM lp) override {
