@@ -3,6 +3,7 @@
 #include "shell/appwindow.h"
 #include "shell/docaccess.h"
 #include "shell/doclist.h"
+#include "shell/msgloop.h"
 #include "commands/docservices.h"
 #include "engine/common/common.h"
 #include "patterns/patternfill.h"
@@ -87,6 +88,9 @@ TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileTyp
     NVDocShowFloatPalettes(previous, SW_HIDE);
     if (!doc->Env.untitled && path && path[0]) RemoveRecentMenuItem(path);
     if (!doc->Env.active) doc->Env.active = 1;
+    // The menus greyed while no drawing was open come back now: the drawing's commands wait inside
+    // its own loops, so the main loop may not see it open for a long time.
+    NVUpdateMenuBar(::GetParent(Handle));
     return doc;
 }
 

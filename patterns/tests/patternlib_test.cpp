@@ -245,4 +245,22 @@ TEST_F(PatternLibrary, APatternComesBackWithItsSettingsTileAndColours) {
     EXPECT_TRUE(ws.ChainMembers(kHeadPatterns).empty());
 }
 
+// The library beside the program is whole: every pattern loads with its tile and its colours.
+TEST_F(PatternLibrary, TheLibraryBesideTheProgramIsWhole) {
+    const std::string path = nvtest::ProgramFolder() + "\\pattern.pat";
+    int damaged = -1;
+    const std::vector<std::string> names = Names(path, &damaged);
+    EXPECT_EQ(damaged, 0);
+    ASSERT_GE(names.size(), 8u) << "new drawings start with the first eight";
+    for (const std::string& n : names) {
+        int32_t p = 0;
+        ASSERT_EQ(RetrievePatternFromFile(path.c_str(), n.c_str(), &p), 1) << n;
+        const DrawingDatabase& ws = NVPatternWorkspace();
+        EXPECT_EQ(ws.Pattern(p)->name, n);
+        const std::vector<int32_t> tile = ws.ChainMembers(ws.Entry(p).ownChain);
+        ASSERT_FALSE(tile.empty()) << n;
+        EXPECT_NE(ws.LayerOfEntity(tile[0]), 0) << n;
+    }
+}
+
 }  // namespace
