@@ -124,13 +124,13 @@
 #define IDS_EDIT_NOT_A_NUMBER 29114
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
-/* Messages of the path commands. */
-#define IDS_PATH_SELECT_PATHS 29130
-#define IDS_PATH_ENCLOSE_TWO 29131
-#define IDS_PATH_NO_CURVE 29132
-#define IDS_PATH_NO_ENDS 29133
-#define IDS_PATH_NO_CROSSING 29134
-#define IDS_PATH_NOT_JOINED 29135
+/* Messages of the path commands (29130-29135 are the colour specification's). */
+#define IDS_PATH_SELECT_PATHS 29140
+#define IDS_PATH_ENCLOSE_TWO 29141
+#define IDS_PATH_NO_CURVE 29142
+#define IDS_PATH_NO_ENDS 29143
+#define IDS_PATH_NO_CROSSING 29144
+#define IDS_PATH_NOT_JOINED 29145
 #define IDS_CONTOUR_NO_COLOUR 29136
 
 /* The shadow dialogs: the drop shadow (relief combo 700 with the list 8000, colour combo 701, fields

@@ -503,6 +503,8 @@ TEST_F(ResourceLibrary, FormatsTakeTheArgumentsTheirCallersPass) {
         {8063, "ss"}, {8068, "s"}, {8108, "ss"}, {8110, "s"}, {8111, "sss"}, {8223, ""},
         {NV_STR_PARSEERR_BASE + 4, "d"}, {NV_STR_PARSEERR_BASE + 5, "d"}, {NV_STR_PARSEERR_BASE + 6, "d"},
         {NV_STR_PARSEERR_BASE + 9, "d"}, {NV_STR_PARSEERR_BASE + 10, "d"},
+        {IDS_COLOR_NEW_NAME, "d"}, {IDS_LIBRARY_DAMAGED, "s"}, {IDS_PATTERN_LIBRARY_DAMAGED, "s"},
+        {IDS_PATTERN_LIBRARY_FULL, "s"}, {IDS_PATH_NO_CROSSING, ""}, {IDS_PATH_NOT_JOINED, ""},
         // joined with other text or shown through formats of their own
         {8030, ""}, {8033, ""}, {8034, ""}, {22094, ""}, {22078, ""}, {22083, ""}, {22063, ""}, {22064, ""},
     };
