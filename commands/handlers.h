@@ -140,7 +140,7 @@ int HF_DrawMode(FuncStatus* status, void* record);
 int HF_PanelMode(FuncStatus* status, void* record);
 int HF_Print(FuncStatus* status, void* record);
 int HF_PrintSetup(FuncStatus* status, void* record);
-int HF_DrawPrintRegMark(FuncStatus* status, void* record);
+NV_EXPORT int HF_DrawPrintRegMark(FuncStatus* status, void* record);
 // The plotter set-up of the output queue program (CMD_PLOTTERSETUP), with the application window as parent.
 void PlotterSetup(HWND parent);
 // The system's printer settings changed: re-read those the program holds for the changed device.

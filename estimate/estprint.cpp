@@ -11,6 +11,7 @@
 #include "estimate/estlookup.h"
 #include "estimate/estmoney.h"
 #include "estimate/esttext.h"
+#include "framework/printer.h"
 #include "output/printerdevice.h"
 
 namespace {
@@ -60,21 +61,6 @@ struct Fonts {
       if (f) ::DeleteObject(f);
   }
 };
-
-HFONT MakeFont(int height, int weight, bool italic, bool underline) {
-  LOGFONTA lf{};
-  lf.lfHeight = height;
-  lf.lfWeight = weight;
-  lf.lfItalic = italic;
-  lf.lfUnderline = underline;
-  lf.lfCharSet = ANSI_CHARSET;
-  lf.lfOutPrecision = OUT_STRING_PRECIS;
-  lf.lfClipPrecision = CLIP_STROKE_PRECIS;
-  lf.lfQuality = PROOF_QUALITY;
-  lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-  std::strcpy(lf.lfFaceName, "Arial");
-  return ::CreateFontIndirectA(&lf);
-}
 
 void TextAt(HDC dc, HFONT font, int x, int y, const std::string& s, UINT align = TA_LEFT) {
   ::SelectObject(dc, font);
@@ -242,7 +228,7 @@ void EstimatePrinter::TitleBox(HBITMAP header) {
   for (double f : {1.0, 0.6, 0.3}) {
     if (font) ::DeleteObject(font);
     height = static_cast<int>(g.line * f);
-    font = MakeFont(height, FW_BOLD, true, false);
+    font = NVCreatePrintFont(height, FW_BOLD, true, false);
     if (TextWidth(dc, font, title) <= box.right - box.left) break;
   }
   TextIn(dc, font, box, title, DT_CENTER | DT_TOP | DT_SINGLELINE);
@@ -355,9 +341,9 @@ bool EstimatePrinter::Run(HBITMAP header, HBITMAP footerPicture) {
   bool ok = ::StartPage(dc) > 0;
   if (ok) {
     TitleBox(header);
-    fonts.label = MakeFont(g.body, FW_BOLD, false, false);
-    fonts.body = MakeFont(static_cast<int>(g.line * 0.27), FW_NORMAL, false, false);
-    fonts.title = MakeFont(g.body, FW_BOLD, false, true);
+    fonts.label = NVCreatePrintFont(g.body, FW_BOLD, false, false);
+    fonts.body = NVCreatePrintFont(static_cast<int>(g.line * 0.27), FW_NORMAL, false, false);
+    fonts.title = NVCreatePrintFont(g.body, FW_BOLD, false, true);
   }
   HPEN pen = ::CreatePen(PS_SOLID, 4, RGB(0, 0, 0));
   HGDIOBJ oldPen = ::SelectObject(dc, pen);
@@ -475,7 +461,8 @@ bool PrintEstimateOnDC(HDC dc, const EstSheetModel& sheet, const tagJobInfo& job
 void PrintEstimateSheet(HWND owner, const EstSheetModel& sheet, const tagJobInfo& job,
                         const AccountInfoRecord& record, int form, std::string* title, std::string* footer,
                         int footerAlign) {
-  HDC dc = GetPrinterDC();
+  HDC dc = nullptr;
+  GetPrinterDC(&dc);
   if (!dc) {
     ShowPCMessage(NV_MSG_NO_PRINTER, owner);
     return;

@@ -58,6 +58,15 @@ std::string TDialog::GetItemText(int id) const {
     return s;
 }
 
+RECT TDialog::GetItemRect(int id) const {
+    RECT r{};
+    if (HWND item = GetItemHandle(id)) {
+        ::GetWindowRect(item, &r);
+        ::MapWindowPoints(nullptr, Handle, reinterpret_cast<POINT*>(&r), 2);
+    }
+    return r;
+}
+
 void TDialog::CmOk() {
     if (CanClose()) CloseWindow(IDOK);
 }

@@ -18,6 +18,8 @@ public:
     void SetOwner(HWND owner) { OwnerHandle = owner; }
 
     HWND GetItemHandle(int id) const { return ::GetDlgItem(Handle, id); }
+    // Where an item lies, in the dialog's client pixels; empty when there is no such item.
+    RECT GetItemRect(int id) const;
     void SetItemText(int id, const char* text) const { ::SetDlgItemTextA(Handle, id, text); }
     std::string GetItemText(int id) const;
     void EnableItem(int id, bool enable) const { ::EnableWindow(GetItemHandle(id), enable); }

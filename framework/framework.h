@@ -1,6 +1,6 @@
 // The application framework: application object and message loop, windows and frames, the MDI frame,
 // client and child, dialogs from resource templates, controls, the scroller, device contexts and GDI
-// objects. Thin C++ over plain Win32.
+// objects, printers and print jobs. Thin C++ over plain Win32.
 #pragma once
 #include "framework/geometry.h"
 #include "framework/module.h"
@@ -10,4 +10,6 @@
 #include "framework/controls.h"
 #include "framework/scroller.h"
 #include "framework/gdi.h"
+#include "framework/printer.h"
+#include "framework/tracking.h"
 #include "framework/stacking.h"

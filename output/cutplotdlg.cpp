@@ -2,6 +2,7 @@
 // of its tiles on the media, the device's pen, and the send button that hands the jobs to the queue.
 // The dialog stays open for further jobs until it is closed.
 #include "output/cutplotdlg.h"
+#include "framework/tracking.h"
 #include "output/plotpreview.h"
 #include "engine/edit2/edit2.h"
 #include "engine/resources/resids.h"
@@ -39,15 +40,6 @@ std::string MenuText(HMENU menu, int position) {
     char text[64] = "";
     if (menu) ::GetMenuStringA(menu, static_cast<UINT>(position < 0 ? 0 : position), text, sizeof text, MF_BYPOSITION);
     return text;
-}
-
-RECT ChildRect(HWND dialog, int id) {
-    RECT r{};
-    if (HWND h = ::GetDlgItem(dialog, id)) {
-        ::GetWindowRect(h, &r);
-        ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    }
-    return r;
 }
 
 // The routes of the set-up: the file route only where a file can be written, the direct route only
@@ -288,7 +280,7 @@ void TNVCutPlotDialog::SetupWindow() {
     TNVGenericDialog::SetupWindow();
     Scroll->Create();
     Bar->Create();
-    Info->previewRect = ChildRect(Handle, ID_FRAME);
+    Info->previewRect = GetItemRect(ID_FRAME);
     ::InflateRect(&Info->previewRect, -1, -1);
     Info->previewScale = (Info->previewRect.bottom - Info->previewRect.top) / Info->mediaWidth;
     SetOriginPixels(Info);
@@ -297,14 +289,14 @@ void TNVCutPlotDialog::SetupWindow() {
     RebuildImage(false);
     if (FirstImage && Info->imageValid) RenderArtworkImage(Info->imageDC, Info);
     FirstImage = 0;
-    Icons[0] = ChildRect(Handle, 1102);
-    Icons[1] = ChildRect(Handle, 1103);
-    Icons[2] = ChildRect(Handle, 1109);
-    Icons[3] = ChildRect(Handle, 1108);
-    RECT anchor = ChildRect(Handle, 1105);
+    Icons[0] = GetItemRect(1102);
+    Icons[1] = GetItemRect(1103);
+    Icons[2] = GetItemRect(1109);
+    Icons[3] = GetItemRect(1108);
+    RECT anchor = GetItemRect(1105);
     Icons[4] = RECT{anchor.left, anchor.bottom - 18, anchor.left + 18, anchor.bottom};
-    Icons[5] = ChildRect(Handle, 1107);
-    RECT place = ChildRect(Handle, 1106);
+    Icons[5] = GetItemRect(1107);
+    RECT place = GetItemRect(1106);
     Bar->movePalette(place.left, place.top);
     ScrollStep(false);
     ColorSubMenu = ColorMenu ? ::GetSubMenu(ColorMenu, 0) : nullptr;
@@ -957,32 +949,24 @@ void TNVCutPlotDialog::DragOrigin(POINT start) {
     int16_t startX = Info->originPixelX, startY = Info->originPixelY;
     int16_t lastX = startX, lastY = startY;
     bool acrossToo = !FEQ(Info->layoutWidth, Info->mediaWidth) && !Info->centerAcross;
-    POINT last = start;
     HDC dc = ::GetDC(Handle);
     auto follow = [&](POINT p) {
         Info->originPixelX = static_cast<int16_t>(startX + p.x - start.x);
         if (acrossToo) Info->originPixelY = static_cast<int16_t>(startY + p.y - start.y);
     };
-    for (MSG m; NVNextDragMessage(&m);) {
-        if (m.message == WM_MOUSEMOVE && m.hwnd == Handle) {
-            if (!(m.wParam & MK_LBUTTON)) break;
-            last = POINT{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};
-            follow(last);
-            if (Info->originPixelX != lastX || Info->originPixelY != lastY) {
-                DrawPanelsDirect(dc, Info, true);
-                lastX = Info->originPixelX, lastY = Info->originPixelY;
-                Info->originX = Info->originPixelX / Info->previewScale;
-                ShowValue(IT_ORIGIN_X, Info->originX);
-                if (!FEQ(Info->layoutWidth, Info->mediaWidth)) {
-                    Info->originY = -Info->originPixelY / Info->previewScale;
-                    ShowValue(IT_ORIGIN_Y, Info->originY);
-                }
+    const POINT last = NVTrackLeftButton(Handle, start, [&](POINT p) {
+        follow(p);
+        if (Info->originPixelX != lastX || Info->originPixelY != lastY) {
+            DrawPanelsDirect(dc, Info, true);
+            lastX = Info->originPixelX, lastY = Info->originPixelY;
+            Info->originX = Info->originPixelX / Info->previewScale;
+            ShowValue(IT_ORIGIN_X, Info->originX);
+            if (!FEQ(Info->layoutWidth, Info->mediaWidth)) {
+                Info->originY = -Info->originPixelY / Info->previewScale;
+                ShowValue(IT_ORIGIN_Y, Info->originY);
             }
-            continue;
         }
-        ::TranslateMessage(&m);
-        ::DispatchMessageA(&m);
-    }
+    });
     follow(last);
     if (Info->originPixelX < 0) Info->originPixelX = 0;
     if (Info->originPixelY > 0) Info->originPixelY = 0;

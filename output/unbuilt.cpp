@@ -3,5 +3,3 @@
 #include "engine/common/unavailable.h"
 
 int HF_Nesting(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Print(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_PrintSetup(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

@@ -6,7 +6,7 @@ nv_start_printer() {
   if ! lpstat -r 2>/dev/null | grep -q "is running"; then
     "${sudo_cmd[@]}" cupsd || true
     local i
-    for i in $(seq 1 50); do
+    for i in $(seq 1 200); do
       lpstat -r 2>/dev/null | grep -q "is running" && break
       sleep 0.1
     done
@@ -15,4 +15,6 @@ nv_start_printer() {
     "${sudo_cmd[@]}" lpadmin -p PDF -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null || true
   fi
   lpstat -d 2>/dev/null | grep -q ": PDF$" || "${sudo_cmd[@]}" lpadmin -d PDF 2>/dev/null || true
+  # The print tests say which job found no printer; say here already why.
+  lpstat -p PDF >/dev/null 2>&1 || echo "printer.sh: the CUPS PDF printer could not be set up (is cups-pdf installed and cupsd running?)" >&2
 }

@@ -11,8 +11,8 @@ packages=(
   libboost-dev python3 wamerican
 )
 if [ "${1:-}" = "--tests" ]; then
-  # The estimate print test prints to a CUPS PDF printer (32-bit Wine reaches CUPS through the i386
-  # library) and reads the page back with poppler.
+  # The print tests print to a CUPS PDF printer (32-bit Wine reaches CUPS through the i386
+  # library) and read the pages back with poppler.
   packages+=(googletest hp2xx cups printer-driver-cups-pdf poppler-utils libcups2:i386)
 fi
 

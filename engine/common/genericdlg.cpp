@@ -297,8 +297,8 @@ std::string TNVGenericDialog::FormatItemValue(const ItemDataInfo& item) const {
 
 bool TNVGenericDialog::ParseField(const ItemDataInfo& item, const std::string& text, double* value) const {
     if (item.dataType == NV_DATA_TEXT) return true;
-    if (text == item.shown) {  // untouched: the exact value, not its rounded text
-        *value = item.value;
+    if (text == item.shown) {  // as shown: the exact value, not its rounded text
+        *value = item.shownValue;
         return true;
     }
     if (!CheckLegalFloat(text.c_str())) return false;
@@ -331,6 +331,7 @@ void TNVGenericDialog::ShowItem(ItemDataInfo& item) {
         int limit = item.dataType == NV_DATA_TEXT ? std::max(1, item.size - 1) : kNumberTextLimit;
         ::SendMessageA(GetItemHandle(item.controlId), EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
         item.shown = FormatItemValue(item);
+        item.shownValue = item.value;
         SetItemText(item.controlId, item.shown.c_str());
         if (item.dataType == NV_DATA_LENGTH || item.dataType == NV_DATA_SIZE) {
             int label = item.controlId - NV_ID_VALUE + NV_ID_UNIT_LABEL;
@@ -366,6 +367,13 @@ void TNVGenericDialog::SetupWindow() {
     for (int i = 0; i < Count; ++i) ShowItem(Items[i]);
     Ready = true;
     CheckEnability();
+}
+
+void TNVGenericDialog::KeepShown(int index) {
+    ItemDataInfo* item = GetItem(index);
+    if (!item || !Handle || item->kind != NV_ITEM_VALUE) return;
+    item->shown = FieldText(*item);
+    item->shownValue = item->value;
 }
 
 void TNVGenericDialog::UpdateFieldValue(int index) {

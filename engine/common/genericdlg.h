@@ -79,9 +79,11 @@ struct ItemDataInfo {
     // The live value: numbers, switches and choices in `value`, texts in `text`.
     double value = 0.0;
     std::string text;
-    // Kept by the dialog: the first control of the item and the text it last put into a value field.
+    // Kept by the dialog: the first control of the item, the text it last put into a value field and
+    // the value that text stands for.
     int controlId = 0;
     std::string shown;
+    double shownValue = 0.0;
 };
 
 // Binds a value field (kind 1) or a check box (kind 3) to a variable of `size` bytes.
@@ -150,6 +152,9 @@ protected:
     // Tells the user why an item's value cannot be taken (message code of ShowPCMessage) and selects
     // its field; false, so that an Ok can return it.
     bool RefuseItem(int index, int message);
+    // Counts the text value field `index` holds now as shown, standing for the item's live value: leaving
+    // the field again then changes nothing.
+    void KeepShown(int index);
     // True once SetupWindow has shown every item.
     bool Ready = false;
 

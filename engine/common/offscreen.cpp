@@ -37,6 +37,10 @@ SIZE ViewSize(const LocalEnv* env) {
     return SIZE{s.right, s.bottom};
 }
 
+// A printed page and the print preview show the objects alone: the printing code paints the page
+// and its marks itself.
+bool ForPrint(const LocalEnv* env) { return env->printing || env->printPreview; }
+
 NVRenderOptions Options(const LocalEnv* env) {
     NVRenderOptions o;
     o.showColors = env->showColors != 0;
@@ -45,15 +49,19 @@ NVRenderOptions Options(const LocalEnv* env) {
     o.fadeTemplates = env->templateShown == 1;
     if (env->substrate) o.substrate = NVColorRefFromRGB(*env->substrate);
     o.layerHead = env->mode == DOC_MODE_PLOT ? kHeadPanels : kHeadDrawing;
+    o.drawPage = !ForPrint(env);
+    // Separations are printed with the colours switched off: each colour as a black plate.
+    o.plate = env->printing && !env->showColors;
     return o;
 }
 
 // Renders into dc; an image of ours is written into directly, within the clip when one is given.
-void RenderInto(HDC dc, const LocalEnv* env, const NVExtent* area, const RECT* clip = nullptr) {
+void RenderInto(HDC dc, const LocalEnv* env, const NVExtent* area, const RECT* clip = nullptr,
+                const NVRenderOptions* given = nullptr) {
     static const DrawingDatabase empty;
     const DrawingDatabase* db = NVGetCurrentDrawing();
     const ScreenInfo& screen = **_gDrawScreen;
-    NVRenderOptions options = Options(env);
+    NVRenderOptions options = given ? *given : Options(env);
     auto it = gImages.find(dc);
     if (it != gImages.end()) {
         NVRaster& r = options.raster;
@@ -68,7 +76,20 @@ void RenderInto(HDC dc, const LocalEnv* env, const NVExtent* area, const RECT* c
         r.clipY1 = c.bottom;
     }
     NVRenderDrawing(dc, db ? *db : empty, screen, options, area, &gLastStats);
-    if (env->gridShown) screen.DrawRulerGrid(dc, 1);
+    if (env->gridShown && !ForPrint(env)) screen.DrawRulerGrid(dc, 1);
+}
+
+// The print command's and the print preview's renderings: into the view-DC cell, which they have
+// pointed at the printer's or the dialog's context.
+int RenderForPrint(int32_t layerHead, int32_t chain, int32_t colorId) {
+    LocalEnv* env = CurrentEnv();
+    if (!env || !env->viewDC) return 0;
+    NVRenderOptions options = Options(env);
+    options.layerHead = layerHead;
+    options.chain = chain;
+    options.onlyColorId = colorId;
+    RenderInto(env->viewDC, env, nullptr, nullptr, &options);
+    return 1;
 }
 
 void MarkRendered(Image& im) {
@@ -338,3 +359,39 @@ int DrawOneElement(int32_t entity, int, COLORREF colour, int) {
 }
 
 NVRenderStats NVGetLastRenderStats() { return gLastStats; }
+
+int TraverseListPtrFromDrawHead(int) { return RenderForPrint(kHeadDrawing, 0, -1); }
+
+int TraverseListPtrFromPanelHead(int) { return RenderForPrint(kHeadPanels, 0, -1); }
+
+int TraverseOneLayerToDraw(int32_t head, int colorIndex, int) {
+    const DrawingDatabase* db = NVGetCurrentDrawing();
+    if (!db || head <= 0) return 0;
+    int32_t colorId = -1;
+    if (colorIndex != NV_ALL_COLORS) {
+        const int32_t layer = db->ColorLayerByIndex(colorIndex);
+        if (!layer) return 0;
+        colorId = db->Entry(layer).colorId;
+    }
+    return RenderForPrint(kHeadDrawing, head, colorId);
+}
+
+int FindTemplateExtents(double* x0, double* y0, double* x1, double* y1) {
+    const DrawingDatabase* db = NVGetCurrentDrawing();
+    if (!db) return 0;
+    NVExtent box;
+    for (int32_t layer : db->ChainMembers(kHeadDrawing)) {
+        if (db->Entry(layer).type != kEntLayer) continue;
+        db->ForEachInChain(db->Entry(layer).ownChain, [&](int32_t e) {
+            if (db->Entry(e).type == kEntImage && db->LayerStatus(db->LayerOfEntity(e)) != kLayerHidden)
+                box.Add(db->EntityExtent(e));
+            return true;
+        });
+    }
+    if (box.IsEmpty()) return 0;
+    *x0 = box.xmin;
+    *y0 = box.ymin;
+    *x1 = box.xmax;
+    *y1 = box.ymax;
+    return 1;
+}

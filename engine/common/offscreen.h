@@ -74,3 +74,18 @@ void NVDrawViewOverlay();
 
 // What the last rendering of the current document's view did (objects drawn and passed over).
 NVRenderStats NVGetLastRenderStats();
+
+// The renderings of the print command and the print preview: the drawing (its layers and the common
+// objects) or the panel layers, into the view-DC cell through the drawing screen, following the
+// document's switches. While the printing or the print-preview switch is on, neither the page nor
+// the grid is drawn, and a printed page with the colours switched off shows each object as a black
+// plate. 1 when it drew; 0 without a document or a context. The mode is kept for the callers.
+int TraverseListPtrFromDrawHead(int mode);
+int TraverseListPtrFromPanelHead(int mode);
+// The objects of one chain (a drawing layer's own chain) in the colour at that place of the colour
+// list, or in every colour (NV_ALL_COLORS).
+enum : int { NV_ALL_COLORS = 0xFFFF };
+int TraverseOneLayerToDraw(int32_t head, int colorIndex, int mode);
+// The box of the bitmap templates placed on the drawing layers (hidden colours left out); 0 when
+// there is none.
+int FindTemplateExtents(double* x0, double* y0, double* x1, double* y1);

@@ -136,6 +136,10 @@ public:
 
     void Drawing() {
         if (view_.IsEmpty()) return;
+        if (o_.chain > 0) {
+            Chain(o_.chain, 0);
+            return;
+        }
         int guard = 0;
         for (int32_t layer = Next(o_.layerHead); layer && guard < kMaxChainWalk; layer = Next(layer), ++guard)
             if (entries_[layer].type == kEntLayer) Chain(entries_[layer].ownChain, 0);
@@ -158,14 +162,16 @@ public:
         LayerColour layer = Colour(r.colorId);
         if (layer.hidden && !forced_) return;
         if (r.type == kEntImage && !o_.showTemplates) return;
+        if (o_.onlyColorId >= 0 && !forced_ && r.colorId != o_.onlyColorId) return;
 
-        COLORREF colour = o_.showColors || forced_ ? layer.colour : RGB(0, 0, 0);
-        bool fill = forced_ ? forcedFill_ : o_.showColors && o_.showFills;
+        const bool plate = o_.plate && !forced_;
+        COLORREF colour = plate ? RGB(0, 0, 0) : o_.showColors || forced_ ? layer.colour : RGB(0, 0, 0);
+        bool fill = forced_ ? forcedFill_ : plate || (o_.showColors && o_.showFills);
         fill = fill && r.fill != kFillNone && r.type != kEntImage;
         // Special fills paint their own picture; one that cannot be drawn shows plain.
         tile_ = fill && !forced_ && r.fill == kFillPattern ? PatternTile(r.pattern) : nullptr;
         int pen = 0;
-        if (o_.showColors || forced_)
+        if (o_.showColors || forced_ || plate)
             pen = static_cast<int>(std::min<double>(Round(r.penWidth * scale_ / 1000.0), kWidestPenPixels));
         if (pen <= 1) pen = 0;  // the thinnest outline
 

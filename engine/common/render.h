@@ -24,6 +24,13 @@ struct NVRenderOptions {
     bool drawPage = true;       // the page on the substrate colour with its shadow, the rest grey
     COLORREF substrate = RGB(255, 255, 255);
     int32_t layerHead = kHeadDrawing;  // the drawing layers (20) or the panel layers (21)
+    // Only the objects of this chain (0: the layers of layerHead and the common objects).
+    int32_t chain = 0;
+    // Only the objects of this colour layer (by colour identifier; -1 every colour).
+    int32_t onlyColorId = -1;
+    // A separation plate: every object in black, filled as its fill says, whatever the colour and fill
+    // switches.
+    bool plate = false;
     // The pixels of dc when they are an image of ours (a 32-bit top-down DIB section) and the part
     // that may be drawn: filled shapes and thin outlines are then written straight into them.
     NVRaster raster;

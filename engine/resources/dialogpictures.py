@@ -3,7 +3,9 @@
 the cut/plot dialogs' icons (mirror 1320/1322, quarter turn 1330/1332, the queue 1353 and its six
 transfer frames 1037-1042, the macro 1043, all colours 1151; the colour-menu button 1110/1111 is the colour bars');
 the pictures of the Font menu's kinds of font (800 to 804, 20 x 20) with the menus' plain one (805, 24 x 24);
-and the back and forward arrows (1050, 1051) of the buttons that step through a dialog's choices.
+the back and forward arrows (1050, 1051) of the buttons that step through a dialog's choices;
+and the print preview's tool strip (1120 in tile mode, 1122 in fit mode, where the first tool is not
+offered) with its zoom-all button (1121).
 
 Each is a 24-bit .bmp on a white ground drawn with a few strokes; the script writes the files and an
 .rc file naming them by resource id.
@@ -195,6 +197,55 @@ def all_colours():
     return img
 
 
+FACE = (212, 208, 200)
+CELL = 24
+
+
+def magnifier(img, ox, colour):
+    """A lens with its handle in the cell starting at x = ox."""
+    cx, cy, r = ox + 10, 10, 6
+    for i in range(48):
+        a = 2 * math.pi * i / 48
+        b = 2 * math.pi * (i + 1) / 48
+        line(img, (cx + r * math.cos(a), cy + r * math.sin(a)), (cx + r * math.cos(b), cy + r * math.sin(b)), colour, 0.8)
+    line(img, (cx + 4.5, cy + 4.5), (ox + 20, 20), colour, 1.6)
+
+
+def tool_strip(first_offered):
+    """Move the page, zoom, pan: three cells side by side."""
+    img = [[FACE] * (3 * CELL) for _ in range(CELL)]
+    black, grey = (0, 0, 0), (150, 150, 150)
+    move = black if first_offered else grey
+    # The page with an arrow that drags it.
+    for a, b in (((5, 4), (15, 4)), ((15, 4), (15, 17)), ((15, 17), (5, 17)), ((5, 17), (5, 4))):
+        line(img, a, b, move, 0.7)
+    line(img, (11, 12), (20, 20), move, 0.9)
+    line(img, (20, 20), (20, 15), move, 0.9)
+    line(img, (20, 20), (15, 20), move, 0.9)
+    magnifier(img, CELL, black)
+    # Four arrows from the middle.
+    c = 2 * CELL + 12
+    for d in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        tip = (c + 9 * d[0], 12 + 9 * d[1])
+        line(img, (c, 12), tip, black, 0.8)
+        side = (d[1], d[0])
+        for k in (1, -1):
+            line(img, tip, (tip[0] - 3 * d[0] + 3 * k * side[0], tip[1] - 3 * d[1] + 3 * k * side[1]), black, 0.8)
+    return img
+
+
+def zoom_all_button():
+    """A lens inside the corners of a frame: show everything."""
+    img = [[FACE] * CELL for _ in range(CELL)]
+    black = (0, 0, 0)
+    magnifier(img, 0, black)
+    for (x, y, dx, dy) in ((2, 2, 1, 1), (21, 2, -1, 1), (2, 21, 1, -1), (21, 21, -1, -1)):
+        line(img, (x, y), (x + 5 * dx, y), black, 0.7)
+        line(img, (x, y), (x, y + 5 * dy), black, 0.7)
+    return img
+
+
+
 def write_bmp(path, img):
     height, width = len(img), len(img[0])
     row_pad = (4 - width * 3 % 4) % 4
@@ -236,6 +287,8 @@ def main():
                 (805, 'menuplain', plain_menu_picture()),
                 (1050, 'stepback', step_arrow(False)), (1051, 'stepforward', step_arrow(True))]
     pictures += [(1037 + k, 'queuesend%d' % k, queue_picture(k)) for k in range(6)]
+    pictures += [(1120, 'printtools', tool_strip(True)), (1121, 'printzoomall', zoom_all_button()),
+                 (1122, 'printtoolsfit', tool_strip(False))]
     write_pictures(out_dir, rc_file, pictures, lines)
 
 

@@ -330,3 +330,10 @@
 #define IDB_COLORMENU_UP 1110
 #define IDB_COLORMENU_DOWN 1111
 #define IDB_ALL_COLORS 1151
+
+/* Printing: the print dialog (6071) and its margins dialog (6070) are in printing.rc, with the
+   pictures of the print preview's tool strip (1120 in tile mode, 1122 in fit mode) and zoom-all
+   button (1121). IDS_PRINT_TOO_MANY takes the pages needed and the most one print may have. */
+#define IDS_PRINT_BAD_COPIES 29150
+#define IDS_PRINT_NO_ROOM 29151
+#define IDS_PRINT_TOO_MANY 29152

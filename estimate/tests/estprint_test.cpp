@@ -58,7 +58,8 @@ TEST_F(EstimatePrint, PrintsTheItemListOnTheDefaultPrinter) {
   EstPrintJob print;
   print.title = "ESTIMATE";
   print.footer = "Thank you for your business.";
-  HDC dc = GetPrinterDC();
+  HDC dc = nullptr;
+  GetPrinterDC(&dc);
   ASSERT_NE(dc, nullptr) << "no default printer";
   EXPECT_TRUE(PrintEstimateOnDC(dc, sheet, env.jobInfo, print, nullptr, nullptr));
   ::DeleteDC(dc);

@@ -237,8 +237,7 @@ void TNVShadowDialog::Commit(int item) {
     for (int i = 0, n = 0; i <= item; ++i)
         if (GetItem(i)->kind == NV_ITEM_VALUE) indexInClass = n++;
     SendMessage(NV_WM_CHILDRESPONSE, static_cast<WPARAM>(indexInClass), NV_ID_VALUE);
-    // What was typed counts as shown from now on, so leaving the field again changes nothing.
-    it->shown = GetItemText(it->controlId);
+    KeepShown(item);
 }
 
 void TNVShadowDialog::EvCommand(UINT id, HWND control, UINT notifyCode) {

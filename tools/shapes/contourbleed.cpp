@@ -74,7 +74,7 @@ private:
         GetItemCurrData(ITEM_KIND, &kind, sizeof kind);
         GetItemCurrData(ITEM_OFFSET, &offset, sizeof offset);
         GetItemCurrData(ITEM_BLEED, &bleed, sizeof bleed);
-        DrawContourPreview(dc, ShapeControlRect(Handle, PREVIEW_FRAME), kind, offset != 0.0, bleed != 0);
+        DrawContourPreview(dc, GetItemRect(PREVIEW_FRAME), kind, offset != 0.0, bleed != 0);
     }
 
     int ChooseColour;  // 0: the contour colour is the one marked for it; 1: the user picks one

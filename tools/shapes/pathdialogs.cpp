@@ -75,7 +75,7 @@ public:
 protected:
     void SetupWindow() override {
         TNVModeValueDialog::SetupWindow();
-        Picture = ShapeControlRect(Handle, 1101);
+        Picture = GetItemRect(1101);
     }
     void Paint(HDC dc, bool, const TRect&) override {
         DisplayDialogBitMap(GetResHInstance(), dc, IDB_MAKE_ARC, &Picture, 1);
@@ -108,7 +108,7 @@ protected:
         Bar->SetRange(0, 100);
         Bar->SetPosition(*Value);
         ShowNumber();
-        Arrow = ShapeControlRect(Handle, 1500);
+        Arrow = GetItemRect(1500);
     }
     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
         if (TNVScrollBar::Route(msg, wp, lp, {Bar})) return TRUE;

@@ -45,7 +45,7 @@ public:
 protected:
     void SetupWindow() override {
         TNVGenericDialog::SetupWindow();
-        Preview = ShapeControlRect(Handle, PREVIEW_FRAME);
+        Preview = GetItemRect(PREVIEW_FRAME);
         Bar->Create();
         Bar->SetRange(0, Entries - 1);
         Bar->SetPosition(*Current);

@@ -29,14 +29,6 @@ void ShapeRedraw(int32_t entity) {
 HWND ShapeDocWindow() { return CurrentEnvOrEmpty().docWindow; }
 TWindow* ShapeDialogParent() { return TWindow::FromHandle(CurrentEnvOrEmpty().docWindow); }
 
-RECT ShapeControlRect(HWND dialog, int id) {
-    RECT r{};
-    HWND item = dialog ? ::GetDlgItem(dialog, id) : nullptr;
-    if (!item) return r;
-    ::GetWindowRect(item, &r);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
 
 int ShapeRunDialog(TDialog& dialog) {
     TModule* module = GetResModule();

@@ -31,8 +31,6 @@ void ShapeRedraw(int32_t entity);
 // The document window: the parent of the dialogs (as a framework window when it is one).
 HWND ShapeDocWindow();
 TWindow* ShapeDialogParent();
-// The rectangle of a dialog's control in the dialog's client coordinates (empty when there is none).
-RECT ShapeControlRect(HWND dialog, int id);
 // Runs a dialog of the resource library modally; its result (IDOK, IDCANCEL, -1 without template).
 int ShapeRunDialog(TDialog& dialog);
 // Invalid as a size: zero within the drawing tolerance, or negative.

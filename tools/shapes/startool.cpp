@@ -80,7 +80,7 @@ public:
 protected:
     void SetupWindow() override {
         TNVGenericDialog::SetupWindow();
-        Preview = ShapeControlRect(Handle, PREVIEW_FRAME);
+        Preview = GetItemRect(PREVIEW_FRAME);
     }
     // The count stays enabled in both ways of drawing; the sizes and the angle only for the fixed size.
     void CheckEnability() override {

@@ -124,6 +124,17 @@ TEST_F(GenericDialog, UntouchedFieldsGiveTheirValuesBackExactly) {
     EXPECT_EQ(b.size, 2.0);
 }
 
+TEST_F(GenericDialog, AFieldTypedOverAndBackGivesTheValueItShowed) {
+    user.Then(kCaption, [](HWND d) {
+        nvtest::SetText(d, 100, "99");
+        nvtest::SetText(d, 100, "8.47");
+        nvtest::Press(d, IDOK);
+    });
+    ASSERT_EQ(Run(), IDOK);
+    CopyBack(items, b);
+    EXPECT_EQ(b.length, 1.0 / 3.0) << "not the 99 mm typed in between";
+}
+
 TEST_F(GenericDialog, OkIsRefusedWhileAFieldHoldsNoValidValue) {
     std::vector<int> told;
     auto retry = [&](int field, const char* text) {
