@@ -292,4 +292,23 @@ TEST_F(PatternTransfer, CtrlAsksForTheLibraryAndAFileOfAnotherKindIsRefused) {
     EXPECT_EQ(messages.Seen[0].number, 123);
 }
 
+// A damaged library opens with its whole patterns, and the user is told.
+TEST_F(PatternTransfer, ADamagedLibraryIsToldAndShowsItsWholePatterns) {
+    pattest::Layout layout;
+    layout.Add(pattest::SyntheticRecord("Whole")).Add(pattest::SyntheticRecord("Lost")).Add(pattest::SyntheticRecord("Kept"));
+    layout.entries[1].offset = 1 << 20;  // beyond the end of the file
+    ASSERT_TRUE(nvtest::WriteFileBytes(other, layout.Build()));
+    NVMessageRecorder messages;
+    DialogUser user;
+    user.Then("Pattern Libraries", [&](HWND d) {
+        EXPECT_EQ(ListTexts(::GetDlgItem(d, 601), false), (std::vector<std::string>{"Whole", "Kept"}));
+        Press(d, IDCANCEL);
+    });
+    EXPECT_EQ(DoLoadPatternLibrary(doc->GetHandle()), 0);
+    EXPECT_EQ(user.Left(), 0u);
+    ASSERT_EQ(messages.Seen.size(), 1u);
+    EXPECT_NE(messages.Seen[0].text.find("pattern.pat"), std::string::npos) << messages.Seen[0].text;
+    EXPECT_NE(messages.Seen[0].text.find("damaged"), std::string::npos) << messages.Seen[0].text;
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
-// The Fill menu in a real document window: it lists the document's patterns with their swatches,
-// its items fill the selection, the colour bar's box shows the pattern chosen, and the menus that
-// were greyed while no drawing was open come back with the next drawing.
+// The Fill menu (patterns/fillmenu) in a real document window: it lists the document's patterns
+// with their swatches, its items fill the selection, the colour bar's box shows the pattern chosen,
+// and the menus that were greyed while no drawing was open come back with the next drawing.
 #include "documents/tests/docfixture.h"
 #include "commands/handlers.h"
 #include "engine/resources/resids.h"
