@@ -1,6 +1,7 @@
 // The preferences command: the dialog edits the settings in place, only OK writes them, and the
 // command always ends done.
 #include "commands/handlers.h"
+#include "engine/editing/editing.h"
 #include "engine/common/common.h"
 #include <gtest/gtest.h>
 #include <functional>
@@ -120,7 +121,7 @@ TEST(Unavailable, CommandsAndDialogsNotBuiltSaySoAndDoNothing) {
     FuncStatus st{-1, 0, 0, 0};
     HF_Nesting(&st, nullptr);
     EXPECT_EQ(st.status, FS_CANCELLED);
-    EXPECT_EQ(HDH_Stripe(nullptr), 0);
+    EXPECT_EQ(HDH_Trapping(nullptr), 0);
     ASSERT_EQ(messages.Seen.size(), 2u);
     for (auto& m : messages.Seen) EXPECT_EQ(m.text, "This command is not available yet.");
 }

@@ -10,6 +10,7 @@
 #include "engine/common/entities.h"
 #include "engine/common/drawdb.h"
 #include "engine/common/outline.h"
+#include "engine/common/pathreplace.h"
 #include "engine/common/geometry.h"
 #include "engine/common/scriptfmt.h"
 #include "engine/common/fonts.h"

@@ -9,7 +9,8 @@
 
 class TNVScrollBar : public TScrollBar {
 public:
-    TNVScrollBar(TWindow* parent, int resourceId) : TScrollBar(parent, resourceId) {}
+    TNVScrollBar(TWindow* parent, int resourceId, int childIndex = 0)
+        : TScrollBar(parent, resourceId), ChildIndex(childIndex) {}
     // Whether the message comes from this bar.
     bool IsFrom(LPARAM lp) const { return Handle && reinterpret_cast<HWND>(lp) == Handle; }
     // Applies a scroll code (line, page, thumb, ends) to the position within the range and reports it.

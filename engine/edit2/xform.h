@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "engine/common/drawdb.h"
+#include "engine/common/pathreplace.h"
 
 // x' = a x + c y + e,  y' = b x + d y + f.
 struct NVAffine {
@@ -59,9 +60,5 @@ struct NVTransformReport {
 // when a value would not be finite (the object is then left as it was).
 int NVTransformEntity(DrawingDatabase& db, int32_t entity, const NVAffine& m, NVTransformReport* report,
                       int32_t* result = nullptr);
-
-// Replaces an object by a compound path of the given outline in the same place of its chain, with its
-// attributes; the new path's index through *path. 0 on success.
-int NVReplaceWithPath(DrawingDatabase& db, int32_t entity, const NVOutline& outline, int32_t* path);
 
 #endif

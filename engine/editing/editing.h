@@ -5,12 +5,17 @@
 // return 1 (run) or 0 (cancel).
 #pragma once
 #include "engine/common/common.h"
+#include "engine/editing/effectrecords.h"
+#include "engine/editing/stripemath.h"
 #include "engine/editing/shadowgeom.h"
 #include "engine/editing/shadowrecords.h"
 
 // Command handlers.
 int HF_DrawInline(FuncStatus* status, void* record);
 int HF_DrawOutline(FuncStatus* status, void* record);
+// Combines the selected objects by the combine record's kind (effectrecords.h): the result replaces them
+// (unless the record keeps them) and becomes the selection. Fewer than two objects with a shape, or a
+// result of nothing, is refused and changes nothing.
 int HF_MergeObjects(FuncStatus* status, void* record);
 // The shadows of the selected objects (records in shadowrecords.h): one filled path object of them all
 // in the record's shadow colour, just behind the rearmost of them; HF_BlockShadow serves the block and
@@ -24,6 +29,7 @@ int HF_SolidPaths(FuncStatus* status, void* record);
 int HF_HolePaths(FuncStatus* status, void* record);
 int HF_AutomaticPaths(FuncStatus* status, void* record);
 int HF_GinsuCut(FuncStatus* status, void* record);
+// Plain stripes (StripeRecord): the selected objects cut to the stripes (or the gaps between them).
 int HF_Stripe(FuncStatus* status, void* record);
 int HF_Vectorize(FuncStatus* status, void* record);
 int HF_Centerlining(FuncStatus* status, void* record);
@@ -41,6 +47,28 @@ int HF_ContourBleed(FuncStatus* status, void* record);
 // fills in its place (curves followed closely): 1 when it changed, 0 when it does not cross itself, -1
 // when it is no path or could not be done (then it is left as it was).
 int NVRemoveSelfIntersections(DrawingDatabase& db, int32_t entity);
+
+// The other stripe effects, on their records: gradient, radiant (wedges) and circular (rings) stripes.
+// Each cuts the objects of the selection (group members one by one) in one undo step, leaves -2 when
+// done and -3, after telling the user, when there is nothing to cut or the settings leave no stripes.
+short STP_GradientStripe(FuncStatus* status, void* record);
+short STP_RadientStripe(FuncStatus* status, void* record);
+short STP_CircularStripe(FuncStatus* status, void* record);
+// Distorts the selected objects by the distort record.
+int DoDistortion(FuncStatus* status, void* record);
+
+// The frames of gradient stripes, which their dialog's preview shares. The selection's centre and its
+// box turned back by the angle about it (the corners of the turned box); 0 without a selection.
+int Getlinkrotatedextend(double* cx, double* cy, double angle, NVPoint* low, NVPoint* high);
+// The turn of the frame gradient stripes are laid out in: a quarter one way or the other for vertical
+// stripes (by the mode), else the record's angle.
+double NVGradientStripeTurn(short acrossHeight, short mode, double angle);
+// The band box of gradient stripes in the frame of that turn (the selection's box when it is 0), its
+// centre and how far the bands reach either side of it; 0 without a selection.
+int NVGradientStripeBox(double turn, NVPoint* centre, NVPoint* low, NVPoint* high, double* reach);
+// The start and end radius of circular stripes as lengths, from the record and the selection's box;
+// 0 when they leave no room for rings.
+int NVCircularStripeRadii(const CircularStripeRecord& record, const NVExtent& box, double* start, double* end);
 
 // Parameter dialogs.
 int HDH_Trapping(void* record);

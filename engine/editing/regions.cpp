@@ -241,6 +241,14 @@ NVRegion NVRegionDifference(const NVRegion& a, const NVRegion& b, bool* failed) 
   return Boolean(a, b, failed, [](const Multi& x, const Multi& y, Multi& out) { bg::difference(x, y, out); });
 }
 
+NVRegion NVRegionIntersection(const NVRegion& a, const NVRegion& b, bool* failed) {
+  return Boolean(a, b, failed, [](const Multi& x, const Multi& y, Multi& out) { bg::intersection(x, y, out); });
+}
+
+NVRegion NVRegionXor(const NVRegion& a, const NVRegion& b, bool* failed) {
+  return Boolean(a, b, failed, [](const Multi& x, const Multi& y, Multi& out) { bg::sym_difference(x, y, out); });
+}
+
 NVRegion NVRegionOffset(const NVRegion& r, double distance, bool* failed) {
   if (failed) *failed = false;
   if (distance == 0) return r;

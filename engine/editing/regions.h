@@ -24,6 +24,9 @@ bool NVOutlineCrosses(const NVOutline& outline, double tolerance);
 
 NVRegion NVRegionUnion(const NVRegion& a, const NVRegion& b, bool* failed = nullptr);
 NVRegion NVRegionDifference(const NVRegion& a, const NVRegion& b, bool* failed = nullptr);
+NVRegion NVRegionIntersection(const NVRegion& a, const NVRegion& b, bool* failed = nullptr);
+// What exactly one of the two covers.
+NVRegion NVRegionXor(const NVRegion& a, const NVRegion& b, bool* failed = nullptr);
 // The region grown by the distance (shrunk when it is negative), with round corners.
 NVRegion NVRegionOffset(const NVRegion& r, double distance, bool* failed = nullptr);
 // The region without its holes, and its holes as a region of their own.

@@ -4,14 +4,12 @@
 
 int HF_DrawInline(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_DrawOutline(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_MergeObjects(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Trapping(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Stroke(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_SolidPaths(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_HolePaths(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_AutomaticPaths(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_GinsuCut(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
-int HF_Stripe(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Vectorize(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_Centerlining(FuncStatus* status, void*) { return NVCommandUnavailable(status); }
 int HF_PhotoCut(FuncStatus* status, void*) { return NVCommandUnavailable(status); }

@@ -133,6 +133,36 @@
 #define IDS_PATH_NOT_JOINED 29145
 #define IDS_CONTOUR_NO_COLOUR 29136
 
+/* The combine, distort and stripe dialogs. The combine (1010 + kind) and distort pictures (large
+   1160 + type index, grid cells 1190 + index) are read from res2.dll whichever library is active. */
+#define IDD_COMBINE 6081
+#define IDD_DISTORT 6085
+#define IDD_STRIPE 6091
+#define IDD_GRADIENT_STRIPE 6092
+#define IDD_RADIANT_STRIPE 6093
+#define IDD_CIRCULAR_STRIPE 6094
+#define IDS_COMBINE_KINDS 8002
+#define IDS_DISTORT_TYPES 8003 /* and 8004, joined */
+#define IDS_DISTORT_TYPES_MORE 8004
+#define IDS_GRADIENT_GAP_KINDS 8005
+#define IDS_STRIPE_GAP_KINDS 8001
+#define IDB_COMBINE_KIND 1010
+#define IDB_DISTORT_PICTURE 1160
+#define IDB_DISTORT_CELL 1190
+#define IDB_DISTORT_BEFORE 120
+#define IDB_DISTORT_AFTER 126
+#define IDB_STRIPE_ORIENTATION 1020 /* 1020 horizontal, 1021 vertical, 1022 at an angle */
+#define IDB_GRADIENT_MODE 1023      /* 1023 + gradient mode */
+#define IDB_RING_STYLE 1027         /* 1027 + ring style */
+
+/* Messages of the combine, distort and stripe effects (ShowAnyMessage). */
+#define IDS_EFFECT_NOTHING_SUITABLE 29440
+#define IDS_EFFECT_FAILED 29441
+#define IDS_COMBINE_SELECT_TWO 29442
+#define IDS_COMBINE_NOTHING_LEFT 29443
+#define IDS_STRIPE_NO_ROOM 29444
+#define IDS_STRIPE_NOTHING_LEFT 29445
+
 /* The shadow dialogs: the drop shadow (relief combo 700 with the list 8000, colour combo 701, fields
    100-107 with their unit labels 200-207, unit radios 300 and 301, preview frame 1000), the block and
    perspective shadows (the same with list 8010, the far-face check box 400, the scale field 108 and its

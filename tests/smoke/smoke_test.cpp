@@ -7,6 +7,8 @@
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -151,6 +153,114 @@ POINT PaletteTool(HWND palette, int index) {
     POINT p{3 + 15, 3 + 12 + index * 30 + 15};
     ::ClientToScreen(palette, &p);
     return p;
+}
+
+// Keys as a user presses them.
+void Key(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &in, sizeof in);
+    ::Sleep(50);
+}
+// Chooses an item of the frame's menus by their underlined letters: Alt with the first, then the rest.
+void ChooseFromMenu(HWND frame, const char* letters) {
+    ::SetForegroundWindow(frame);
+    ::Sleep(200);
+    Key(VK_MENU, false);
+    Key(static_cast<WORD>(letters[0]), false);
+    Key(static_cast<WORD>(letters[0]), true);
+    Key(VK_MENU, true);
+    for (const char* c = letters + 1; *c; ++c) {
+        ::Sleep(200);
+        Key(static_cast<WORD>(*c), false);
+        Key(static_cast<WORD>(*c), true);
+    }
+}
+
+// The drawing window's client area as the screen shows it (whatever stands over it included): black or not, pixel by pixel.
+struct Shown {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    bool Black(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && (pixels[y * w + x] & 0xFFFFFF) == 0; }
+    // The box of the solid black areas: black pixels with at least `least` black ones in line with them
+    // both across and down (thin lines and small marks of palettes and frames do not count).
+    RECT BlackBox(int least = 40) const {
+        std::vector<int> across(pixels.size()), down(pixels.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0, start = 0; x <= w; ++x)
+                if (x == w || !Black(x, y)) {
+                    for (int i = start; i < x; ++i) across[y * w + i] = x - start;
+                    start = x + 1;
+                }
+        for (int x = 0; x < w; ++x)
+            for (int y = 0, start = 0; y <= h; ++y)
+                if (y == h || !Black(x, y)) {
+                    for (int i = start; i < y; ++i) down[i * w + x] = y - start;
+                    start = y + 1;
+                }
+        RECT r{w, h, -1, -1};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (across[y * w + x] >= least && down[y * w + x] >= least) {
+                    r.left = std::min<LONG>(r.left, x), r.top = std::min<LONG>(r.top, y);
+                    r.right = std::max<LONG>(r.right, x + 1), r.bottom = std::max<LONG>(r.bottom, y + 1);
+                }
+        return r;
+    }
+    // The runs of black pixels down the column x from the row top to the row before bottom.
+    int RunsDown(int x, int top, int bottom) const {
+        int runs = 0;
+        bool inside = false;
+        for (int y = std::max(top, 0); y < std::min(bottom, h); ++y) {
+            bool b = Black(x, y);
+            if (b && !inside) ++runs;
+            inside = b;
+        }
+        return runs;
+    }
+};
+Shown Capture(HWND window) {
+    Shown s;
+    RECT c{};
+    ::GetClientRect(window, &c);
+    s.w = c.right, s.h = c.bottom;
+    if (s.w <= 0 || s.h <= 0) return s;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = s.w;
+    bi.bmiHeader.biHeight = -s.h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    // Read from the screen: the window belongs to another process.
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    HDC dc = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(dc);
+    HBITMAP bmp = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (mem && bmp && bits) {
+        HGDIOBJ old = ::SelectObject(mem, bmp);
+        ::BitBlt(mem, 0, 0, s.w, s.h, dc, origin.x, origin.y, SRCCOPY);
+        ::GdiFlush();
+        const auto* p = static_cast<const uint32_t*>(bits);
+        s.pixels.assign(p, p + static_cast<size_t>(s.w) * s.h);
+        ::SelectObject(mem, old);
+    }
+    if (bmp) ::DeleteObject(bmp);
+    if (mem) ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, dc);
+    return s;
+}
+
+// A drawing saved earlier, as a native file.
+void WriteDrawing(const std::string& path, const DrawingDatabase& db, const NVScriptPage& page) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    NVScriptResult result;
+    EXPECT_EQ(NVWriteNativeFile(f, db, page, nullptr, 0, &result), 1);
+    std::fclose(f);
 }
 
 // The program in a folder of its own.
@@ -322,14 +432,7 @@ TEST(Smoke, RecentFilesAndTheFramesPlaceSurviveARestart) {
     Program program("restart");
     // A drawing saved earlier, opened from the command line as the desktop would open it.
     std::string drawing = program.Folder + "\\shop front.nv";
-    {
-        DrawingDatabase db;
-        FILE* f = std::fopen(drawing.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        NVScriptResult result;
-        ASSERT_EQ(NVWriteNativeFile(f, db, NVScriptPage{0, 0, 36, 24}, nullptr, 0, &result), 1);
-        std::fclose(f);
-    }
+    ASSERT_NO_FATAL_FAILURE(WriteDrawing(drawing, DrawingDatabase(), NVScriptPage{0, 0, 36, 24}));
     program.Start(drawing);
     ASSERT_TRUE(WaitFor(10000, [&] { return Drawings(program.Client).size() == 1; })) << "the drawing did not open";
     EXPECT_EQ(nvtest::WaitForDialogOf(program.Info.dwProcessId, 0, "Page Size", 200), nullptr)
@@ -354,6 +457,64 @@ TEST(Smoke, RecentFilesAndTheFramesPlaceSurviveARestart) {
     program.AcceptPageSize(1);
     EXPECT_EQ(program.Close(), 0u);
     EXPECT_EQ(_stricmp(program.Setting("RecentFile1").c_str(), drawing.c_str()), 0) << "kept over a second run";
+}
+
+// Two overlapping boxes of a drawing opened from the command line, excluded and then cut into stripes,
+// both chosen from the Effects menu: the overlap turns to the page's white, and a column through the
+// first box alone then crosses the five stripes of the plain stripe dialog as it opens.
+TEST(Smoke, ACombineAndAStripeFromTheEffectsMenuChangeTheDrawing) {
+    Program program("effects");
+    std::string drawing = program.Folder + "\\boxes.nv";
+    {
+        DrawingDatabase db;
+        db.StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+        int32_t e = 0;
+        ASSERT_EQ(db.StorePolygon({{2, 2}, {6, 2}, {6, 6}, {2, 6}}, kFillSolid, 0, &e), 0);
+        ASSERT_EQ(db.StorePolygon({{5, 2}, {9, 2}, {9, 6}, {5, 6}}, kFillSolid, 0, &e), 0);
+        ASSERT_NO_FATAL_FAILURE(WriteDrawing(drawing, db, NVScriptPage{0, 0, 12, 8}));
+    }
+    program.Start(drawing);
+    ASSERT_TRUE(WaitFor(10000, [&] { return Drawings(program.Client).size() == 1; })) << "the drawing did not open";
+    HWND view = nullptr;
+    ASSERT_TRUE(WaitFor(10000, [&] {
+        return (view = ::FindWindowExA(Drawings(program.Client).front(), nullptr, "TNVDrawWindow", nullptr)) != nullptr;
+    }));
+    RECT box{};
+    ASSERT_TRUE(WaitFor(10000, [&] {
+        box = Capture(view).BlackBox();
+        return box.right > box.left;
+    })) << "the boxes were not drawn";
+    // The union spans 7 by 4 inches: the overlap is the seventh from 3/7 to 4/7 across.
+    const int w = box.right - box.left;
+    const int overlapX = box.left + w * 7 / 14, firstX = box.left + w / 14, midY = (box.top + box.bottom) / 2;
+    ASSERT_TRUE(Capture(view).Black(overlapX, midY));
+    ASSERT_EQ(Capture(view).RunsDown(firstX, box.top, box.bottom), 1);
+
+    ::PostMessageA(program.Frame, WM_COMMAND, CMD_SELECTALL, 0);
+    ::Sleep(300);
+    ChooseFromMenu(program.Frame, "CCE");  // Effects, Combine, Exclude
+    EXPECT_TRUE(WaitFor(10000, [&] {
+        Shown s = Capture(view);
+        return !s.Black(overlapX, midY) && s.Black(firstX, midY);
+    })) << "the overlap was not taken out: " << ShownWindows(program.Info.dwProcessId);
+
+    ChooseFromMenu(program.Frame, "CRS");  // Effects, Stripes, Stripes...
+    HWND stripes = nvtest::WaitForDialogOf(program.Info.dwProcessId, 0, "Stripes", 10000);
+    ASSERT_NE(stripes, nullptr) << ShownWindows(program.Info.dwProcessId);
+    EXPECT_TRUE(SeenAtItsCentre(stripes)) << SeenAtItsCentre(stripes).message();
+    ::PostMessageA(stripes, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitFor(10000, [&] { return !::IsWindow(stripes); }));
+    int runs = 0;
+    EXPECT_TRUE(WaitFor(10000, [&] { return (runs = Capture(view).RunsDown(firstX, box.top, box.bottom)) == 5; }))
+        << runs << " black runs down the first box";
+
+    // Changed: closing asks, and no keeps the file as it was.
+    ::PostMessageA(program.Frame, WM_COMMAND, CMD_CLOSEDOC, 0);
+    HWND question = nvtest::WaitForDialogOf(program.Info.dwProcessId, 0, "Close Drawing", 10000);
+    ASSERT_NE(question, nullptr) << ShownWindows(program.Info.dwProcessId);
+    ::PostMessageA(question, WM_COMMAND, IDNO, 0);
+    EXPECT_TRUE(WaitFor(10000, [&] { return Drawings(program.Client).empty(); }));
+    EXPECT_EQ(program.Close(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/resources/resids.h"
 #include "tools/shapes/shaperecords.h"
 #include "tools/shapes/shapetool.h"
+#include "tools/choicetour.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +21,7 @@ namespace {
 enum : int { MSG_INVALID_SIZE = 41, ERR_MEMORY = 3 };
 enum : int { PROMPT_SECOND_CORNER = 6, PROMPT_BORDER_CORNER = 31 };
 enum : short { BUILT_IN_STYLES = 4 };
-enum : int { PREVIEW_FRAME = 1101, BUTTON_BACK = 500, BUTTON_FORWARD = 501, SHOW_MS = 600 };
+enum : int { PREVIEW_FRAME = 1101, SHOW_MS = 600 };
 // Items of the dialog, in the order that also gives their controls.
 enum : int {
     ITEM_MODE, ITEM_WIDTH, ITEM_HEIGHT, ITEM_CORNER_KIND, ITEM_CORNER_SIZE, ITEM_CORNER_PERCENT, ITEM_STYLE_NAME,
@@ -34,11 +35,11 @@ public:
     TNVRoundBoxDialog(TWindow* parent, int resourceId, short* style, const std::vector<BorderRecord>* list,
                       short entries, ItemDataInfo* items, short count, TModule* module)
         : TNVGenericDialog(parent, resourceId, GetUnitType(), GetDecimalPoint(), items, count, module),
-          Step(entries), Entries(entries), Current(style), List(list) {
+          Show(entries), Entries(entries), Current(style), List(list) {
         Bar = new TNVScrollBar(this, NV_ID_SCROLLBAR);
     }
     ~TNVRoundBoxDialog() override {
-        if (ShowRunning() && Handle) KillTimer(TimerId);
+        if (Handle) Show.Stop(Handle);
         delete Bar;
     }
 
@@ -82,7 +83,7 @@ protected:
             }
             break;
         case WM_DRAWITEM:
-            EvDrawItem(static_cast<UINT>(wp), reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+            NVDrawTourButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
             return TRUE;
         case WM_LBUTTONDOWN:
             EvLButtonDown();
@@ -93,8 +94,8 @@ protected:
         return TNVGenericDialog::WindowProc(msg, wp, lp);
     }
     void EvCommand(UINT id, HWND control, UINT notifyCode) override {
-        if (id == BUTTON_BACK && notifyCode == BN_CLICKED) return LeftLoop();
-        if (id == BUTTON_FORWARD && notifyCode == BN_CLICKED) return RightLoop();
+        if (id == NV_TOUR_BACK && notifyCode == BN_CLICKED) return LeftLoop();
+        if (id == NV_TOUR_FORWARD && notifyCode == BN_CLICKED) return RightLoop();
         TNVGenericDialog::EvCommand(id, control, notifyCode);
         // A size of none is put right when the user leaves its field (not at every key, which would
         // stop "0.5" being typed).
@@ -119,7 +120,7 @@ protected:
     void Paint(HDC dc, bool, const TRect&) override { DrawBorder(dc); }
 
 private:
-    bool ShowRunning() const { return Step < Entries; }
+    bool ShowRunning() const { return Show.Running(); }
 
     void KeepSizePositive(int item) {
         double v = 0.0;
@@ -130,43 +131,30 @@ private:
         ShowPCMessage(MSG_INVALID_SIZE, Handle);
     }
 
-    void EvDrawItem(UINT id, DRAWITEMSTRUCT* draw) {
-        if (!draw || draw->CtlType != ODT_BUTTON || (id != BUTTON_BACK && id != BUTTON_FORWARD)) return;
-        if (!(draw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return;
-        UINT state = DFCS_BUTTONPUSH | ((draw->itemState & ODS_SELECTED) ? DFCS_PUSHED : 0);
-        ::DrawFrameControl(draw->hDC, &draw->rcItem, DFC_BUTTON, state);
-        RECT at = draw->rcItem;
-        ::InflateRect(&at, -2, -2);
-        DisplayDialogBitMap(GetResHInstance(), draw->hDC, id == BUTTON_BACK ? IDB_STYLE_BACK : IDB_STYLE_FORWARD, &at, 0);
-    }
-
-    // The slide show: every style once, from the one shown round to it again.
-    void StartShow(UINT_PTR timer) {
-        if (ShowRunning()) return;
+    // The slide show: every style once, from the one shown round to it again (timer 0 back, 1 forward).
+    void StartShow(bool forward) {
+        if (!Show.Start(Handle, forward ? 1 : 0, forward, SHOW_MS)) return;
         for (int i = 0; i < ITEM_COUNT; ++i) EnableItem(i, false);
         ::EnableWindow(Bar->GetHandle(), FALSE);
-        TimerId = timer;
-        SetTimer(TimerId, SHOW_MS);
-        Step = 0;
     }
-    void LeftLoop() { StartShow(0); }
-    void RightLoop() { StartShow(1); }
+    void LeftLoop() { StartShow(false); }
+    void RightLoop() { StartShow(true); }
     void StopShow() {
-        Step = Entries;
-        KillTimer(TimerId);
+        Show.Stop(Handle);
+        ShowEnded();
+    }
+    void ShowEnded() {
         CheckEnability();
         EnableItem(ITEM_STYLE_NAME, true);
         ::EnableWindow(Bar->GetHandle(), TRUE);
     }
     void EvTimer(UINT_PTR id) override {
-        if (!ShowRunning() || id != TimerId) return;
-        short next = static_cast<short>(id == 0 ? *Current - 1 : *Current + 1);
-        if (next < 0) next = static_cast<short>(Entries - 1);
-        if (next >= Entries) next = 0;
-        *Current = next;
+        int next = *Current;
+        if (!Show.Tick(Handle, id, &next)) return;
+        *Current = static_cast<short>(next);
         Bar->SetPosition(*Current);
         RedrawPreview();
-        if (++Step >= Entries) StopShow();
+        if (!Show.Running()) ShowEnded();
     }
     void EvLButtonDown() {
         if (ShowRunning()) StopShow();
@@ -216,12 +204,11 @@ private:
     }
 
     TNVScrollBar* Bar;
-    short Step;     // steps of the slide show so far; no show runs while it is not below Entries
+    NVChoiceTour Show;
     short Entries;  // built-in styles and border files
     short* Current; // the style shown (the caller's)
     RECT Preview{};
     const std::vector<BorderRecord>* List;
-    UINT_PTR TimerId = 0;
 };
 
 // The corner of a box of that size: a length, or a part of the box's shorter side.

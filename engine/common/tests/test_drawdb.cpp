@@ -8,6 +8,7 @@
 
 #include "engine/common/drawdb.h"
 #include "engine/common/outline.h"
+#include "tests/support/drawsnapshot.h"
 
 namespace {
 
@@ -30,25 +31,8 @@ class DrawDbTest : public ::testing::Test {
   int32_t red = 0, blue = 0;
 };
 
-// The whole visible state of a drawing, to compare before and after undo and redo.
-struct Snapshot {
-  std::vector<unsigned char> entries;
-  std::vector<EntityData> data;
-  int active;
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const DrawingDatabase& db) {
-  Snapshot s;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(db.Entries());
-  s.entries.assign(p, p + db.EntryCount() * sizeof(ListEntry));
-  for (int32_t i = 0; i < db.EntryCount(); ++i) {
-    const EntityData* d = db.Data(i);
-    s.data.push_back(d ? *d : EntityData{});
-  }
-  s.active = db.ActiveColorIndex();
-  return s;
-}
+using Snapshot = nvtest::DrawingSnapshot;
+Snapshot Take(const DrawingDatabase& db) { return nvtest::TakeSnapshot(db); }
 
 TEST_F(DrawDbTest, ListShapeAsTheWalkersSeeIt) {
   // Colour layers hang from head 10 in order; the drawing from head 20 -> layer -> own chain.

@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
+#include "tests/support/drawsnapshot.h"
 #include <gtest/gtest.h>
 #include <cstring>
 #include <vector>
@@ -11,22 +12,8 @@
 namespace edittest {
 
 // Everything a drawing holds, to compare before and after undo and redo.
-struct Snapshot {
-    std::vector<unsigned char> entries;
-    std::vector<EntityData> data;
-    bool operator==(const Snapshot&) const = default;
-};
-
-inline Snapshot Take(const DrawingDatabase& db) {
-    Snapshot s;
-    const auto* p = reinterpret_cast<const unsigned char*>(db.Entries());
-    s.entries.assign(p, p + db.EntryCount() * sizeof(ListEntry));
-    for (int32_t i = 0; i < db.EntryCount(); ++i) {
-        const EntityData* d = db.Data(i);
-        s.data.push_back(d ? *d : EntityData{});
-    }
-    return s;
-}
+using Snapshot = nvtest::DrawingSnapshot;
+inline Snapshot Take(const DrawingDatabase& db) { return nvtest::TakeSnapshot(db); }
 
 inline LRESULT CALLBACK PlainProc(HWND h, UINT m, WPARAM w, LPARAM l) { return ::DefWindowProcA(h, m, w, l); }
 
