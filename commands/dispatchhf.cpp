@@ -11,6 +11,7 @@
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
 #include "engine/editing/editing.h"
+#include "images/paintmode.h"
 #include <algorithm>
 #include <cstring>
 
@@ -324,6 +325,10 @@ int DispatchHFFunction(short id, FuncStatus* status) {
         HiliteModeTool(env->mode);
         return r;
     }
+    case CMD_UNDO:
+        // In paint mode Undo takes back the last paint step.
+        if (env->mode == DOC_MODE_PAINT) return CallHF(HF_PaintUndo, status, record);
+        break;
     case CMD_PAINTMODE: {
         int r = CallHF(handler, status, record);
         env->defaultCommand = env->mode == DOC_MODE_PAINT ? CMD_IMAGEMARQUEE : CMD_SKETCH;

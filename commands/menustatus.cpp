@@ -4,6 +4,7 @@
 #include "palettes/toolpalette.h"
 #include "engine/common/common.h"
 #include "engine/edit2/edit2links.h"
+#include "engine/tiffimgs/tiffimgs.h"
 
 namespace {
 NVTextStyleSave gSave{};
@@ -148,6 +149,12 @@ void NewProcessMenuStatus() {
         ::EnableMenuItem(bar, CMD_COPYTOCLIPBOARD, copyState);
         bool canPaste = env.docWindow && whatFormatIsInClipBoard(env.viewWindow) != 0;
         ::EnableMenuItem(bar, CMD_PASTEFROMCLIPBOARD, MF_BYCOMMAND | (canPaste ? MF_ENABLED : MF_GRAYED));
+        // In paint mode Undo takes back the last paint step; the paint tools work only there.
+        const bool painting = env.docWindow && env.mode == DOC_MODE_PAINT;
+        if (painting) ::EnableMenuItem(bar, CMD_UNDO, MF_BYCOMMAND | (CanUndoBitmap() ? MF_ENABLED : MF_GRAYED));
+        for (UINT id : {CMD_IMAGEMARQUEE, CMD_IMAGELASSO, CMD_IMAGEPENCIL, CMD_IMAGELINE, CMD_IMAGEERASER,
+                        CMD_PAINTBUCKET, CMD_PAINTBOX, CMD_PAINTCUT, CMD_PAINTCOPY, CMD_PAINTPASTE, CMD_PAINTCLEAR})
+            ::EnableMenuItem(bar, id, MF_BYCOMMAND | (painting ? MF_ENABLED : MF_GRAYED));
     }
     ProcessToolPaletteStatus(env.selectionCount > 0, env.selectionInfo);
 }

@@ -216,6 +216,17 @@ int HF_SaveTemplateAs(FuncStatus* status, void*) {
     return r;
 }
 
+namespace {
+bool Shown(const tagNewImageRecord* image) {
+    DrawingDatabase* db = NVGetCurrentDrawing();
+    for (int32_t e = kFirstFreeEntity; db && e < db->EntryCount(); ++e) {
+        const auto* placed = db->IsLive(e) ? std::get_if<ImageData>(db->Data(e)) : nullptr;
+        if (placed && placed->imageId == image->id) return true;
+    }
+    return false;
+}
+}  // namespace
+
 int SaveChangedTemplates() {
     LocalEnv* env = CurrentEnv();
     if (!env) return 1;
@@ -223,6 +234,8 @@ int SaveChangedTemplates() {
     for (tagNewImageRecord* image = env->templateList; image; image = image->next) {
         // Edited pixels, or pixels that live only in a working file, would be lost with the drawing.
         if (!(image->flags & NV_IMAGE_EDITED) && !IsWorkingFileName(image->fileName)) continue;
+        // A record no placed object shows (the image as it was before paint mode) has nothing to keep.
+        if (!Shown(image)) continue;
         char path[MAX_PATH] = "";
         short code = gPrefs ? gPrefs->lastTemplateType : 0;
         int stop = 0;

@@ -200,7 +200,7 @@ std::string PatternLibrary() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: make_seeds FOLDER (with subfolders native script dxf hpgl old25 estdb dict patlib)\n");
+    std::fprintf(stderr, "usage: make_seeds FOLDER (with subfolders native script dxf hpgl old25 estdb dict patlib scansel)\n");
     return 2;
   }
   gFolder = argv[1];
@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
       "PW0.5;PC1,255,0,0;NP4;PE<=AB?;LT;SP0;");
   Put("old25", "drawing.old", Old25());
   Put("estdb", "prices.dat", EstDb());
+  Put("scansel", "NVSTUD55.SML", std::string("\x09\x00\x00\x03", 4));
   std::vector<std::string> words = {"sign", "Shop", "NASA", "don't", "signs", "open"};
   NVSortWords(&words);
   for (NVDictKind kind : {NVDictKind::Main, NVDictKind::User}) {

@@ -3,29 +3,24 @@
 #pragma once
 #include <windows.h>
 
+#include "engine/common/scanlimits.h"
+
 struct ColorTracingRecord;
 struct tagNewImageRecord;
 
 // The colour-trace parameter dialog: 1 on OK with the record updated, 0 when cancelled.
 int DoColorVecParam(HWND parent, ColorTracingRecord* record, tagNewImageRecord* source, RECT* bound,
                     tagNewImageRecord* output, short* out1, short* out2);
-// The scan dialog the scanner drivers call: 1 on OK, 0 when cancelled.
-int GetScannerInfo(void* scanner, void* scan, tagNewImageRecord* image, int option, char* fileName, int flags);
-// Turns a one-bit image by 90 degrees: 1 on success, 0 when memory or bitmaps cannot be made.
+// The scan dialog the scanner drivers call before they scan: 1 on OK with the scan record filled and
+// fitted to the limits, 0 when cancelled.
+int GetScannerInfo(TWindow* drawWindow, ScanParamRecord* scan, TScannerLimits* limits, tagNewImageRecord* image,
+                   char* driverText, int16_t kind);
+// Turns a one-bit image a quarter turn clockwise: 1 on success, 0 when it was left as it was.
 int ChangeOrient(tagNewImageRecord* image);
 
-using NVGetScannerInfoFn = int (*)(void* scanner, void* scan, tagNewImageRecord* image, int option,
-                                   char* fileName, int flags);
-using NVChangeOrientFn = int (*)(tagNewImageRecord* image);
 extern NVGetScannerInfoFn lpfnGetScannerInfoCB;
 extern NVChangeOrientFn lpfnChangeOrientCB;
 
-// The application-wide limits of the scanner in use; its three memory blocks are freed with the
-// application window.
-class TScannerLimits {
-public:
-    void ReleaseMem();
-    HGLOBAL Blocks[3] = {};
-    DWORD Sizes[3] = {};
-};
-extern TScannerLimits gScannerLimits;
+// The limits of the scanner in use, filled by its driver; its tables are freed with the application
+// window and at every scanner set-up.
+extern TScannerLimits gLimit;

@@ -4,6 +4,7 @@
 #include "engine/edit2/edit2.h"
 #include "engine/resources/cmdids.h"
 #include "engine/resources/resids.h"
+#include "images/paintmode.h"
 #include <cstdio>
 #include <cstring>
 
@@ -95,7 +96,11 @@ int HF_DrawMode(FuncStatus* status, void*) {
         status->status = FS_CANCELLED;
         return 1;
     }
-    // Paint mode's bitmap is stored by paint mode itself, which this program does not have yet.
+    // What was painted is stored first; when it cannot be written the document stays as it is.
+    if (!NVStorePaintedImage(env)) {
+        status->status = FS_CANCELLED;
+        return 1;
+    }
     env->mode = DOC_MODE_DRAW;
     env->showFills = gSavedShowFills;
     EnterMode(env, status);
@@ -110,6 +115,7 @@ int HF_PanelMode(FuncStatus* status, void*) {
         status->status = CMD_DRAWMODE;
         return 1;
     }
+    if (!NVStorePaintedImage(env)) return 1;
     env->mode = DOC_MODE_PLOT;
     gSavedShowFills = env->showFills;
     env->showFills = 0;

@@ -4,7 +4,7 @@
 #
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
 #
-# Targets: native script dxf hpgl old25 estdb dict patlib (all by default), each run SECONDS (default 60) in
+# Targets: native script dxf hpgl old25 estdb dict patlib scansel (all by default), each run SECONDS (default 60) in
 # NV_FUZZ_JOBS processes (default 4: the machine is shared). Builds into build-fuzz/; the corpus grows in build-fuzz/corpus/TARGET
 # (first filled by fuzz/make_seeds.cpp), and inputs that crash, hang or allocate without bound land
 # in build-fuzz/found/TARGET. Make each one a test fixture, then mend the reader.
@@ -14,7 +14,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(native script dxf hpgl old25 estdb dict patlib)
+[ ${#targets[@]} -gt 0 ] || targets=(native script dxf hpgl old25 estdb dict patlib scansel)
 
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
   apt-get install -y clang libclang-rt-14-dev
@@ -29,11 +29,11 @@ sources=(engine/common/drawdb.cpp engine/common/outline.cpp engine/common/script
          estimate/estdatabase.cpp estimate/estengine.cpp estimate/estwinhost.cpp
          engine/speller/dictfile.cpp engine/speller/spellcore.cpp
          engine/common/libfiles.cpp engine/common/filllists.cpp engine/edit2/patternrec.cpp engine/edit2/entcopy.cpp
-         patterns/patternfile.cpp)
+         patterns/patternfile.cpp images/scanselfile.cpp)
 objects=()
 for s in "${sources[@]}"; do
   o="$out/obj/$(echo "$s" | tr / _).o"
-  if [ ! -f "$o" ] || [ "$top/$s" -nt "$o" ] || [ -n "$(find "$top/engine" "$top/documents" "$top/estimate" "$top/patterns" -name '*.h' -newer "$o" -print -quit)" ]; then
+  if [ ! -f "$o" ] || [ "$top/$s" -nt "$o" ] || [ -n "$(find "$top/engine" "$top/documents" "$top/estimate" "$top/patterns" "$top/images" -name '*.h' -newer "$o" -print -quit)" ]; then
     clang++ "${flags[@]}" -fsanitize=fuzzer-no-link -c "$top/$s" -o "$o" &
   fi
   objects+=("$o")
@@ -44,7 +44,7 @@ for t in "${targets[@]}"; do
   clang++ "${flags[@]}" -fsanitize=fuzzer "$top/fuzz/fuzz_$t.cpp" "${objects[@]}" -o "$out/fuzz_$t"
 done
 
-mkdir -p "$out/seeds"/{native,script,dxf,hpgl,old25,estdb,dict,patlib}
+mkdir -p "$out/seeds"/{native,script,dxf,hpgl,old25,estdb,dict,patlib,scansel}
 "$out/make_seeds" "$out/seeds"
 jobs="${NV_FUZZ_JOBS:-4}"
 for t in "${targets[@]}"; do

@@ -417,5 +417,5 @@ void TNVAppWindow::CleanUpBeforeDestroy() {
     DeleteDocLists();
     gDDEPtr()->TDDEDisconnect(0);
     gDDEPtr()->TDDEDisconnect(1);
-    gScannerLimits.ReleaseMem();
+    gLimit.ReleaseMem();
 }

@@ -65,3 +65,4 @@
 #include "engine/common/drives.h"
 #include "engine/common/msgpump.h"
 #include "engine/common/pictures.h"
+#include "engine/common/scanners.h"

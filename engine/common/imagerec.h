@@ -12,6 +12,7 @@
 enum : uint32_t {
     NV_IMAGE_EDITED = 0x0001,   // changed since it was last saved
     NV_IMAGE_HAS_DIB = 0x0002,  // dib holds the image
+    NV_IMAGE_PAINTING = 0x0004, // the editable copy paint mode works on
 };
 
 // The kind of the pixels: image type (4.111's numbering) and colour kind (what the savers test).

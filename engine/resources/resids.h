@@ -360,6 +360,22 @@
 #define IDB_COLORMENU_UP 1110
 #define IDB_COLORMENU_DOWN 1111
 #define IDB_ALL_COLORS 1151
+/* Paint mode: the pen-width picker (frames 1101 to 1104 show the widths 1 to 4) and the refusal of a
+   turned bitmap. */
+#define IDD_PEN_WIDTH 6042
+#define IDS_PAINT_TURNED_IMAGE 12137
+/* Scanning: the scan dialog of the scanner drivers (fields 100-106, radio buttons 300-301, check box
+   400, Preview 500, scroll bars 800-801), the TWAIN scan dialog, the scanner model dialog (combo box
+   700, Port 500) and the port dialog (field 100, Default 500); the scanning program's messages. */
+#define IDD_SCAN 6078
+#define IDD_TWAIN_SCAN 6079
+#define IDD_SCANNER_MODEL 6077
+#define IDD_SCANNER_PORT 6075
+#define NV_STR_SCANAPP_MISSING 11111
+#define NV_STR_SCANAPP_ENDED 11112
+#define NV_STR_SCANAPP_TIMEOUT 11113
+#define NV_STR_SCANAPP_NOFILE 11114
+#define NV_STR_SCAN_PORT_RANGE 11115
 
 /* Printing: the print dialog (6071) and its margins dialog (6070) are in printing.rc, with the
    pictures of the print preview's tool strip (1120 in tile mode, 1122 in fit mode) and zoom-all

@@ -14,6 +14,7 @@
 #include "engine/common/common.h"
 #include "engine/tiffimgs/imgprobe.h"
 #include "engine/tiffimgs/imgpreview.h"
+#include "engine/tiffimgs/paintbits.h"
 
 struct tagNewImageRecord;
 
@@ -99,3 +100,52 @@ using NVImgToReducedSizeImgFn = int (*)(tagNewImageRecord* source, tagNewImageRe
                                         int height);
 void NVLinkBE_ImgToReducedSizeImg(NVImgToReducedSizeImgFn reducer);
 NVImgToReducedSizeImgFn NVGetImgToReducedSizeImg();
+
+// --- Painting on placed black-and-white images (imgpaint.cpp, pixel work in paintbits.h) ---
+// A view of the record's one-bit pixels to paint on, its memory locked until NVIMG_EndPaint; false
+// (nothing locked) when the record holds no one-bit image.
+bool NVIMG_BeginPaint(tagNewImageRecord* image, NVPaintCanvas* canvas);
+void NVIMG_EndPaint(tagNewImageRecord* image, NVPaintCanvas* canvas);
+// The pixel (counted from the pixel rectangle's top left) under a drawing point, and back: the
+// drawing point at a pixel's top-left corner. Neither clamps.
+void DrawingToBitmap(const tagNewImageRecord* image, double x, double y, int* px, int* py);
+void BitmapToDrawing(const tagNewImageRecord* image, int px, int py, double* x, double* y);
+// The pixels of the rectangle changed: the record is drawn afresh (the caller marks it edited).
+void UpdateBitmapBuffer(tagNewImageRecord* image, int x1, int y1, int x2, int y2);
+// The image's box in drawing units.
+void GetImageBox(const tagNewImageRecord* image, double* minX, double* minY, double* maxX, double* maxY);
+// Makes target a copy of source (pixels and fields; target keeps its list link and identifier).
+// Only whole images: bounds, when given, must be the source's pixel rectangle. 1 copied, 0 not.
+int DuplicateImageRecord(const tagNewImageRecord* source, tagNewImageRecord* target, const RECT* bounds, int flags);
+// The undo copy of paint mode: taken of the current image before a paint step changes it; undoing
+// swaps it with the pixels (so a second undo redoes). One copy for the program.
+void SaveUndoBitmap();
+int CanUndoBitmap();
+int UndoBitmap();
+void ResetBitmapUndoInfo();
+
+// TWAIN. This system has no TWAIN source: a substitute source stands in for it, chosen and driven by
+// environment variables so that every outcome of a scan can be had:
+//   NV_TWAIN_SELECT=n    what choosing the source answers (default 1, chosen; -90 and -100 cancel)
+//   NV_TWAIN_ACQUIRE=n   a failure or cancel code the acquisition answers instead of scanning
+//   NV_TWAIN_FILE=path   the scan is the picture in this raster file ...
+//   NV_TWAIN_BITS=n      ... else the test picture (engine/common/scanners.h) at 1, 8 or 24 bits
+//                        (default 1), 300 by 200 pixels at 100 dpi
+// Codes: above 0 done; -90 and -100 cancelled by the user; other negatives are errors.
+enum : int {
+    NVIMG_TWAIN_CANCEL = -100,
+    NVIMG_TWAIN_CLOSED = -90,
+    NVIMG_TWAIN_QUIET = -84,  // an error the source already told the user of
+};
+
+// The library's bitmap: an image record it owns.
+struct NVImgBitmap {
+    tagNewImageRecord* image = nullptr;
+    int width = 0, height = 0, bitsPerPixel = 0;
+};
+int NVIMG_L_TwainSelect(HWND owner);
+int NVIMG_L_InitBitmap(NVImgBitmap* bitmap, int width, int height, int bitsPerPixel);
+int NVIMG_L_TwainAcquire(HWND owner, NVImgBitmap* bitmap);
+// Writes the bitmap as a file of the format (3: TIFF); the depth and quality are the bitmap's own.
+int NVIMG_L_SaveBitmap(const char* path, NVImgBitmap* bitmap, int fileFormat, int bitsPerPixel, int quality);
+void NVIMG_L_FreeBitmap(NVImgBitmap* bitmap);
