@@ -24,7 +24,7 @@ out="$top/build-fuzz"
 mkdir -p "$out/obj"
 flags=(-std=c++20 -g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -I"$top")
 sources=(engine/common/drawdb.cpp engine/common/outline.cpp engine/common/scriptfmt.cpp engine/common/binio.cpp engine/common/geometry.cpp
-         engine/edit2/dxf.cpp engine/edit2/hpgl.cpp engine/edit2/foreign.cpp engine/edit2/xform.cpp
+         engine/edit2/dxf.cpp engine/edit2/hpgl.cpp engine/edit2/foreign.cpp engine/edit2/xform.cpp engine/common/pathreplace.cpp
          engine/edit2/eps.cpp engine/edit2/nativefile.cpp documents/oldformat.cpp
          estimate/estdatabase.cpp estimate/estengine.cpp estimate/estwinhost.cpp
          engine/speller/dictfile.cpp engine/speller/spellcore.cpp
