@@ -3,6 +3,7 @@
 #include "commands/handlers.h"
 #include "engine/editing/editing.h"
 #include "engine/common/common.h"
+#include "engine/editing/editing.h"
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
@@ -119,7 +120,7 @@ TEST_F(PreferenceTest, InvalidValueIsRefusedAndNothingWritten) {
 TEST(Unavailable, CommandsAndDialogsNotBuiltSaySoAndDoNothing) {
     NVMessageRecorder messages;
     FuncStatus st{-1, 0, 0, 0};
-    HF_Nesting(&st, nullptr);
+    HF_GinsuCut(&st, nullptr);
     EXPECT_EQ(st.status, FS_CANCELLED);
     EXPECT_EQ(HDH_Trapping(nullptr), 0);
     ASSERT_EQ(messages.Seen.size(), 2u);

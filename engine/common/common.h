@@ -55,6 +55,7 @@
 #include "engine/common/render.h"
 #include "engine/common/offscreen.h"
 #include "engine/common/attention.h"
+#include "engine/common/boxhandles.h"
 #include "engine/common/winkind.h"
 #include "engine/common/outputsupport.h"
 #include "engine/common/queuelink.h"

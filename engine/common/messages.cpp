@@ -82,6 +82,7 @@ int ShowYesNoMsg(int id, HWND owner) {
 }
 
 void ShowStatusMsg(int status, HWND owner) {
+    if (status >= 0) return;  // not a failure: nothing to tell
     int id = (status >= -99 && status <= 99) ? NV_STR_STATUS_BASE + status : 0;
     Show("ShowStatusMsg", status, id, LoadText(id, "ShowStatusMsg", status), MB_OK | MB_ICONERROR, owner);
 }

@@ -39,7 +39,7 @@ void ShowAnyMessage(int id, HWND owner = nullptr);
 // Resource string `id` as a Yes/No question: 1 on Yes, 0 on No.
 int ShowYesNoMsg(int id, HWND owner = nullptr);
 // An engine library's status (-99 to 99: the nesting engine's and the raster library's) as an error
-// box: resource string NV_STR_STATUS_BASE + status.
+// box: resource string NV_STR_STATUS_BASE + status. A status of 0 or more is no failure and shows nothing.
 void ShowStatusMsg(int status, HWND owner = nullptr);
 // A text of the caller's (already loaded and formatted) with the given MB_ style, under the product's
 // caption unless the caller gives one; the button pressed.

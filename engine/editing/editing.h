@@ -9,6 +9,7 @@
 #include "engine/editing/stripemath.h"
 #include "engine/editing/shadowgeom.h"
 #include "engine/editing/shadowrecords.h"
+#include "engine/editing/nestpack.h"
 
 // Command handlers.
 int HF_DrawInline(FuncStatus* status, void* record);
@@ -92,3 +93,47 @@ class CToolDatabase;
 struct NVEngraveTool;
 int ConvertToolPaths2Link(CToolDatabase* database);
 const std::vector<NVEngraveTool>& NVDrawingEngraveTools();
+
+// Nesting: the selected objects packed into a target box (nestpack.h). A region list is a chain of
+// region records; the target region (entity 0, its box set by the caller) stands at its head and
+// the objects follow. Every call returns a status: NE_OK, or an NE_ERR_ code that ShowStatusMsg
+// shows.
+enum : short {
+    NE_OK = 1,
+    NE_ERR_NOTHING = -11,  // no selection, no document, or a list without objects
+    NE_ERR_NOFIT = -12,    // not every object fits into the box; nothing was moved
+    NE_ERR_BOX = -13,      // no target region, or one without width or height
+    NE_ERR_MEMORY = -14,
+    NE_ERR_SHAPE = -15,    // an outline could not be tested; nothing was moved
+    NE_ERR_MOVE = -16,     // the drawing refused a move; nothing was moved
+};
+struct NVNestRegion {
+    NVNestRegion* next = nullptr;
+    int32_t entity = 0;  // the object; 0 for the target region
+    NVExtent box;
+    NVRegion shape;      // what the object covers; empty: its box stands for it
+};
+// The region list of the current selection, one region per selected object in selection order; a
+// list the pointer still holds is freed first.
+short BO_SelectStack2CompReglist(int zero, NVNestRegion** list, int mode);
+// The objects' boxes and, unless regionOption is set (nest by boxes), what they cover. The first
+// two arguments (the work list head, the preview switch) are kept for the callers.
+short NE_GenGroupReglistBBox(int32_t workListHead, int preview, short regionOption, NVNestRegion** list);
+// An empty region record, owned by the caller until a list takes it.
+short BO_CreateReg(int a, int b, int c, NVNestRegion** region);
+void ListInsertHead(NVNestRegion* region, NVNestRegion** list);
+// Nests the list's objects into its target (shape code 4 tall, 5 square, 6 wide box) with the
+// clearance between them (negative counts as none). *fitWord is 1 when every object fits. For real
+// (preview 0) every object is moved, in one undo step, or none when they do not all fit; cornerA and
+// cornerB receive the box of what changed. The preview moves nothing: NE_PreviewList holds where
+// the objects that fit would go.
+short NE_Nestdoall(short shapeCode, double clearance, NVNestRegion** list, int32_t workListHead,
+                   NVPoint* cornerA, NVPoint* cornerB, short preview, short* fitWord);
+// Frees the list and clears the pointer.
+void BO_FreeREGLISTall(NVNestRegion** list);
+struct NVNestPreviewItem {
+    int32_t entity;
+    double dx, dy;
+};
+const std::vector<NVNestPreviewItem>& NE_PreviewList();
+void NE_CleanPreview();

@@ -287,6 +287,59 @@ NVExtent NVRegionExtent(const NVRegion& r) {
   return x;
 }
 
+double NVRegionOverlapArea(const NVRegion& a, const NVRegion& b, bool* failed) {
+  if (failed) *failed = false;
+  try {
+    Multi out;
+    bg::intersection(ToMulti(a), ToMulti(b), out);
+    return bg::area(out);
+  } catch (const std::exception&) {
+    if (failed) *failed = true;
+    return 0.0;
+  }
+}
+
+struct NVRegionPrepared::Geometry {
+  Multi shape;
+  bg::model::box<Pt> box;
+};
+
+NVRegionPrepared::NVRegionPrepared() : g_(new Geometry) {}
+NVRegionPrepared::NVRegionPrepared(const NVRegion& r) : g_(new Geometry{ToMulti(r), {}}) {
+  bg::envelope(g_->shape, g_->box);
+}
+NVRegionPrepared::~NVRegionPrepared() { delete g_; }
+NVRegionPrepared::NVRegionPrepared(const NVRegionPrepared& o) : g_(new Geometry(*o.g_)) {}
+NVRegionPrepared& NVRegionPrepared::operator=(const NVRegionPrepared& o) {
+  if (this != &o) *g_ = *o.g_;
+  return *this;
+}
+
+double NVRegionPrepared::OverlapArea(double dx, double dy, const NVRegionPrepared& other, double odx, double ody,
+                                     bool* failed) const {
+  if (failed) *failed = false;
+  if (g_->shape.empty() || other.g_->shape.empty()) return 0.0;
+  // Apart by their boxes: nothing to make.
+  const auto& a = g_->box;
+  const auto& b = other.g_->box;
+  if (a.max_corner().x() + dx <= b.min_corner().x() + odx || b.max_corner().x() + odx <= a.min_corner().x() + dx ||
+      a.max_corner().y() + dy <= b.min_corner().y() + ody || b.max_corner().y() + ody <= a.min_corner().y() + dy)
+    return 0.0;
+  try {
+    // Only this one moves, by the difference: the other stays as it is.
+    Multi moved;
+    bg::strategy::transform::translate_transformer<double, 2, 2> by(dx - odx, dy - ody);
+    bg::transform(g_->shape, moved, by);
+    if (!bg::intersects(moved, other.g_->shape)) return 0.0;
+    Multi out;
+    bg::intersection(moved, other.g_->shape, out);
+    return bg::area(out);
+  } catch (const std::exception&) {
+    if (failed) *failed = true;
+    return 0.0;
+  }
+}
+
 NVOutline NVRegionOutline(const NVRegion& r, bool withHoles) {
   NVOutline out;
   auto ring = [&](const std::vector<NVPoint>& v) {

@@ -33,6 +33,24 @@ NVRegion NVRegionOffset(const NVRegion& r, double distance, bool* failed = nullp
 NVRegion NVRegionOuters(const NVRegion& r);
 NVRegion NVRegionHoles(const NVRegion& r);
 NVExtent NVRegionExtent(const NVRegion& r);
+// The area the two regions share; *failed is set when the booleans cannot make it (then 0).
+double NVRegionOverlapArea(const NVRegion& a, const NVRegion& b, bool* failed = nullptr);
+// A region made ready once for many overlap tests, each with the two regions moved apart.
+class NVRegionPrepared {
+ public:
+  NVRegionPrepared();
+  explicit NVRegionPrepared(const NVRegion& r);
+  ~NVRegionPrepared();
+  NVRegionPrepared(const NVRegionPrepared&);
+  NVRegionPrepared& operator=(const NVRegionPrepared&);
+  // The area this region moved by (dx, dy) shares with the other region moved by (odx, ody).
+  double OverlapArea(double dx, double dy, const NVRegionPrepared& other, double odx, double ody,
+                     bool* failed = nullptr) const;
+
+ private:
+  struct Geometry;
+  Geometry* g_;
+};
 
 // The rings of the region as closed straight subpaths (the holes too, unless left out).
 NVOutline NVRegionOutline(const NVRegion& r, bool withHoles = true);

@@ -4,7 +4,8 @@ the combine kinds (1010-1014, 96 x 64) and their menu items (1080-1083, 1085, 24
 types, large (1160-1185, 96 x 96) and as grid cells (1190-1215, 32 x 32, with 1216 the empty cell) and
 the plain and bent grid beside them (120, 126); the stripe orientations (1020-1022), gradient modes
 (1023-1026, these seven in two colours) and ring styles (1027, 1028), 36 x 32; and the stripe menu
-items (1100 plain, 1101 circular, 1102 radiant, 1103 gradient, 24 x 24).
+items (1100 plain, 1101 circular, 1102 radiant, 1103 gradient, 24 x 24); and the shadow menu items (1090
+drop, 1091 block, 1092 cast, 1093 perspective, 24 x 24).
 
 The distortion pictures bend a grid by the same formulas as the effects library (warps.cpp).
 
@@ -199,6 +200,38 @@ def wedges_picture(w=24, h=24):
     return img
 
 
+def in_polygon(points):
+    """A test of whether a point lies inside the polygon (even-odd)."""
+    def inside(x, y):
+        hit = False
+        for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                hit = not hit
+        return hit
+    return inside
+
+
+def shadow_picture(kind, w=24, h=24):
+    """A blue box with the shadow the kind gives it, in grey: dropped behind, a block joining the two,
+    cast on the ground, or falling back in perspective."""
+    img = canvas(w, h)
+    if kind == 0:
+        box = (4, 3, 15, 15)
+        shadow = [(8, 7), (19, 7), (19, 19), (8, 19)]
+    elif kind == 1:
+        box = (4, 3, 15, 15)
+        shadow = [(4, 3), (15, 3), (19, 7), (19, 19), (8, 19), (4, 15)]
+    elif kind == 2:
+        box = (4, 4, 11, 20)
+        shadow = [(4, 20), (11, 20), (22, 13), (15, 13)]
+    else:
+        box = (3, 8, 13, 20)
+        shadow = [(3, 8), (13, 8), (20, 2), (14, 2)]
+    fill(img, in_polygon(shadow), GREY)
+    fill(img, lambda x, y: box[0] <= x <= box[2] and box[1] <= y <= box[3], BLUE)
+    return img
+
+
 def pictures():
     out = []
     names = ['weld', 'trim', 'intersect', 'exclude', 'fuse']
@@ -221,6 +254,8 @@ def pictures():
     out.append((1101, 'menurings', rings_picture(0, 24, 24)))
     out.append((1102, 'menuwedges', wedges_picture()))
     out.append((1103, 'menugradient', stripes_picture('g2', 24, 24)))
+    for kind, name in enumerate(('drop', 'block', 'cast', 'perspective')):
+        out.append((1090 + kind, 'menushadow' + name, shadow_picture(kind)))
     return out
 
 

@@ -349,6 +349,8 @@
 #define IDD_CUT_DIALOG 6059
 #define IDD_FILLPLOT_DIALOG 6061
 #define IDD_CUT_QUERY 6068
+/* Nesting: box width 100, height 101, clearance 102 (units 200-202), check boxes 400 (hidden) and 401. */
+#define IDD_NESTING 6111
 /* Pictures of the cut/plot dialogs. */
 #define IDB_MIRROR_OFF 1320
 #define IDB_MIRROR_ON 1322

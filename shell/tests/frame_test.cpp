@@ -80,6 +80,21 @@ TEST(OwnerDrawnItems, PicturesSizesAndTexts) {
     EXPECT_EQ(s.cx, 50 + 13 + 21);
     EXPECT_EQ(s.cy, 31);
 
+    // Every picture an owner-drawn Effects item asks for is in the resource library, the size of its slot.
+    for (UINT id : {CMD_MERGEOBJECTS_WELD, CMD_MERGEOBJECTS_TRIM, CMD_MERGEOBJECTS_INTERSECT,
+                    CMD_MERGEOBJECTS_EXCLUDE, CMD_MERGEOBJECTS_FUSE, CMD_DROPSHADOW, CMD_BLOCKSHADOW,
+                    CMD_CASTSHADOW, CMD_PERSPECTIVESHADOW, CMD_STRIPE, CMD_RADIENTSTRIPE,
+                    CMD_CIRCULARSTRIPE, CMD_GRADIENTSTRIPE}) {
+        const int picture = NVMenuItemBitmap(id, 0);
+        HBITMAP bmp = ::LoadBitmapA(GetResHInstance(), MAKEINTRESOURCEA(picture));
+        ASSERT_NE(bmp, nullptr) << "item " << id << " picture " << picture;
+        BITMAP info{};
+        ::GetObjectA(bmp, sizeof info, &info);
+        EXPECT_EQ(info.bmWidth, 24) << picture;
+        EXPECT_EQ(info.bmHeight, 24) << picture;
+        ::DeleteObject(bmp);
+    }
+
     char out[32];
     NVStripAmpersands("&Union && more", out, sizeof out);
     EXPECT_STREQ(out, "Union  more");
