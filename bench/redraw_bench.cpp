@@ -2,7 +2,8 @@
 // paths, polygons, filled and stroked) on a 96 by 48 inch sign, or a user's own drawing file (the
 // program's own, DXF or HPGL) read into a new drawing. It times a full redraw of a 1200 x 900 view at
 // three zooms, the writing and reading of the drawing in the script format, and reports the
-// process's memory before and after. Run it through scripts/bench.sh [FILE].
+// process's memory before and after. Without a user's file it then times the redraw of 1,000 shapes
+// filled with patterns. Run it through scripts/bench.sh [FILE].
 #include "bench/benchsupport.h"
 #include "bench/benchmemory.h"
 #include "engine/edit2/formats.h"
@@ -32,6 +33,7 @@ constexpr double kPageWidth = 96.0, kPageHeight = 48.0;
 constexpr double kRedrawAimMs = 100.0;
 constexpr double kFileAimMs = 50.0;
 constexpr double kMemoryAimMb = 50.0;
+constexpr int kPatternObjects = 1000;
 
 // A small fixed generator, so that every run draws the same drawing.
 struct Random {
@@ -107,6 +109,59 @@ void BuildDrawing(DrawingDatabase& db) {
             }
         }
         if (e && pen) db.SetPenWidth(e, pen);
+    }
+    db.SuspendUndo(false);
+}
+
+// Two patterns (a brick wall of two colours with its rows shifted, and spaced dots) and 1,000
+// ovals, boxes and stars over the page filled with them.
+void BuildPatternDrawing(DrawingDatabase& db) {
+    const RGBColor colours[3] = {{180, 50, 30}, {230, 220, 200}, {30, 90, 160}};
+    for (int i = 0; i < 3; ++i) db.StoreColorLayer(colours[i], ("Colour " + std::to_string(i + 1)).c_str());
+    db.SuspendUndo(true);
+    PatternData brick;
+    brick.name = "Brick";
+    brick.tileWidth = 1.0, brick.tileHeight = 0.5, brick.rowShift = 0.5, brick.shiftMode = 0;
+    PatternData dots;
+    dots.name = "Dots";
+    dots.tileWidth = 0.6, dots.tileHeight = 0.6, dots.hSpacing = 50, dots.vSpacing = 50;
+    int32_t wall = 0, spots = 0;
+    db.StorePattern(kHeadPatterns, brick, &wall);
+    db.SetPattern(wall, 1);
+    db.SetActiveColorIndex(1);
+    db.StoreBox(BoxData{0.5, 0.25, 0.5, 0.25}, kFillSolid, db.Entry(wall).ownChain, nullptr);
+    db.SetActiveColorIndex(0);
+    db.StoreBox(BoxData{0.5, 0.25, 0.45, 0.2}, kFillSolid, db.Entry(wall).ownChain, nullptr);
+    db.UpdateExtent(wall);
+    db.StorePattern(kHeadPatterns, dots, &spots);
+    db.SetPattern(spots, 2);
+    db.SetActiveColorIndex(2);
+    db.StoreOval(0.3, 0.3, 0.3, 0.3, 0, kFillSolid, db.Entry(spots).ownChain, nullptr);
+    db.UpdateExtent(spots);
+    Random r;
+    for (int i = 0; i < kPatternObjects; ++i) {
+        db.SetActiveColorIndex(static_cast<int>(r.Next() * 3));
+        double cx = r.Range(2, kPageWidth - 2), cy = r.Range(2, kPageHeight - 2);
+        double w = r.Range(1, 4), h = r.Range(1, 4);
+        int32_t e = 0;
+        switch (i % 3) {
+            case 0:
+                db.StoreOval(cx, cy, w / 2, h / 2, r.Range(0, 180), kFillPattern, 0, &e);
+                break;
+            case 1:
+                db.StoreBox(BoxData{cx, cy, w / 2, h / 2}, kFillPattern, 0, &e);
+                break;
+            default: {
+                std::vector<NVPoint> pts;
+                for (int k = 0; k < 10; ++k) {
+                    double a = k * NV_PI / 5, f = k % 2 ? 0.45 : 1.0;
+                    pts.push_back({cx + std::cos(a) * w / 2 * f, cy + std::sin(a) * h / 2 * f});
+                }
+                db.StorePolygon(pts, kFillPattern, 0, &e);
+                break;
+            }
+        }
+        if (e) db.SetPattern(e, i % 2 ? 1 : 2);
     }
     db.SuspendUndo(false);
 }
@@ -263,6 +318,29 @@ int main(int argc, char** argv) {
     Pump();
     Memory afterRedraw = ProcessMemory();
 
+    // Pattern fills: every shape painted with the tiles of its pattern.
+    double worstPattern = 0;
+    if (!userFile) {
+        static DrawingDatabase patterned;
+        BuildPatternDrawing(patterned);
+        NVSetCurrentDrawing(&patterned);
+        std::printf("\nFull redraw of %d pattern-filled shapes (medians):\n", kPatternObjects);
+        std::printf("%-6s %10s %10s %10s %8s\n", "zoom", "min ms", "median ms", "max ms", "drawn");
+        for (const Zoom& z : zooms) {
+            screen.scale = fit * z.factor;
+            screen.x1 = cx - client.right / (2 * screen.scale);
+            screen.y1 = cy + client.bottom / (2 * screen.scale);
+            screen.UpdateDrawingInfo(client);
+            Regen();
+            Timing full = Time(kRedrawRuns, [](int) { Regen(); });
+            std::printf("%-6s %10.1f %10.1f %10.1f %8d\n", z.name, full.min, full.median, full.max,
+                        NVGetLastRenderStats().drawn);
+            worstPattern = std::max(worstPattern, full.median);
+        }
+        NVSetCurrentDrawing(&db);
+        Pump();
+    }
+
     // The script format: a whole file written, then read into a new drawing.
     char folder[MAX_PATH];
     ::GetTempPathA(MAX_PATH, folder);
@@ -315,6 +393,9 @@ int main(int argc, char** argv) {
                 kRedrawAimMs, Verdict(worstRedraw, kRedrawAimMs), worstRedraw, kFileAimMs,
                 Verdict(write.median, kFileAimMs), kFileAimMs, Verdict(read.median, kFileAimMs), kMemoryAimMb,
                 Verdict(drawingMb, kMemoryAimMb), drawingMb);
+    if (!userFile)
+        std::printf("Aim: pattern-filled redraw %.0f ms (%s, worst median %.1f)\n", kRedrawAimMs,
+                    Verdict(worstPattern, kRedrawAimMs), worstPattern);
 
     doc.Close();
     return ok ? 0 : 1;

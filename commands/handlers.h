@@ -75,6 +75,12 @@ NV_EXPORT int HF_SentenceCase(FuncStatus* status, void* record);
 NV_EXPORT int HF_SwitchCase(FuncStatus* status, void* record);
 int HF_ToggleNewText(FuncStatus* status, void* record);
 
+// Fills and patterns (patterns/, tools/patterns/): the Fill menu's fill for the selection, the pattern
+// editor and the pattern library transfer.
+int HF_ApplyFill(FuncStatus* status, void* record);
+int HF_ModifyPatternFill(FuncStatus* status, void* record);
+int HF_LoadPatternLibrary(FuncStatus* status, void* record);
+
 // Documents: saving, reverting, closing, merging, file formats (documents/).
 int HDH_SaveDoc(void* record);
 int HDH_SaveAsDoc(void* record);

@@ -5,6 +5,8 @@
 #include "documents/templatesave.h"
 #include "engine/common/common.h"
 #include "engine/edit2/edit2.h"
+#include "patterns/patternfill.h"
+#include "patterns/patternlib.h"
 #include <string>
 
 namespace {
@@ -32,9 +34,12 @@ std::string FillName(const DrawingDatabase& db, int32_t entity, int depth) {
     return "";
 }
 
-// The gradients and stripes (list 12, a stripe by its fill kind) and the patterns (list 11) of the
-// drawing just loaded go into the document's working lists, each name once.
-void HarvestFills() {
+// The gradients and stripes (list 12, a stripe by its fill kind) of the drawing just loaded go into
+// the document's working lists, each name once; its patterns (list 11) into the document's pattern
+// library (in place of entries of the same name) and its pattern menu. After a merge every pattern of
+// the drawing is reloaded from that library, so that one name stands for one pattern; an opened
+// drawing is the library's only source, so nothing would change.
+void HarvestFills(int merge) {
     LocalEnv* env = CurrentEnv();
     const DrawingDatabase* db = NVGetCurrentDrawing();
     if (!env || !db) return;
@@ -43,8 +48,13 @@ void HarvestFills() {
         NVAppendFillToList(stripe ? env->stripeFile : env->gradientFile,
                            stripe ? NV_FILL_LIST_STRIPES : NV_FILL_LIST_GRADIENTS, FillName(*db, fill, 0));
     }
-    for (int32_t pattern : db->ChainMembers(kHeadPatterns))
-        NVAppendFillToList(env->patternFile, NV_FILL_LIST_PATTERNS, FillName(*db, pattern, 0));
+    for (int32_t pattern : db->ChainMembers(kHeadPatterns)) {
+        const PatternData* p = db->Pattern(pattern);
+        if (!p || AppendPatternIntoFile(env->patternFile, *db, pattern) != 1) continue;
+        AddNewPatternMenuItem(p->name.c_str());
+        SetPatternMenuBitmap(p->name.c_str(), nullptr);
+    }
+    if (merge) UpdateNewPatternChangeToDataBase();
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ struct NVDocFileHooks {
                     double* dropY) = nullptr;
     // Shows the page box; converted is 1 for a drawing converted from the older format.
     void (*zoomToPage)(double x0, double y0, double x1, double y1, int converted) = nullptr;
-    // Adds the gradients, stripes and patterns of the loaded drawing to the document's lists and menus.
-    void (*harvestFills)() = nullptr;
+    // Adds the gradients, stripes and patterns of the loaded drawing to the document's lists and menus;
+    // merge is 1 when the drawing was merged into the document's own.
+    void (*harvestFills)(int merge) = nullptr;
     // Offers the edited bitmap templates for saving before the drawing is saved.
     int (*saveChangedTemplates)() = nullptr;
     void (*clearAttentions)() = nullptr;

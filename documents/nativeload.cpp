@@ -122,6 +122,8 @@ int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selector) {
     std::rewind(src);
 
     int read;
+    // The merge and what it changes of the document's patterns are one undo step.
+    DrawingDatabase* marked = merge ? NVGetCurrentDrawing() : nullptr;
     if (merge) {
         if (!hooks.placeBox) {
             NVFileMessage(MB_OK | MB_ICONINFORMATION, 6177);
@@ -129,6 +131,7 @@ int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selector) {
         }
         double dropX = 0, dropY = 0;
         if (!hooks.placeBox(px, py, bw, bh, &dropX, &dropY)) return done(0);
+        if (marked) marked->SetMark(5);
         read = _ReadNorvaneDrawing(src, dropX - rx, dropY - ry, 1, 0, selector);
     } else {
         read = _ReadNorvaneDrawing(src, 0, 0, 0, 0, selector);
@@ -142,7 +145,8 @@ int LF_LoadBinaryNorvaScriptDrawing(FILE* file, int merge, int selector) {
     // What could be read stays; the user is told that the rest is missing.
     if (read < 1) NVFileMessage(MB_OK | MB_ICONEXCLAMATION, 6171, NVNativeLastError());
     done(1);
-    if (hooks.harvestFills) hooks.harvestFills();
+    if (hooks.harvestFills) hooks.harvestFills(merge ? 1 : 0);
+    if (marked) marked->SetMark(6);
     LoadPlacedImages(1);
     return 1;
 }

@@ -1,12 +1,14 @@
 // Writes a first corpus for each fuzz target into the folder given: a drawing holding every kind
 // of object, written by the program's own writers, hand-made DXF and HPGL texts, an older-format
-// drawing and a price database.
+// drawing, a price database, dictionaries and a pattern library.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/edit2/formats.h"
+#include "engine/edit2/patternrec.h"
 #include "engine/speller/dictfile.h"
+#include "patterns/patternfile.h"
 
 namespace {
 
@@ -162,11 +164,43 @@ std::string EstDb() {
   return s;
 }
 
+// A library of two patterns, one of them empty, as the library routines write it.
+std::string PatternLibrary() {
+  DrawingDatabase db;
+  db.StoreColorLayer(RGBColor{200, 0, 0}, "Red");
+  PatternData brick;
+  brick.name = "Brick", brick.tileWidth = 1, brick.tileHeight = 0.5, brick.rowShift = 0.5;
+  PatternData empty;
+  empty.name = "Empty 2", empty.hSpacing = 10, empty.libraryName = "Empty";
+  int32_t a = 0, b = 0;
+  db.StorePattern(kHeadPatterns, brick, &a);
+  db.StoreBox(BoxData{0.5, 0.25, 0.45, 0.2}, kFillSolid, db.Entry(a).ownChain, nullptr);
+  db.UpdateExtent(a);
+  db.StorePattern(kHeadPatterns, empty, &b);
+  FILE* header = std::tmpfile();
+  if (!header || !NVWriteEmptyPatternLibrary(header)) return {};
+  std::string bytes = Written([&](FILE* f) {
+    std::vector<NVLibraryRecord> records(2);
+    for (int i = 0; i < 2; ++i) {
+      records[i].entry.kind = kPatternEntryKind;
+      records[i].make = [&, i](FILE* to) {
+        tagGENERIC_HEADERINFO context;
+        loadFileHeader(header, &context);
+        context.stream = to;
+        return WriteOnePatternOut(&context, db, i ? b : a) == 1;
+      };
+    }
+    NVWritePatternLibrary(header, f, records);
+  });
+  std::fclose(header);
+  return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: make_seeds FOLDER (with subfolders native script dxf hpgl old25 estdb dict scansel vinyl)\n");
+    std::fprintf(stderr, "usage: make_seeds FOLDER (with subfolders native script dxf hpgl old25 estdb dict patlib scansel vinyl)\n");
     return 2;
   }
   gFolder = argv[1];
@@ -204,5 +238,6 @@ int main(int argc, char** argv) {
   Put("vinyl", "colours.lib",
       "%V%\tSignfilm\r\n%T% Gloss\r\nRed\tR100\t65535\t0\t0\tbright red\r\n-- a note\r\n"
       "Blue\tB2\t0\t0\t65535\r\n%T%\tMatte\nBlack\tK\t0\t0\t0\t\n%V% Other\n%T% Cast\nWhite\tW\t65535\t65535\t65535\n");
+  Put("patlib", "pattern.pat", PatternLibrary());
   return 0;
 }

@@ -8,8 +8,9 @@
 // colour order, and holding the button on a colour shows its name. A click also ends the command in
 // progress (pending command 10), so the document goes back to its default tool.
 //
-// The active-colour box shows the active colour, filled or hollow by the fill mode of new shapes; a
-// click switches the fill of the selection, or without one the fill mode. The menu button opens the
+// The active-colour box shows the active colour, filled or hollow by the fill mode of new shapes, or
+// the swatch of the pattern the Fill menu gave the selection last; a click switches the fill of the
+// selection, or without one the fill mode, and shows the colour again. The menu button opens the
 // colour commands: colour specification, new background colour, show all colours, sort used colours
 // first.
 #pragma once
@@ -130,6 +131,12 @@ public:
 
     NV_ColorBar* GetGrid() const { return Grid; }
     int GetSelectedFill() const { return SelectedFill; }
+    // The fill the active-colour box shows (a fill identifier, engine/common/patmenu.h): a pattern
+    // chosen last shows its swatch; no fill and solid show the colour and the fill mode.
+    void SetSelectedFill(int fillId) {
+        SelectedFill = fillId;
+        redraw(0, 0);
+    }
     const RECT& GetMenuArea() const { return MenuArea; }
     const RECT& GetBoxArea() const { return BoxArea; }
     const RECT& GetGridArea() const { return GridArea; }

@@ -1,5 +1,6 @@
 // A document's floating colour bar: the frame around the colour grid, its buttons and commands.
 #include "palettes/doccolorbar.h"
+#include "palettes/fillitems.h"
 #include "palettes/paletteenv.h"
 #include "palettes/palettesettings.h"
 #include "palettes/palettetables.h"
@@ -237,7 +238,14 @@ void NV_FloatNewColorBar::drawActiveColorBox(HDC dc) {
     ::SelectObject(dc, back);
     ::Rectangle(dc, inner.left, inner.top, inner.right, inner.bottom);
     RGBColor active{};
-    if (GetActiveColorInfo(nullptr, &active, nullptr)) {
+    if (SelectedFill != NV_FILL_NONE_ID && SelectedFill != NV_FILL_SOLID_ID) {
+        // A special fill chosen last shows its picture; one without a picture gives way to solid.
+        RECT grown{inner.left - 1, inner.top - 1, inner.right + 1, inner.bottom + 1};
+        if (!NVDrawFillPicture(dc, grown, SelectedFill)) {
+            SelectedFill = NV_FILL_SOLID_ID;
+            redraw(0, 0);
+        }
+    } else if (GetActiveColorInfo(nullptr, &active, nullptr)) {
         const COLORREF c = static_cast<COLORREF>(NVColorRefFromRGB(active));
         HPEN pen = ::CreatePen(PS_SOLID, 1, c);
         HBRUSH brush = ::CreateSolidBrush(fillMode() ? c : BkColor);
@@ -367,6 +375,8 @@ void NV_FloatNewColorBar::processToggleFill() {
         if (env && env->selectionCount) ToggleEntitySolid();
         else toggleFillMode();
     }
+    // The box shows the colour and the fill mode again.
+    SelectedFill = NV_FILL_SOLID_ID;
     redraw(0, 0);
     DoStageDrawFunc(1);
     ProcessMenuStatus();
@@ -503,6 +513,12 @@ LRESULT NV_FloatNewColorBar::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (Resizing) EndResize();
         ActivateMainFrame();
         return 0;
+    case WM_MEASUREITEM:
+        if (NVMeasureFillItem(Handle, *reinterpret_cast<MEASUREITEMSTRUCT*>(lp))) return TRUE;
+        break;
+    case WM_DRAWITEM:
+        if (NVDrawFillItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp))) return TRUE;
+        break;
     case WM_SIZE: {
         LRESULT r = NV_FloatFrame::WindowProc(msg, wp, lp);
         assignHeaderArea();
@@ -511,8 +527,9 @@ LRESULT NV_FloatNewColorBar::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         return r;
     }
     default:
-        return NV_FloatFrame::WindowProc(msg, wp, lp);
+        break;
     }
+    return NV_FloatFrame::WindowProc(msg, wp, lp);
 }
 
 // --- the current document's bar -------------------------------------------------------------------

@@ -14,6 +14,8 @@ NVRouteResult NVClassifyCommand(unsigned id, bool hasControl, bool toDocument, b
         return {NVRoute::Pending, CMD_CHANGEFONT, static_cast<short>(id)};
     if (id >= CMD_SIZE_FIRST && id <= CMD_SIZE_LAST)
         return {NVRoute::Pending, CMD_CHANGESIZE, static_cast<short>(id)};
+    if (id >= CMD_FILLMENU_NONE && id <= CMD_FILLMENU_PATTERN_LAST)
+        return {NVRoute::Pending, CMD_APPLYFILL, static_cast<short>(id)};
     if (id >= CMD_RESLIB_FIRST && id <= CMD_RESLIB_LAST)
         return {NVRoute::SwitchResource, static_cast<short>(id - CMD_RESLIB_FIRST)};
     if (id <= CMD_LAST_COMMAND) return {NVRoute::Pending, static_cast<short>(id)};

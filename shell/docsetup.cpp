@@ -3,8 +3,10 @@
 #include "shell/appwindow.h"
 #include "shell/docaccess.h"
 #include "shell/doclist.h"
+#include "shell/msgloop.h"
 #include "commands/docservices.h"
 #include "engine/common/common.h"
+#include "patterns/patternfill.h"
 #include <cstdio>
 #include <exception>
 
@@ -60,6 +62,13 @@ TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileTyp
         // The gradient, stripe and pattern lists: a new drawing starts from the preference lists,
         // any other from empty ones (its own lists come from its file).
         if (!doc->MakeWorkingFileNames() || !doc->FillWorkingLists(kind == 1 ? 1 : 0)) return giveUp(true);
+        {
+            // The pattern menu comes from the document's own library.
+            LocalEnv* was = _gLocalEnv;
+            _gLocalEnv = &doc->Env;
+            InitializePatternMenu();
+            _gLocalEnv = was;
+        }
         if (!doc->OpenDrawArea(kind, fileType)) {
             giveUp(true);
             if (previous && maximise && NVDocHandle(previous)) ::ShowWindow(NVDocHandle(previous), SW_SHOWMAXIMIZED);
@@ -79,6 +88,9 @@ TNVDocWindow* TNVAppWindow::SetupDoc(const char* path, short kind, short fileTyp
     NVDocShowFloatPalettes(previous, SW_HIDE);
     if (!doc->Env.untitled && path && path[0]) RemoveRecentMenuItem(path);
     if (!doc->Env.active) doc->Env.active = 1;
+    // The menus greyed while no drawing was open come back now: the drawing's commands wait inside
+    // its own loops, so the main loop may not see it open for a long time.
+    NVUpdateMenuBar(::GetParent(Handle));
     return doc;
 }
 

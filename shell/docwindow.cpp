@@ -17,6 +17,7 @@
 #include "engine/edit2/formats.h"
 #include "engine/common/libfiles.h"
 #include "engine/resources/resids.h"
+#include "patterns/patternlib.h"
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -113,12 +114,13 @@ void InitDocLocalEnv(LocalEnv& env) {
 }
 
 
-// A damaged library is told about once a run: every new drawing starts without its entries.
-void TellDamagedLibrary(const std::string& path, HWND owner) {
+// A damaged library is told about once a run: every new drawing starts without its entries (or, for
+// a pattern library with some entries damaged, with its whole ones only).
+void TellDamagedLibrary(const std::string& path, HWND owner, int message = IDS_LIBRARY_DAMAGED) {
     static std::set<std::string> told;
     if (!told.insert(path).second) return;
     char format[256] = "", text[MAX_PATH + 256];
-    if (!GetResString(IDS_LIBRARY_DAMAGED, format, sizeof format)) std::strcpy(format, "%s");
+    if (!GetResString(message, format, sizeof format)) std::strcpy(format, "%s");
     const size_t slash = path.find_last_of('\\');
     std::snprintf(text, sizeof text, format, path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
     NVMessageBox(text, MB_OK | MB_ICONWARNING, owner);
@@ -504,7 +506,7 @@ int TNVDocWindow::MakeWorkingFileNames() {
 int TNVDocWindow::FillWorkingLists(int fromPreferences) {
     if (!fromPreferences) {
         return NVCreateFillList(Env.gradientFile, NV_FILL_LIST_GRADIENTS) &&
-               NVCreateFillList(Env.stripeFile, NV_FILL_LIST_STRIPES) && NVCreateFillList(Env.patternFile, NV_FILL_LIST_PATTERNS);
+               NVCreateFillList(Env.stripeFile, NV_FILL_LIST_STRIPES) && CreateNewPatternFile(Env.patternFile);
     }
     char windows[MAX_PATH] = "";
     UINT wn = ::GetWindowsDirectoryA(windows, sizeof windows);
@@ -519,7 +521,6 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
     const List lists[] = {
         {"\\norva\\stripe.prf", "stripe.str", Env.stripeFile, NV_FILL_LIST_STRIPES},
         {"\\norva\\gradient.prf", "gradient.gra", Env.gradientFile, NV_FILL_LIST_GRADIENTS},
-        {"\\norva\\pattern.prf", "pattern.pat", Env.patternFile, NV_FILL_LIST_PATTERNS},
     };
     for (const List& l : lists) {
         char pref[MAX_PATH * 2] = "", lib[MAX_PATH * 2] = "";
@@ -531,10 +532,26 @@ int TNVDocWindow::FillWorkingLists(int fromPreferences) {
         if (!damaged.empty()) TellDamagedLibrary(damaged, Handle);
         if (from == NVListSource::Failed) return 0;
     }
-    return 1;
+    // The pattern library: the user's saved one, else the first eight patterns of the one beside the
+    // program, else an empty one.
+    char pref[MAX_PATH * 2] = "", lib[MAX_PATH * 2] = "";
+    if (windows[0]) std::snprintf(pref, sizeof pref, "%s\\norva\\pattern.prf", windows);
+    if (program[0]) std::snprintf(lib, sizeof lib, "%spattern.pat", program);
+    if (FileExists(pref)) {
+        if (!CheckLibraryFormat(pref) && ::CopyFileA(pref, Env.patternFile, FALSE)) return 1;
+        TellDamagedLibrary(pref, Handle);
+    }
+    if (FileExists(lib)) {
+        int damaged = 0;
+        const int copied = NVCopyFirstPatterns(lib, Env.patternFile, 8, &damaged);
+        if (copied < 0 || damaged) TellDamagedLibrary(lib, Handle, copied < 0 ? IDS_LIBRARY_DAMAGED : IDS_PATTERN_LIBRARY_DAMAGED);
+        if (copied >= 0) return 1;
+    }
+    return CreateNewPatternFile(Env.patternFile);
 }
 
 void TNVDocWindow::DeleteWorkingFiles() {
+    NVReleasePatternMenu(&Env);
     for (const char* f : {Env.gradientFile, Env.stripeFile, Env.patternFile, Env.gradientBackup,
                           Env.stripeBackup, Env.patternBackup, Env.extraWorkFile})
         DeleteIfNamed(f);

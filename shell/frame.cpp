@@ -1,4 +1,6 @@
 #include "shell/frame.h"
+#include "palettes/fillitems.h"
+#include "patterns/fillmenu.h"
 #include "shell/appwindow.h"
 #include "shell/msgloop.h"
 #include "shell/doclist.h"
@@ -377,15 +379,21 @@ LRESULT TNVMDIFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_WININICHANGE:
         EvWinIniChange(reinterpret_cast<const char*>(lp));
         return 0;
+    case WM_INITMENUPOPUP:
+        // The Fill menu lists the current document's patterns as it opens.
+        NVRefreshFillMenu(reinterpret_cast<HMENU>(wp));
+        break;
     case WM_MEASUREITEM:
         if (wp == 0) {
-            EvMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
+            if (!NVMeasureFillItem(Handle, *reinterpret_cast<MEASUREITEMSTRUCT*>(lp)))
+                EvMeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
             return TRUE;
         }
         break;
     case WM_DRAWITEM:
         if (wp == 0) {
-            EvDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+            if (!NVDrawFillItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp)))
+                EvDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
             return TRUE;
         }
         break;

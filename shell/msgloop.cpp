@@ -71,6 +71,10 @@ void NVUpdateMenuBar(HWND frame) {
     HMENU bar = frame ? ::GetMenu(frame) : nullptr;
     if (!bar) return;
     bool docOpen = gAppWindow && gAppWindow->IsAnyDocOpened();
+    // Greyed while no drawing was open, the items come back with the next drawing.
+    static HMENU greyed = nullptr;
+    if (docOpen && greyed == bar) EnableAllMenus(bar);
+    greyed = docOpen ? nullptr : bar;
     if (docOpen) {
         if (gGreyed.bar == bar)
             for (UINT id : gGreyed.items) ::EnableMenuItem(bar, id, MF_BYCOMMAND | MF_ENABLED);

@@ -92,6 +92,9 @@ protected:
         folder = nvtest::ScratchFolder("savecmds");
         NVSetRememberedFolder(folder.c_str());
 
+        // The client takes the frame as the program's main frame; the palettes ask it whether a
+        // modal window is up, so a dead one left behind would keep them from taking clicks.
+        savedMainFrame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
         client = new TNVAppWindow;
         frame = std::make_unique<TMDIFrame>("frame", ::CreateMenu(), client);
         frame->Attr.Style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
@@ -116,6 +119,7 @@ protected:
         delete freadout;
         freadout = savedReadout;
         gAppWindow = savedApp;
+        if (gGlobalEnv) gGlobalEnv->mainFrame = savedMainFrame;
         frame.reset();
         gPrefs = savedPrefs;
         Win95DialogsFlag = savedFlag;
@@ -218,6 +222,7 @@ protected:
     PrefMem* savedPrefs = nullptr;
     TNVReadout* savedReadout = nullptr;
     TNVAppWindow* savedApp = nullptr;
+    HWND savedMainFrame = nullptr;
     TNVAppWindow* client = nullptr;
     std::unique_ptr<TMDIFrame> frame;
     std::string folder;

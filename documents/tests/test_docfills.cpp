@@ -1,6 +1,7 @@
 // The fills a loaded drawing brings reach the document's working lists, opened or merged; a merged
 // drawing goes where the user drops it, as one undo step.
 #include "documents/tests/docfixture.h"
+#include "patterns/patternlib.h"
 
 namespace {
 
@@ -29,8 +30,11 @@ std::string DrawingWithFills(const std::string& path) {
     db.GroupEntities({name, swatch}, &group);
     t.text = "Pinstripe";
     db.StoreText(t, kFillStripe, kHeadGradients, nullptr);
-    t.text = "Brick";
-    db.StoreText(t, kFillPattern, kHeadPatterns, nullptr);
+    PatternData brick;
+    brick.name = "Brick";
+    int32_t pattern = 0;
+    db.StorePattern(kHeadPatterns, brick, &pattern);
+    db.StoreBox(BoxData{0.5, 0.25, 0.5, 0.25}, kFillSolid, db.Entry(pattern).ownChain, nullptr);
     FILE* f = std::fopen(path.c_str(), "wb+");
     EXPECT_EQ(NVWriteNativeFile(f, db, NVScriptPage{0, 0, 24, 18}, nullptr, 0, nullptr), 1);
     std::fclose(f);
@@ -43,7 +47,10 @@ TEST_F(DocFills, AnOpenedDrawingsFillsReachTheDocumentsLists) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Names(doc->Env.gradientFile, NV_FILL_LIST_GRADIENTS), (std::vector<std::string>{"Sunset"}));
     EXPECT_EQ(Names(doc->Env.stripeFile, NV_FILL_LIST_STRIPES), (std::vector<std::string>{"Pinstripe"}));
-    EXPECT_EQ(Names(doc->Env.patternFile, NV_FILL_LIST_PATTERNS), (std::vector<std::string>{"Brick"}));
+    std::vector<std::string> patterns;
+    EXPECT_TRUE(NVPatternLibraryNames(doc->Env.patternFile, &patterns));
+    EXPECT_EQ(patterns, (std::vector<std::string>{"Brick"})) << "the pattern goes into the document's library";
+    EXPECT_EQ(GetPatternMenuNames(), (std::vector<std::string>{"Brick"})) << "and its pattern menu";
 }
 
 TEST_F(DocFills, AMergedDrawingGoesWhereItIsDroppedAsOneUndoStep) {

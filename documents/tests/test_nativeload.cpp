@@ -36,7 +36,7 @@ std::vector<Place> gPlaces;
 bool gCancelPlacement = false;
 
 void ZoomHook(double x0, double y0, double x1, double y1, int converted) { gZooms.push_back({x0, y0, x1, y1, converted}); }
-void HarvestHook() { ++gHarvests; }
+void HarvestHook(int) { ++gHarvests; }
 int PlaceHook(double px, double py, double w, double h, double* dropX, double* dropY) {
   gPlaces.push_back({px, py, w, h});
   *dropX = 10, *dropY = 20;

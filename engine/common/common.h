@@ -62,6 +62,7 @@
 #include "engine/common/cutrecords.h"
 #include "engine/common/imagerec.h"
 #include "engine/common/libfiles.h"
+#include "engine/common/patmenu.h"
 #include "engine/common/drives.h"
 #include "engine/common/msgpump.h"
 #include "engine/common/pictures.h"

@@ -27,7 +27,12 @@ size_t DataBytes(const EntityData& d) {
   }
   if (auto* i = std::get_if<ImageData>(&d)) n += i->fileName.size();
   if (auto* l = std::get_if<LayerData>(&d)) n += l->name.size();
+  if (auto* p = std::get_if<PatternData>(&d)) n += p->name.size() + p->libraryName.size();
   return n;
+}
+
+bool ValidPatternName(const std::string& n) {
+  return !n.empty() && n.size() <= kMaxPatternName && n.find('\0') == std::string::npos;
 }
 
 bool IsShapeType(uint8_t t) {
@@ -36,6 +41,14 @@ bool IsShapeType(uint8_t t) {
 }
 
 }  // namespace
+
+bool NVValidPatternData(const PatternData& p) {
+  return ValidPatternName(p.name) && p.libraryName.size() <= kMaxPatternName &&
+         p.libraryName.find('\0') == std::string::npos &&
+         AllFinite(p.tileWidth, p.tileHeight, p.rowShift, p.columnShift, p.length1, p.length2, p.hSpacing,
+                   p.vSpacing) &&
+         p.tileWidth > 0 && p.tileHeight > 0 && p.hSpacing >= 0 && p.vSpacing >= 0;
+}
 
 // Opens an implicit mark for one public change, so that a change outside any mark is one step.
 class DrawingDatabase::Change {
@@ -784,6 +797,37 @@ int DrawingDatabase::StoreGroup(int32_t list, int32_t* group) {
   return 0;
 }
 
+int DrawingDatabase::StorePattern(int32_t list, const PatternData& settings, int32_t* pattern) {
+  int32_t head = ResolveList(list);
+  if (!head || !NVValidPatternData(settings)) return 1;
+  Change c(*this);
+  int32_t g = NewEntry(kEntGroup);
+  entries_[g].subtype = kSubPattern;
+  entries_[g].data = NewData(settings);
+  int32_t own = NewHeadFor(g);
+  entries_[g].ownChain = own;
+  Append(head, g);
+  if (pattern) *pattern = g;
+  return 0;
+}
+
+int DrawingDatabase::MakePattern(int32_t group, const PatternData& settings) {
+  if (!IsLive(group) || entries_[group].type != kEntGroup || entries_[group].data > 0 || FirstMember(group) ||
+      !NVValidPatternData(settings))
+    return 1;
+  Change c(*this);
+  ListEntry& r = Edit(group);
+  r.subtype = kSubPattern;
+  r.data = NewData(settings);
+  return 0;
+}
+
+const PatternData* DrawingDatabase::Pattern(int32_t entity) const {
+  if (!IsLive(entity) || entries_[entity].type != kEntGroup || (entries_[entity].subtype & 15) != kSubPattern)
+    return nullptr;
+  return std::get_if<PatternData>(Data(entity));
+}
+
 int DrawingDatabase::GroupEntities(const std::vector<int32_t>& members, int32_t* group) {
   if (members.empty()) return 1;
   int32_t head = OwnerHead(members.front());
@@ -872,6 +916,7 @@ struct Translator {
   }
   void operator()(ImageData& i) const { i.cx += dx, i.cy += dy; }
   void operator()(PanelSettingsData&) const {}
+  void operator()(PatternData&) const {}
 };
 
 }  // namespace
@@ -899,6 +944,8 @@ int DrawingDatabase::ReplaceData(int32_t entity, const EntityData& data) {
     if (!AllFinite(i->cx, i->cy, i->hw, i->hh, i->angle, i->unitsPerInch) || i->hw < 0 || i->hh < 0 ||
         i->fileName.size() > kMaxImageName)
       return 1;
+  } else if (auto* p = std::get_if<PatternData>(&data)) {
+    if (!NVValidPatternData(*p)) return 1;
   }
   Change c(*this);
   int32_t d = entries_[entity].data;

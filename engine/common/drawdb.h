@@ -154,6 +154,14 @@ class DrawingDatabase {
   int SetFlags2Bits(int32_t entity, uint8_t bits, bool on);
   // An empty group; members are moved in with MoveToChain(member, group's own chain).
   int StoreGroup(int32_t list, int32_t* group);
+  // An empty fill pattern (a group of subtype kSubPattern holding its settings) at the end of a chain,
+  // normally the pattern list (head 11); its tile objects go into its own chain. Fails for settings
+  // NVValidPatternData refuses.
+  int StorePattern(int32_t list, const PatternData& settings, int32_t* pattern);
+  // Makes an empty group a pattern with these settings (a reader builds the group first).
+  int MakePattern(int32_t group, const PatternData& settings);
+  // The settings of a pattern entity; null for anything else. Changed through ReplaceData.
+  const PatternData* Pattern(int32_t entity) const;
   // Groups objects of one chain (in their chain order) into a new group in that chain.
   int GroupEntities(const std::vector<int32_t>& members, int32_t* group);
   // Puts a group's members back into its chain in place of the group.

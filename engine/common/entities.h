@@ -61,6 +61,7 @@ enum : uint8_t {
   kSubGroup = 3,
   kSubText = 4,
   kSubPanelObject = 5,
+  kSubPattern = 6,  // a group of list 11: a fill pattern (PatternData), its members one tile's objects
 };
 
 // Colour-layer status, in the low three bits of a colour layer's subtype byte.
@@ -254,6 +255,29 @@ struct ImageData {
   bool operator==(const ImageData&) const = default;
 };
 
+// A fill pattern: a group of subtype kSubPattern in the drawing's pattern list (head 11) whose members
+// are the objects of one tile. The group's pattern byte is the pattern's id, the value the objects
+// filled with it carry. The tile objects' bounding box is drawn stretched to tileWidth by tileHeight;
+// tiles stand in rows (shiftMode 0, each row moved along by rowShift from the one above) or in
+// columns (shiftMode 1, each moved down by columnShift from the one before), with gaps of hSpacing and
+// vSpacing percent of the tile's size between them.
+struct PatternData {
+  std::string name;         // 1 to kMaxPatternName characters
+  double tileWidth = 1.0, tileHeight = 1.0;  // drawing units
+  double rowShift = 0.0, columnShift = 0.0;
+  double length1 = 0.0, length2 = 0.0;       // further lengths, kept and handed to the tiling
+  int16_t shiftPercent = 0;  // 0 to 100: the active shift as a share of the tile
+  int16_t number2 = 0;       // kept and handed on
+  uint8_t carried = 0;       // kept unchanged
+  uint8_t keepProportions = 0;
+  uint8_t shiftMode = 0;     // 0 row shift, 1 column shift
+  uint8_t switchByte = 1;    // kept and handed on
+  double hSpacing = 0.0, vSpacing = 0.0;     // percent of the tile width and height
+  bool changed = false;      // renamed in the library: reloaded from libraryName
+  std::string libraryName;   // the library entry the pattern is reloaded from (empty: its name)
+  bool operator==(const PatternData&) const = default;
+};
+
 struct LayerData {
   std::string name;  // at most kMaxLayerName characters
   RGBColor colour{};
@@ -266,6 +290,7 @@ enum : size_t {
   kMaxTextLength = 32000,
   kMaxTextFonts = 255,
   kMaxImageName = 259,
+  kMaxPatternName = 31,
 };
 
 // The output settings of a panel object (plot mode), kept as the record the output code reads by
@@ -278,7 +303,11 @@ struct PanelSettingsData {
 };
 
 typedef std::variant<std::monostate, SegmentData, OvalData, BoxData, PolygonData, TextData,
-                     ImageData, LayerData, PanelSettingsData>
+                     ImageData, LayerData, PanelSettingsData, PatternData>
     EntityData;
+
+// The settings can be kept: a name of 1 to kMaxPatternName characters without a zero, every length
+// finite, the tile larger than 0 and the spacings not negative.
+bool NVValidPatternData(const PatternData& p);
 
 #endif

@@ -162,3 +162,36 @@ void ZRTFree(void* block) {
 }
 
 size_t ZRTSize(const void* block) { return block ? HeaderOf(block)->size : 0; }
+
+int GetATempFileName(char* out) {
+    if (!out) return 0;
+    out[0] = '\0';
+    const char* folder = NVGetTempFolder();
+    if (!folder[0] || !::GetTempFileNameA(folder, "_nv", 0, out)) {
+        out[0] = '\0';
+        return 0;
+    }
+    return 1;
+}
+
+int OpenVRPDoc(char* path, int filterIndex, const char* filter, HWND owner) {
+    if (!path || !filter) return 0;
+    // The dialog takes its entries separated by NULs.
+    std::string entries(filter);
+    for (char& c : entries)
+        if (c == '|') c = '\0';
+    entries.push_back('\0');
+    char chosen[MAX_PATH] = "";
+    std::strncpy(chosen, path, MAX_PATH - 1);
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = entries.c_str();
+    ofn.nFilterIndex = filterIndex < 0 ? 1 : static_cast<DWORD>(filterIndex);
+    ofn.lpstrFile = chosen;
+    ofn.nMaxFile = MAX_PATH;
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!::GetOpenFileNameA(&ofn)) return 0;
+    std::strcpy(path, chosen);
+    return 1;
+}

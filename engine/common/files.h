@@ -37,6 +37,13 @@ void SaveDictionaryPaths(const char* folder, const char* name);
 int CleanUpTempFiles(const char* pattern);
 // The temporary folder, with a trailing backslash.
 const char* NVGetTempFolder();
+// A new working file's name in the temporary folder (prefix "_nv", so the clean-up takes it); the
+// empty file is made, so the name is the caller's. 1 with the name in out (MAX_PATH characters).
+int GetATempFileName(char* out);
+// The open dialog for one kind of file: filter entries "name|pattern|", the list ending with a second
+// "|"; filterIndex -1 takes the first entry. The chosen path in path (MAX_PATH characters, a name there
+// already is offered); 1 when the user chose a file, 0 when cancelled.
+int OpenVRPDoc(char* path, int filterIndex, const char* filter, HWND owner);
 
 // The engine's memory for its own records: zero-filled; growth through ZRTRealloc is zero-filled too.
 // A null or failed allocation returns null; ZRTRealloc(nullptr, n) allocates, ZRTFree(nullptr) is fine.

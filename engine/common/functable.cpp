@@ -317,6 +317,9 @@ constexpr Row kRows[] = {
     // ---- block 6930: a 32-bit display switch
     {CMD_HIDEGUIDES,               K,         8},  // 4 a 32-bit display switch
     {CMD_CONTOURBLEED,             K | D,    30},  // 4 kind, 8 offset, 18 bleed switch, 22 bleed width
+    {CMD_APPLYFILL,                K,         4},  // the fill: the command's sub-identifier
+    {CMD_MODIFYPATTERNFILL,        K,         4},
+    {CMD_LOADPATTERNLIBRARY,       K,         4},
 };
 
 static_assert(std::size(kRows) <= NV_FUNC_ROWS, "more commands than table rows");

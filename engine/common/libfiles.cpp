@@ -46,28 +46,53 @@ bool EntryName(FILE* f, const NVLibraryEntry& e, int order, std::string* name) {
 }
 }  // namespace
 
-bool NVReadLibraryIndex(FILE* f, std::vector<NVLibraryEntry>& index, int* order) {
-  index.clear();
+bool NVReadLibraryTable(FILE* f, NVLibraryIndex* out) {
+  *out = NVLibraryIndex{};
   tagGENERIC_HEADERINFO h;
   const long size = f ? FileSize(f) : -1;
   if (size < kScriptHeaderSize || !loadFileHeader(f, &h)) return false;
-  if (order) *order = h.byteOrder1;
+  h.stream = nullptr;
+  out->header = h;
+  out->size = size;
   if (h.tableOffset == 0) return true;
   // The index lies behind the header, inside the file.
   if (h.tableOffset < kScriptHeaderSize || h.tableOffset > size - 2) return false;
   uint16_t count = 0;
   if (!IOSeek(f, h.tableOffset, SEEK_SET) || !IOReadOneSHORT2(f, kOurs, h.byteOrder1, &count)) return false;
   if (static_cast<long>(count) * 12 > size - h.tableOffset - 2) return false;
+  out->entries.reserve(count);
   for (uint16_t i = 0; i < count; ++i) {
     NVLibraryEntry e{};
     if (!IOReadOneLONG4(f, kOurs, h.byteOrder1, &e.kind) || !IOReadOneLONG4(f, kOurs, h.byteOrder1, &e.offset) ||
-        !IOReadOneLONG4(f, kOurs, h.byteOrder1, &e.length) || e.length < 0 ||
-        (e.length > 0 && (e.offset < kScriptHeaderSize || e.offset > size - e.length))) {
-      index.clear();
+        !IOReadOneLONG4(f, kOurs, h.byteOrder1, &e.length)) {
+      out->entries.clear();
+      out->whole.clear();
       return false;
     }
-    index.push_back(e);
+    const bool whole = e.length == 0 || (e.length > 0 && e.offset >= kScriptHeaderSize && e.offset <= size - e.length);
+    out->entries.push_back(e);
+    out->whole.push_back(whole ? 1 : 0);
   }
+  return true;
+}
+
+int CheckLibraryFormat(const char* path) {
+  FILE* f = path && *path ? ZRT_FOPEN(path, "rb") : nullptr;
+  if (!f) return 1;
+  NVLibraryIndex table;
+  const bool ok = NVReadLibraryTable(f, &table) && table.header.id1 == 1 && table.header.id2 == 1;
+  std::fclose(f);
+  return ok ? 0 : 1;
+}
+
+bool NVReadLibraryIndex(FILE* f, std::vector<NVLibraryEntry>& index, int* order) {
+  index.clear();
+  NVLibraryIndex table;
+  if (!NVReadLibraryTable(f, &table)) return false;
+  if (order) *order = table.header.byteOrder1;
+  for (uint8_t whole : table.whole)
+    if (!whole) return false;
+  index = std::move(table.entries);
   return true;
 }
 

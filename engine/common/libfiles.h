@@ -16,9 +16,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/common/scriptfmt.h"
+
 struct NVLibraryEntry {
   int32_t kind, offset, length;
 };
+
+// A library's header and index as the file holds them. An entry is whole when its record lies inside
+// the file (an emptied entry, of length 0, is whole).
+struct NVLibraryIndex {
+  tagGENERIC_HEADERINFO header{};  // the stream left null
+  long size = 0;                   // of the file
+  std::vector<NVLibraryEntry> entries;
+  std::vector<uint8_t> whole;
+};
+// Reads the header and index of an open library. False when the header cannot be read, or the
+// index offset is neither 0 (an empty library) nor a place behind the header, or the index does not
+// lie inside the file.
+bool NVReadLibraryTable(FILE* file, NVLibraryIndex* index);
+
+// 0 when the file is a pattern library (a library header, words 1 and 1, and an index that can be
+// read), else non-zero.
+int CheckLibraryFormat(const char* path);
 
 // Reads a library's index from its open stream; the byte order through *order. False (the index
 // left empty) when the header cannot be read or the index or an entry does not lie in the file.

@@ -80,8 +80,21 @@ void NVRasterFillRect(NVRaster& r, int x0, int y0, int x1, int y1, uint32_t pixe
   for (int y = y0; y < y1; ++y) Span(r, y, x0, x1, pixel);
 }
 
-void NVRasterFillPolygons(NVRaster& r, const NVPixelPoint* points, const int* counts, int polygons, uint32_t pixel,
-                          NVRasterScratch& s) {
+namespace {
+
+// Floor division and the remainder that goes with it (0 <= remainder < d), for d > 0.
+int64_t FloorDiv(int64_t a, int64_t d) { return a >= 0 ? a / d : -((-a + d - 1) / d); }
+int64_t Mod(int64_t a, int64_t d) { return a - FloorDiv(a, d) * d; }
+
+// Fixed-point step from tile pixels to image pixels (16 fraction bits).
+uint32_t ImageStep(int image, int tile) {
+  return static_cast<uint32_t>((static_cast<uint64_t>(image) << 16) / static_cast<uint64_t>(tile));
+}
+
+// The rows of the polygons, each handed to span(y, x0, x1) with x0 <= x < x1 inside.
+template <typename SpanFn>
+void FillRows(NVRaster& r, const NVPixelPoint* points, const int* counts, int polygons, NVRasterScratch& s,
+              SpanFn&& span) {
   if (!Clip(r) || !points || !counts) return;
   s.edges.clear();
   int32_t top = INT32_MAX, bottom = INT32_MIN;
@@ -124,8 +137,75 @@ void NVRasterFillPolygons(NVRaster& r, const NVPixelPoint* points, const int* co
         for (size_t k = i; k > 0 && c[k - 1] > c[k]; --k) std::swap(c[k - 1], c[k]);
     }
     // Pixels x with left <= x < right: the left edge is in, the right one out.
-    for (size_t i = 0; i + 1 < c.size(); i += 2) Span(r, y, Ceil(c[i]), Ceil(c[i + 1]), pixel);
+    for (size_t i = 0; i + 1 < c.size(); i += 2) span(y, Ceil(c[i]), Ceil(c[i + 1]));
   }
+}
+
+// Tile pixels of one row in row mode: the row's cell row and the line of the tile are fixed.
+void RowModeSpan(uint32_t* row, int y, int x0, int x1, const NVTileImage& t) {
+  int64_t j = FloorDiv(static_cast<int64_t>(y) - t.originY, t.cellHeight);
+  int64_t v = static_cast<int64_t>(y) - t.originY - j * t.cellHeight;
+  if (v >= t.tileHeight) return;
+  const uint32_t* line = t.pixels.data() + static_cast<size_t>((v * t.imageHeight) / t.tileHeight) * t.imageWidth;
+  int64_t shift = Mod(Mod(j, t.cellWidth) * Mod(t.shift, t.cellWidth), t.cellWidth);
+  int u = static_cast<int>(Mod(static_cast<int64_t>(x0) - t.originX - shift, t.cellWidth));
+  const uint32_t step = ImageStep(t.imageWidth, t.tileWidth);
+  const int cell = t.cellWidth, tile = t.tileWidth;
+  for (int x = x0; x < x1; ++x) {
+    if (u < tile) {
+      uint32_t p = line[(static_cast<uint32_t>(u) * step) >> 16];
+      if (!(p & NV_TILE_CLEAR)) row[x] = p;
+    }
+    if (++u == cell) u = 0;
+  }
+}
+
+// Column mode: the cell column, and with it the tile's line, changes every cellWidth pixels.
+void ColumnModeSpan(uint32_t* row, int y, int x0, int x1, const NVTileImage& t) {
+  const uint32_t step = ImageStep(t.imageWidth, t.tileWidth);
+  int x = x0;
+  while (x < x1) {
+    int64_t i = FloorDiv(static_cast<int64_t>(x) - t.originX, t.cellWidth);
+    int64_t cellLeft = t.originX + i * t.cellWidth;
+    int end = static_cast<int>(std::min<int64_t>(x1, cellLeft + t.cellWidth));
+    int64_t down = Mod(Mod(i, t.cellHeight) * Mod(t.shift, t.cellHeight), t.cellHeight);
+    int64_t v = Mod(static_cast<int64_t>(y) - t.originY - down, t.cellHeight);
+    if (v < t.tileHeight) {
+      const uint32_t* line =
+          t.pixels.data() + static_cast<size_t>((v * t.imageHeight) / t.tileHeight) * t.imageWidth;
+      int stop = static_cast<int>(std::min<int64_t>(end, cellLeft + t.tileWidth));
+      for (int u = static_cast<int>(x - cellLeft); x < stop; ++x, ++u) {
+        uint32_t p = line[(static_cast<uint32_t>(u) * step) >> 16];
+        if (!(p & NV_TILE_CLEAR)) row[x] = p;
+      }
+    }
+    x = end;
+  }
+}
+
+}  // namespace
+
+void NVRasterFillPolygons(NVRaster& r, const NVPixelPoint* points, const int* counts, int polygons, uint32_t pixel,
+                          NVRasterScratch& s) {
+  FillRows(r, points, counts, polygons, s, [&](int y, int x0, int x1) { Span(r, y, x0, x1, pixel); });
+}
+
+void NVRasterTileSpan(NVRaster& r, int y, int x0, int x1, const NVTileImage& t) {
+  if (!Clip(r) || !t.Valid() || y < r.clipY0 || y >= r.clipY1) return;
+  x0 = std::max(x0, r.clipX0);
+  x1 = std::min(x1, r.clipX1);
+  if (x0 >= x1) return;
+  uint32_t* row = r.bits + static_cast<size_t>(y) * r.width;
+  if (t.columnShift)
+    ColumnModeSpan(row, y, x0, x1, t);
+  else
+    RowModeSpan(row, y, x0, x1, t);
+}
+
+void NVRasterFillPolygonsTiled(NVRaster& r, const NVPixelPoint* points, const int* counts, int polygons,
+                               const NVTileImage& tile, NVRasterScratch& s) {
+  if (!tile.Valid()) return;
+  FillRows(r, points, counts, polygons, s, [&](int y, int x0, int x1) { NVRasterTileSpan(r, y, x0, x1, tile); });
 }
 
 void NVRasterPolyline(NVRaster& r, const NVPixelPoint* points, int count, bool closed, uint32_t pixel) {

@@ -44,12 +44,40 @@ struct NVRasterScratch {
   std::vector<double> crossings;
 };
 
+// A fill pattern's tile as pixels, and how the tiles stand in the image. Cells of cellWidth by
+// cellHeight pixels each hold one tile of tileWidth by tileHeight pixels at their top left (the gap
+// beyond it shows what lies below); the cell with its top left at (originX, originY) is cell (0, 0).
+// Row mode (columnShift false): each row of cells stands `shift` pixels further right than the row
+// above it. Column mode: each column stands `shift` pixels further down than the column to its left.
+// The tile's pixels come from an image of imageWidth by imageHeight pixels stretched over the tile
+// (when the tile is larger than an image may be); image pixels whose top byte is not 0 stay clear.
+struct NVTileImage {
+  std::vector<uint32_t> pixels;  // rows top-down, imageWidth each
+  int imageWidth = 0, imageHeight = 0;
+  int tileWidth = 0, tileHeight = 0;
+  int cellWidth = 1, cellHeight = 1;
+  int64_t originX = 0, originY = 0;  // view pixels, far beyond the view at deep zooms
+  bool columnShift = false;
+  int64_t shift = 0;
+  bool Valid() const {
+    return imageWidth > 0 && imageHeight > 0 && tileWidth > 0 && tileHeight > 0 && cellWidth >= tileWidth &&
+           cellHeight >= tileHeight && pixels.size() == static_cast<size_t>(imageWidth) * imageHeight;
+  }
+};
+// The top byte of a tile pixel that nothing of the tile covers.
+constexpr uint32_t NV_TILE_CLEAR = 0xFF000000u;
+
 // Pixels x0 <= x < x1, y0 <= y < y1.
 void NVRasterFillRect(NVRaster& r, int x0, int y0, int x1, int y1, uint32_t pixel);
 // Polygons (each closed from its last point back to its first) filled together by the even-odd
 // rule, so that inner ones cut holes.
 void NVRasterFillPolygons(NVRaster& r, const NVPixelPoint* points, const int* counts, int polygons, uint32_t pixel,
                           NVRasterScratch& scratch);
+// The same polygons painted with a pattern's tiles instead of one colour.
+void NVRasterFillPolygonsTiled(NVRaster& r, const NVPixelPoint* points, const int* counts, int polygons,
+                               const NVTileImage& tile, NVRasterScratch& scratch);
+// One row of pixels x0 <= x < x1 at y painted with the tiles (clipped like the rest).
+void NVRasterTileSpan(NVRaster& r, int y, int x0, int x1, const NVTileImage& tile);
 // A one-pixel line through the points; closed adds the segment back to the first point.
 void NVRasterPolyline(NVRaster& r, const NVPixelPoint* points, int count, bool closed, uint32_t pixel);
 

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,11 @@ constexpr double kFillOnlyPixels = 3.0;
 constexpr double kGdiCurvePixels = 48.0;
 // Flattening tolerance in pixels.
 constexpr double kFlatPixels = 0.5;
+// A pattern's tile is drawn into an image of at most this many pixels each way; a larger tile (a
+// deep zoom) stretches the image over itself.
+constexpr int kMostTileImagePixels = 1024;
+// Cells of a pattern larger than this many pixels each way are this large (only absurd zooms reach it).
+constexpr double kLargestCellPixels = 1 << 22;
 
 NVImageDrawProc gImageHook = nullptr;
 
@@ -65,6 +72,7 @@ public:
         ::SetPolyFillMode(dc_, ALTERNATE);
         ::SetBkMode(dc_, TRANSPARENT);
         scale_ = screen.scale > 0 ? screen.scale : 1.0;
+        sx_ = sy_ = scale_;
         view_ = NVExtent{screen.x1, screen.y2, screen.x2, screen.y1};
         entries_ = db.Entries();
         count_ = db.EntryCount();
@@ -84,6 +92,16 @@ public:
         view_.xmax = std::min(view_.xmax, area.xmax);
         view_.ymax = std::min(view_.ymax, area.ymax);
     }
+
+    // Different scales across and up (a pattern's tile stretched over its cell); lengths and pens
+    // take the smaller one.
+    void Stretch(double sx, double sy) {
+        sx_ = sx;
+        sy_ = sy;
+        scale_ = std::min(sx, sy);
+    }
+    // Drawing a pattern's tile: pattern fills inside it are drawn plain, so no pattern holds itself.
+    void InsideTile() { insideTile_ = true; }
 
     void Force(COLORREF colour, bool fill) {
         forced_ = true;
@@ -150,6 +168,8 @@ public:
         COLORREF colour = plate ? RGB(0, 0, 0) : o_.showColors || forced_ ? layer.colour : RGB(0, 0, 0);
         bool fill = forced_ ? forcedFill_ : plate || (o_.showColors && o_.showFills);
         fill = fill && r.fill != kFillNone && r.type != kEntImage;
+        // Special fills paint their own picture; one that cannot be drawn shows plain.
+        tile_ = fill && !forced_ && r.fill == kFillPattern ? PatternTile(r.pattern) : nullptr;
         int pen = 0;
         if (o_.showColors || forced_ || plate)
             pen = static_cast<int>(std::min<double>(Round(r.penWidth * scale_ / 1000.0), kWidestPenPixels));
@@ -168,7 +188,7 @@ public:
                 return;
             }
         }
-        if (r.type == kEntBox && fill && pen == 0 && SquareBox(std::get_if<BoxData>(data), colour)) return;
+        if (r.type == kEntBox && fill && pen == 0 && !tile_ && SquareBox(std::get_if<BoxData>(data), colour)) return;
         if (!db_.Outline(e, outline_)) return;
         bool big = X(r.xmin) < -NV_PIxelLimit || X(r.xmax) > NV_PIxelLimit || Y(r.ymax) < -NV_PIxelLimit ||
                    Y(r.ymin) > NV_PIxelLimit;
@@ -192,8 +212,8 @@ public:
     NVRenderStats stats;
 
 private:
-    double X(double x) const { return s_.left + (x - s_.x1) * scale_; }
-    double Y(double y) const { return s_.top + (s_.y1 - y) * scale_; }
+    double X(double x) const { return s_.left + (x - s_.x1) * sx_; }
+    double Y(double y) const { return s_.top + (s_.y1 - y) * sy_; }
     NVPixelPoint P(const NVPoint& p) const { return NVPixelPoint{Round(X(p.x)), Round(Y(p.y))}; }
     // GDI takes the same two 32-bit coordinates.
     static const POINT* Gdi(const std::vector<NVPixelPoint>& v) { return reinterpret_cast<const POINT*>(v.data()); }
@@ -317,8 +337,9 @@ private:
             for (const NVOutlineSeg& g : p.segs) cubic = cubic || g.cubic;
         }
         fill = fill && anyClosed;
-        bool outline = !fill || pen > 0 || thinnest < kFillOnlyPixels;
-        if (cubic && largest >= kGdiCurvePixels && !direct)
+        // A pattern-filled object keeps its outline in its own colour around the pattern.
+        bool outline = !fill || pen > 0 || thinnest < kFillOnlyPixels || tile_;
+        if (cubic && largest >= kGdiCurvePixels && !direct && !tile_)
             Curves(o, fill, outline, colour, pen, allClosed);
         else
             Polygons(o, fill, outline, colour, pen, allClosed, direct);
@@ -435,6 +456,11 @@ private:
     // The polygons in pts_ and counts_.
     void DrawPolygons(bool fill, bool outline, COLORREF colour, int pen, bool direct) {
         if (counts_.empty()) return;
+        if (fill && tile_) {
+            TiledPolygons(direct);
+            fill = false;
+            if (!outline) return;
+        }
         if (direct) {
             BeforeDirect();
             uint32_t pixel = NVRasterPixel(colour);
@@ -460,6 +486,67 @@ private:
             ::Polygon(dc_, Gdi(pts_), counts_[0]);
         else
             ::PolyPolygon(dc_, Gdi(pts_), counts_.data(), static_cast<int>(counts_.size()));
+    }
+
+    // --- pattern fills ---
+    // The tile of the drawing's pattern with that id at this view's scale, made the first time it is
+    // asked for; null when the drawing has no such pattern or its tile cannot be drawn.
+    const NVTileImage* PatternTile(uint8_t id) {
+        if (insideTile_) return nullptr;
+        if (!patternsRead_) {
+            patternsRead_ = true;
+            int guard = 0;
+            for (int32_t e = Next(kHeadPatterns); e && guard < 256; e = Next(e), ++guard)
+                if (db_.Pattern(e) && !patterns_.count(entries_[e].pattern)) patterns_[entries_[e].pattern] = e;
+        }
+        auto found = patterns_.find(id);
+        if (found == patterns_.end()) return nullptr;
+        std::unique_ptr<NVTileImage>& tile = tiles_[id];
+        if (!tile) {
+            tile = std::make_unique<NVTileImage>();
+            const PatternData& p = *db_.Pattern(found->second);
+            NVTileLayout layout = NVPatternLayout(p, scale_);
+            layout.originX = X(0.0);
+            layout.originY = Y(0.0);
+            if (!NVBuildPatternTile(db_, found->second, layout, tile.get())) *tile = NVTileImage{};
+        }
+        return tile->Valid() ? tile.get() : nullptr;
+    }
+
+    // The polygons in pts_ and counts_ painted with tile_: straight into our image, or through an
+    // image of their own laid over the device context where nothing of the tile covers them.
+    void TiledPolygons(bool direct) {
+        if (direct) {
+            BeforeDirect();
+            NVRasterFillPolygonsTiled(raster_, pts_.data(), counts_.data(), static_cast<int>(counts_.size()), *tile_,
+                                      scratch_);
+            return;
+        }
+        LONG x0 = s_.right, y0 = s_.bottom, x1 = s_.left, y1 = s_.top;
+        for (const NVPixelPoint& p : pts_) {
+            x0 = std::min<LONG>(x0, p.x), y0 = std::min<LONG>(y0, p.y);
+            x1 = std::max<LONG>(x1, p.x), y1 = std::max<LONG>(y1, p.y);
+        }
+        x0 = std::max<LONG>(x0, s_.left), y0 = std::max<LONG>(y0, s_.top);
+        x1 = std::min<LONG>(x1, s_.right), y1 = std::min<LONG>(y1, s_.bottom);
+        if (x1 <= x0 || y1 <= y0) return;
+        NVOwnImage image(dc_, x1 - x0, y1 - y0);
+        if (!image.Valid()) return;
+        std::fill_n(image.raster.bits, static_cast<size_t>(image.raster.width) * image.raster.height, NV_TILE_CLEAR);
+        std::vector<NVPixelPoint> moved(pts_);
+        for (NVPixelPoint& p : moved) p.x -= x0, p.y -= y0;
+        NVTileImage tile = *tile_;
+        tile.originX -= x0;
+        tile.originY -= y0;
+        NVRasterFillPolygonsTiled(image.raster, moved.data(), counts_.data(), static_cast<int>(counts_.size()), tile,
+                                  scratch_);
+        // Premultiplied: what the tiles painted is opaque, the rest clear.
+        uint32_t* px = image.raster.bits;
+        for (size_t i = 0, n = static_cast<size_t>(image.raster.width) * image.raster.height; i < n; ++i)
+            px[i] = (px[i] & NV_TILE_CLEAR) ? 0u : (px[i] | 0xFF000000u);
+        BeforeGdi();
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        ::GdiAlphaBlend(dc_, x0, y0, x1 - x0, y1 - y0, image.dc, 0, 0, x1 - x0, y1 - y0, blend);
     }
 
     void DrawPolyline(const NVPixelPoint* points, int count, COLORREF colour, int pen, bool direct) {
@@ -586,6 +673,7 @@ private:
     NVRenderOptions o_;
     int saved_ = 0;
     double scale_ = 1.0;
+    double sx_ = 1.0, sy_ = 1.0;  // pixels per inch across and up
     NVExtent view_;
     const ListEntry* entries_ = nullptr;
     int32_t count_ = 0;
@@ -602,6 +690,13 @@ private:
     std::vector<BYTE> types_;
     std::vector<INT> counts_;
     size_t pathStart_ = 0;  // where the subpath being flattened begins in pts_
+
+    // Pattern fills: the drawing's patterns by id, their tiles, the tile of the object being drawn.
+    bool patternsRead_ = false;
+    bool insideTile_ = false;
+    std::unordered_map<uint8_t, int32_t> patterns_;
+    std::unordered_map<uint8_t, std::unique_ptr<NVTileImage>> tiles_;
+    const NVTileImage* tile_ = nullptr;
 
     std::vector<std::pair<uint64_t, HPEN>> pens_;
     std::vector<std::pair<COLORREF, HBRUSH>> brushes_;
@@ -690,6 +785,144 @@ int NVRenderEntity(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, 
         r.Object(entity, 0);
     }
     return r.stats.drawn;
+}
+
+NVOwnImage::NVOwnImage(HDC like, int width, int height) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap = width > 0 && height > 0 ? ::CreateDIBSection(like, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    dc = bitmap ? ::CreateCompatibleDC(like) : nullptr;
+    if (!dc) return;
+    old = ::SelectObject(dc, bitmap);
+    raster.bits = static_cast<uint32_t*>(bits);
+    raster.width = width;
+    raster.height = height;
+    raster.clipX1 = width;
+    raster.clipY1 = height;
+}
+
+NVOwnImage::~NVOwnImage() {
+    if (dc) {
+        ::SelectObject(dc, old);
+        ::DeleteDC(dc);
+    }
+    if (bitmap) ::DeleteObject(bitmap);
+}
+
+NVTileLayout NVPatternLayout(const PatternData& p, double scale) {
+    NVTileLayout l;
+    l.tileWidth = p.tileWidth * scale;
+    l.tileHeight = p.tileHeight * scale;
+    l.cellWidth = l.tileWidth * (1.0 + p.hSpacing / 100.0);
+    l.cellHeight = l.tileHeight * (1.0 + p.vSpacing / 100.0);
+    l.columnShift = p.shiftMode == 1;
+    l.shift = (l.columnShift ? p.columnShift : p.rowShift) * scale;
+    return l;
+}
+
+namespace {
+
+// Whole pixels of a layout length, at least 1 and at most the largest cell.
+int Pixels(double v) {
+    if (!(v >= 1.0)) return 1;
+    return static_cast<int>(std::llround(std::min(v, kLargestCellPixels)));
+}
+
+int64_t WholePixel(double v) {
+    if (!std::isfinite(v)) return 0;
+    return std::llround(std::clamp(v, -1e15, 1e15));
+}
+
+// The tile objects' box, widened to the tile's size in a direction where the objects have none.
+NVExtent TileBox(const DrawingDatabase& db, int32_t pattern, const PatternData& p) {
+    NVExtent box = db.ChainExtent(db.Entry(pattern).ownChain);
+    if (box.IsEmpty()) return box;
+    if (box.xmax - box.xmin < 1e-12) box.xmin -= p.tileWidth / 2, box.xmax += p.tileWidth / 2;
+    if (box.ymax - box.ymin < 1e-12) box.ymin -= p.tileHeight / 2, box.ymax += p.tileHeight / 2;
+    return box;
+}
+
+// Draws the tile objects of a pattern with the box mapped onto the pixel rectangle.
+int DrawTileObjects(HDC dc, const DrawingDatabase& db, int32_t pattern, const NVExtent& box, const RECT& r,
+                    double sx, double sy, const NVRaster* raster) {
+    ScreenInfo ts;
+    ts.left = static_cast<int16_t>(r.left), ts.top = static_cast<int16_t>(r.top);
+    ts.right = static_cast<int16_t>(r.right), ts.bottom = static_cast<int16_t>(r.bottom);
+    ts.x1 = box.xmin, ts.y1 = box.ymax;
+    ts.x2 = box.xmin + (r.right - r.left) / sx, ts.y2 = box.ymax - (r.bottom - r.top) / sy;
+    ts.scale = std::min(sx, sy);
+    NVRenderOptions o;
+    o.drawPage = false;
+    if (raster) o.raster = *raster;
+    Renderer render(dc, db, ts, o);
+    render.Stretch(sx, sy);
+    render.InsideTile();
+    db.ForEachInChain(db.Entry(pattern).ownChain, [&](int32_t m) {
+        render.Object(m, 0);
+        return true;
+    });
+    return render.stats.drawn;
+}
+
+}  // namespace
+
+bool NVBuildPatternTile(const DrawingDatabase& db, int32_t pattern, const NVTileLayout& layout, NVTileImage* tile) {
+    const PatternData* p = db.Pattern(pattern);
+    if (!p || !tile) return false;
+    NVTileImage t;
+    t.tileWidth = Pixels(layout.tileWidth);
+    t.tileHeight = Pixels(layout.tileHeight);
+    t.cellWidth = std::max(t.tileWidth, Pixels(layout.cellWidth));
+    t.cellHeight = std::max(t.tileHeight, Pixels(layout.cellHeight));
+    t.columnShift = layout.columnShift;
+    const int along = t.columnShift ? t.cellHeight : t.cellWidth;
+    t.shift = std::isfinite(layout.shift) ? WholePixel(std::fmod(layout.shift, static_cast<double>(along))) : 0;
+    t.originX = WholePixel(layout.originX);
+    t.originY = WholePixel(layout.originY);
+    t.imageWidth = std::min(t.tileWidth, kMostTileImagePixels);
+    t.imageHeight = std::min(t.tileHeight, kMostTileImagePixels);
+    t.pixels.assign(static_cast<size_t>(t.imageWidth) * t.imageHeight, NV_TILE_CLEAR);
+    NVExtent box = TileBox(db, pattern, *p);
+    if (!box.IsEmpty()) {
+        NVOwnImage image(nullptr, t.imageWidth, t.imageHeight);
+        if (!image.Valid()) return false;
+        std::fill_n(image.raster.bits, t.pixels.size(), NV_TILE_CLEAR);
+        RECT r{0, 0, t.imageWidth, t.imageHeight};
+        DrawTileObjects(image.dc, db, pattern, box, r, t.imageWidth / (box.xmax - box.xmin),
+                        t.imageHeight / (box.ymax - box.ymin), &image.raster);
+        ::GdiFlush();
+        std::copy_n(image.raster.bits, t.pixels.size(), t.pixels.data());
+    }
+    *tile = std::move(t);
+    return true;
+}
+
+int NVDrawPatternTile(HDC dc, const DrawingDatabase& db, int32_t pattern, const RECT& rect, bool stretch) {
+    const PatternData* p = db.Pattern(pattern);
+    if (!dc || !p || rect.right <= rect.left || rect.bottom <= rect.top) return 0;
+    NVExtent box = TileBox(db, pattern, *p);
+    if (box.IsEmpty()) return 0;
+    double w = rect.right - rect.left, h = rect.bottom - rect.top;
+    double sx = w / (box.xmax - box.xmin), sy = h / (box.ymax - box.ymin);
+    RECT r = rect;
+    if (!stretch) {
+        // Fitted and centred: the whole tile shows, in its own proportions.
+        sx = sy = std::min(sx, sy);
+        LONG dw = static_cast<LONG>(std::lround((w - (box.xmax - box.xmin) * sx) / 2));
+        LONG dh = static_cast<LONG>(std::lround((h - (box.ymax - box.ymin) * sy) / 2));
+        r.left += dw, r.top += dh;
+    }
+    int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    int drawn = DrawTileObjects(dc, db, pattern, box, r, sx, sy, nullptr);
+    ::RestoreDC(dc, saved);
+    return drawn;
 }
 
 int NVRenderEntities(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen,

@@ -64,6 +64,41 @@ int NVRenderEntity(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen, 
 int NVRenderEntities(HDC dc, const DrawingDatabase& db, const ScreenInfo& screen,
                      const std::vector<std::pair<int32_t, COLORREF>>& objects, bool fill, const NVRaster* raster);
 
+// A 32-bit top-down image of our own with a device context, for drawing into its pixels directly.
+struct NVOwnImage {
+    NVOwnImage(HDC like, int width, int height);
+    ~NVOwnImage();
+    NVOwnImage(const NVOwnImage&) = delete;
+    NVOwnImage& operator=(const NVOwnImage&) = delete;
+    bool Valid() const { return dc && raster.Valid(); }
+    HBITMAP bitmap = nullptr;
+    HDC dc = nullptr;
+    HGDIOBJ old = nullptr;
+    NVRaster raster;
+};
+
+// Pattern fills. An object whose fill is kFillPattern is painted with the tiles of the drawing's
+// pattern (list 11) whose id its pattern byte names, and outlined in its own colour; without such a
+// pattern it is filled plain. Tiles stand on a lattice anchored at the drawing's origin, so that the
+// pattern runs on across neighbouring objects.
+
+// How a pattern's tiles stand in an image, in pixels (kept fractional until the tile is made).
+struct NVTileLayout {
+    double tileWidth = 0, tileHeight = 0;
+    double cellWidth = 0, cellHeight = 0;  // a tile and the gap after it
+    bool columnShift = false;              // columns move down, else rows move right
+    double shift = 0;
+    double originX = 0, originY = 0;       // the top left of cell (0, 0)
+};
+// The layout of a pattern's settings at a scale (pixels per inch), with the origin at (0, 0).
+NVTileLayout NVPatternLayout(const PatternData& pattern, double scale);
+// The tile of a pattern drawn for the layout (the tile objects' box stretched over the tile); an
+// empty pattern gives a clear tile. False when the entity is no pattern or the image cannot be made.
+bool NVBuildPatternTile(const DrawingDatabase& db, int32_t pattern, const NVTileLayout& layout, NVTileImage* tile);
+// Draws a pattern's tile objects into a rectangle, fitted and centred (a swatch) or stretched over it
+// (one tile), without background; the number of objects drawn.
+int NVDrawPatternTile(HDC dc, const DrawingDatabase& db, int32_t pattern, const RECT& rect, bool stretch);
+
 // The widest outline of the drawing's objects, in drawing units.
 double NVWidestPen(const DrawingDatabase& db);
 

@@ -69,10 +69,14 @@ enum : uint16_t {
   kCmdTextChars = 0x2058,
   kCmdTextFont = 0x2059,
   kCmdTextArc = 0x205A,
+  kCmdPatternSettings = 0x205B,
 };
 
 // One character's entry of kCmdTextChars: u8 double-byte, i16 font, kerning, size offset, angle offset.
 constexpr size_t kTextCharBytes = 1 + 2 + 3 * 8;
+// The pattern settings command: name (i16 n, 32 bytes), eight doubles, two i16, six bytes, library
+// name (i16 n, 32 bytes).
+constexpr size_t kPatternSettingsSize = 34 + 64 + 4 + 6 + 34;
 
 enum : int16_t { kKindPath = 1, kKindGroup = 3, kKindText = 4, kKindCoords = 5 };
 
@@ -342,13 +346,18 @@ class Writer {
       NScriptPutShort(buf_, static_cast<int16_t>(db_.ActiveColorIndex()));
       if (!Emit(kCmdActiveColor)) return kScriptWriteFailed;
     }
+    // The patterns come before the objects filled with them, so that a merge can give a pattern
+    // whose id the drawing uses already another one before those objects arrive.
+    if (db_.Entry(kHeadPatterns).next != 0) {
+      if (int r = List(kHeadPatterns, kHeadPatterns)) return r;
+    }
     for (int32_t head : {int32_t(kHeadDrawing), int32_t(kHeadPanels)}) {
       for (int32_t layer : db_.ChainMembers(head)) {
         if (int r = List(head, db_.Entry(layer).ownChain)) return r;
       }
     }
     for (int32_t head : {int32_t(kHeadCommon), int32_t(kHeadExtra19), int32_t(kHeadAutoLayout),
-                         int32_t(kHeadPatterns), int32_t(kHeadGradients)}) {
+                         int32_t(kHeadGradients)}) {
       if (db_.Entry(head).next == 0) continue;
       if (int r = List(head, head)) return r;
     }
@@ -371,6 +380,16 @@ class Writer {
     std::memcpy(field, s.data(), s.size() < 32 ? s.size() : 31);
     NScriptPutShort(buf_, static_cast<int16_t>(s.size() < 32 ? s.size() : 31));
     NScriptPutBytes(buf_, field, sizeof field);
+  }
+
+  void PatternSettings(const PatternData& p, uint8_t id) {
+    Name32(p.name);
+    Doubles({p.tileWidth, p.tileHeight, p.rowShift, p.columnShift, p.length1, p.length2, p.hSpacing, p.vSpacing});
+    NScriptPutShort(buf_, p.shiftPercent);
+    NScriptPutShort(buf_, p.number2);
+    for (uint8_t b : {p.carried, p.keepProportions, p.shiftMode, p.switchByte, uint8_t(p.changed ? 1 : 0), id})
+      NScriptPutByte(buf_, b);
+    Name32(p.libraryName);
   }
 
   int List(int32_t listHead, int32_t chain) {
@@ -550,6 +569,11 @@ class Writer {
         if (r.type == kEntCompound && (r.subtype & 15) != (t ? kSubText : kSubPath)) return kScriptUnwritable;
         NScriptPutShort(buf_, kind);
         if (!Emit(kCmdBegin)) return kScriptWriteFailed;
+        if (const PatternData* p = db_.Pattern(e)) {
+          Begin();
+          PatternSettings(*p, r.pattern);
+          if (!Emit(kCmdPatternSettings)) return kScriptWriteFailed;
+        }
         int res = kind == kKindText ? Text(*t) : kind == kKindPath ? Path(e) : kScriptOK;
         if (res) return res;
         if (kind == kKindGroup) {
@@ -679,6 +703,12 @@ class Reader {
     savedActive_ = db_.ActiveColorIndex();
     savedWork_ = db_.WorkListHead();
     target_ = db_.WorkListHead();
+    if (opt_.merge) {
+      db_.ForEachInChain(kHeadPatterns, [&](int32_t e) {
+        if (db_.Pattern(e)) takenIds_[db_.Entry(e).pattern] = true;
+        return true;
+      });
+    }
     int error = kScriptOK;
     db_.SetMark(5);
     try {
@@ -844,7 +874,8 @@ class Reader {
   void Finish(int32_t e) {
     if (db_.SetFlags(e, attr_.flags) || db_.SetFlags2(e, attr_.flags2)) Throw(kScriptStoreFailed);
     if (db_.Entry(e).type != kEntGroup) {
-      if (db_.SetPenWidth(e, attr_.pen) || db_.SetPattern(e, attr_.pattern)) Throw(kScriptStoreFailed);
+      const uint8_t pattern = idMap_[attr_.pattern] ? idMap_[attr_.pattern] : attr_.pattern;
+      if (db_.SetPenWidth(e, attr_.pen) || db_.SetPattern(e, pattern)) Throw(kScriptStoreFailed);
     }
     ++res_.objects;
   }
@@ -969,6 +1000,7 @@ class Reader {
           Need(0);
         }
         listCode_ = code_;
+        listHead_ = head;
         OpenList(head);
         return;
       }
@@ -979,6 +1011,7 @@ class Reader {
         uint16_t opener = code_ == kCmdListEnd ? kCmdListBegin : code_ == kCmdCommonEnd ? kCmdCommonBegin : kCmd19Begin;
         if (Top() || !inList_ || listCode_ != opener) Throw(kScriptBadNesting);
         inList_ = false;
+        listHead_ = 0;
         target_ = db_.WorkListHead();
         return;
       }
@@ -1114,6 +1147,9 @@ class Reader {
         }
         return;
       }
+      case kCmdPatternSettings:
+        PatternCommand(d);
+        return;
       case kCmdMoveTo:
       case kCmdLineTo:
       case kCmdCurveTo:
@@ -1156,6 +1192,42 @@ class Reader {
         if (newer_) return;  // a later version's command: skipped whole
         Throw(kScriptUnknownCommand);
     }
+  }
+
+  // Makes the group just begun in the pattern list a pattern, before any of its members.
+  void PatternCommand(Data& d) {
+    Need(kPatternSettingsSize);
+    Frame* fr = Top();
+    if (!fr || fr->kind != kKindGroup || frames_.size() != 1 || listHead_ != kHeadPatterns ||
+        db_.FirstMember(fr->entity) || db_.Pattern(fr->entity))
+      Throw(kScriptBadNesting);
+    PatternData p;
+    p.name = Name(d, 32, kMaxPatternName);
+    for (double* v : {&p.tileWidth, &p.tileHeight, &p.rowShift, &p.columnShift, &p.length1, &p.length2,
+                      &p.hSpacing, &p.vSpacing})
+      *v = d.F8();
+    p.shiftPercent = d.I16();
+    p.number2 = d.I16();
+    p.carried = d.U8();
+    p.keepProportions = d.U8();
+    p.shiftMode = d.U8();
+    p.switchByte = d.U8();
+    p.changed = d.U8() != 0;
+    uint8_t id = d.U8();
+    p.libraryName = Name(d, 32, kMaxPatternName);
+    if (!NVValidPatternData(p)) Throw(kScriptBadValue);
+    // Merged, a pattern whose id the drawing uses already takes a free one, and so do the objects
+    // read after it that name the old one.
+    if (opt_.merge && takenIds_[id]) {
+      for (int free = 1; free < 256; ++free) {
+        if (takenIds_[free]) continue;
+        idMap_[id] = static_cast<uint8_t>(free);
+        id = static_cast<uint8_t>(free);
+        break;
+      }
+    }
+    takenIds_[id] = true;
+    if (db_.MakePattern(fr->entity, p) || db_.SetPattern(fr->entity, id)) Throw(kScriptStoreFailed);
   }
 
   void OpenList(int32_t head) {
@@ -1407,6 +1479,11 @@ class Reader {
   int32_t target_ = 0;
   bool inList_ = false;
   uint16_t listCode_ = 0;
+  int32_t listHead_ = 0;
+  // Merging: the pattern ids the drawing and the patterns read so far use, and the new ids of merged
+  // patterns that had to leave theirs.
+  bool takenIds_[256] = {};
+  uint8_t idMap_[256] = {};
   bool usedDrawing_ = false, usedPanels_ = false;
   Attr attr_, attrText_;
   std::vector<Frame> frames_;

@@ -21,6 +21,10 @@
 //   0x2057 placed image (cx, cy, hw, hh, angle, units per inch, i32 image id, i16 n, name)
 //   0x1001 line (x1, y1, x2, y2) and 0x1002 arc (cx, cy, r, start, end): each an open path
 //   0x100D compound begin (i16 kind: 1 path, 3 group, 4 text, 5 coordinate shape) ... 0x100E end
+//     pattern (a group of list 11, from version 1.2): 0x205B settings right after the begin (i16 n,
+//            name[32], tile width and height, row and column shift, two further lengths, horizontal
+//            and vertical spacing, i16 shift percent, i16, u8 carried, u8 keep proportions, u8 shift
+//            mode, u8 switch, u8 changed, u8 pattern id, i16 n, library name[32]), then the tile
 //     path:  0x100F move to (x, y) starts a subpath; 0x1010 line to (x, y);
 //            0x1011 curve to (c1, c2, end); 0x2052 arc to (cx, cy, r, start, sweep);
 //            0x2053 close the subpath; 0x2054 an empty subpath
@@ -56,7 +60,7 @@
 
 enum : int16_t {
   kScriptVersionMajor = 1,  // a reader refuses scripts of a higher major version
-  kScriptVersionMinor = 1,  // a higher minor version may add commands; the reader skips them
+  kScriptVersionMinor = 2,  // a higher minor version may add commands; the reader skips them
 };
 
 enum : int {

@@ -94,6 +94,15 @@ void DisableAllMenus(HMENU menu) {
     }
 }
 
+void EnableAllMenus(HMENU menu) {
+    if (!menu) return;
+    int n = ::GetMenuItemCount(menu);
+    for (int i = 0; i < n; ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) EnableAllMenus(sub);
+        else if (::GetMenuItemID(menu, i) != 0) ::EnableMenuItem(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_ENABLED);
+    }
+}
+
 void UpdateResourceCheckMark() {
     HWND frame = gGlobalEnv ? gGlobalEnv->mainFrame : nullptr;
     if (frame) MarkResourceLibraryInMenu(::GetMenu(frame));

@@ -35,6 +35,8 @@ void MySleep(int ms);
 // Greys every command item of the menu and of all its popups; the popups themselves stay enabled so
 // that the items enabled again afterwards can be reached.
 void DisableAllMenus(HMENU menu);
+// Enables every item of the menu and its popups again, but the greyed placeholders (identifier 0).
+void EnableAllMenus(HMENU menu);
 // Check mark on the menu item of the resource library in use (0x2400 + its number).
 void UpdateResourceCheckMark();
 

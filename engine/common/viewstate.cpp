@@ -1,4 +1,5 @@
 #include "engine/common/viewstate.h"
+#include "engine/common/patmenu.h"
 #include "engine/common/common.h"
 
 namespace {
@@ -61,6 +62,7 @@ void FlushMenuIcon(int flush) {
 }
 
 void ReadMenuIcon() {
+    NVForgetPatternMenuBitmaps();
     UpdateLayoutCheckMark();
     UpdateDrawingUnitCheckMark();
     UpdateFontUnitCheckMark();

@@ -16,6 +16,7 @@ void UpdateFontUnitCheckMark();
 // Before another document becomes current the check marks that belong to the current one are taken
 // off (flush non-zero); afterwards they are read again from the new current document.
 void FlushMenuIcon(int flush);
+// ReadMenuIcon also has the pattern menu's pictures drawn again when next shown.
 void ReadMenuIcon();
 
 // Regenerates the current drawing's view: the view redraw of the screens (NVRedrawView), which the

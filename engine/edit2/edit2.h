@@ -7,6 +7,7 @@
 #include "engine/common/common.h"
 #include "engine/edit2/xform.h"
 #include "engine/edit2/entcopy.h"
+#include "engine/edit2/patternrec.h"
 #include "engine/edit2/edit2links.h"
 #include "engine/edit2/cutplot.h"
 #include "engine/edit2/textblocks.h"

@@ -10,10 +10,10 @@ using NVLoadEngraveDocFn = int (*)(FILE* file, long offset, long length);
 using NVOpenNorvaFn = int (*)(char* path, short* code);
 // Loads an open native drawing file into the current document (file, merge, selector); 1 loaded.
 using NVLoadNorvaScriptFn = int (*)(FILE* file, int merge, int selector);
-// Opens and indexes a pattern library (path, header out, index handle out, names handle out, index
-// table out); 1 on success.
+// Opens and indexes a pattern library (path, header record out, index handle out, names handle out,
+// index table out); 1 on success.
 using NVInitializePatternLoadEnvFn = int (*)(char* path, void* header, HGLOBAL* index, HGLOBAL* names,
-                                             void** table);
+                                             void* table);
 
 void NVLinkLoadEngraveDocCB(NVLoadEngraveDocFn callback);
 void NVLinkOpenNorvaCB(NVOpenNorvaFn openTemplate, NVOpenNorvaFn openPSFile);

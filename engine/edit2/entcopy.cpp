@@ -16,7 +16,9 @@ public:
         int32_t c = 0;
         int failed = 0;
         if (r.type == kEntGroup) {
-            failed = To.StoreGroup(head, &c);
+            const PatternData* p = From.Pattern(e);
+            failed = p ? To.StorePattern(head, *p, &c) : To.StoreGroup(head, &c);
+            if (!failed && p) failed = To.SetPattern(c, r.pattern);
             if (!failed) {
                 for (int32_t m : From.ChainMembers(r.ownChain)) {
                     failed = Copy(m, To.Entry(c).ownChain, nullptr, depth + 1);

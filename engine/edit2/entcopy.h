@@ -1,6 +1,7 @@
 // Copying objects from one drawing into another (the clipboard's documents, merging): each copy keeps
 // its geometry, members, fill, pen, pattern and flags, and takes the colour layer of the other drawing
-// that has the same name and colour, which is added when there is none.
+// that has the same name and colour, which is added when there is none. A pattern keeps its settings
+// and its id.
 //
 // Standard C++ only.
 #ifndef NV_ENGINE_EDIT2_ENTCOPY_H

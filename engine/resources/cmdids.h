@@ -284,6 +284,9 @@
 /* ---- block 6930: a 32-bit display switch */
 #define CMD_HIDEGUIDES               2040
 #define CMD_CONTOURBLEED             2875  /* contour and bleed around the selection */
+#define CMD_APPLYFILL                2930  /* the fill chosen in the Fill menu for the selection */
+#define CMD_MODIFYPATTERNFILL        2931  /* the pattern editor */
+#define CMD_LOADPATTERNLIBRARY       2932  /* patterns copied between libraries */
 
 /* ---- Menu item ranges that stand for commands ------------------------------------------------- */
 
@@ -295,6 +298,12 @@
 #define CMD_FONT_LAST 0x1FFF
 #define CMD_SIZE_FIRST 0x2000
 #define CMD_SIZE_LAST 0x23EF
+/* The Fill menu: no fill, solid and the document's patterns (filled at run time, in the order of its
+   pattern menu); each runs CMD_APPLYFILL with its identifier. */
+#define CMD_FILLMENU_NONE 0x2800
+#define CMD_FILLMENU_SOLID 0x2801
+#define CMD_FILLMENU_PATTERN_FIRST 0x2810
+#define CMD_FILLMENU_PATTERN_LAST 0x290F
 /* The recent files at the end of the File menu (the item's text is the path). */
 #define CMD_RECENT_FIRST 0x23F0
 #define CMD_RECENT_LAST 0x23FF

@@ -18,9 +18,10 @@
 #define NV_MENUPOS_VIEW 3    /* holds the template display item CMD_TOGGLETEMPLATE directly, relabelled per mode */
 #define NV_MENUPOS_TEXT 4
 #define NV_MENUPOS_EFFECTS 5 /* owner-drawn combine, shadow and stripe items */
-#define NV_MENUPOS_WINDOW 6
-#define NV_MENUPOS_HELP 7
-#define NV_MENU_POPUPS 8
+#define NV_MENUPOS_FILL 6    /* owner-drawn fills with their samples */
+#define NV_MENUPOS_WINDOW 7
+#define NV_MENUPOS_HELP 8
+#define NV_MENU_POPUPS 9
 
 /* Inside the Text popup: the Font, Size and Style popups (captions "Fo&nt", "&Size", "St&yle";
    removed together when there is no font list). Font and Size are filled at run time: each holds
@@ -34,6 +35,11 @@
 #define NV_EFFECTSPOS_COMBINE 0 /* CMD_MERGEOBJECTS_WELD to CMD_MERGEOBJECTS_FUSE */
 #define NV_EFFECTSPOS_SHADOW 2  /* CMD_DROPSHADOW, CMD_BLOCKSHADOW, CMD_CASTSHADOW, CMD_PERSPECTIVESHADOW */
 #define NV_EFFECTSPOS_STRIPE 4  /* CMD_STRIPE, CMD_GRADIENTSTRIPE, CMD_CIRCULARSTRIPE, CMD_RADIENTSTRIPE */
+
+/* Inside the Fill popup: No Fill (CMD_FILLMENU_NONE) and Solid, a separator, then from this position
+   the entries of the current document's pattern menu (CMD_FILLMENU_PATTERN_FIRST and up; one greyed
+   item with identifier 0 while it has none), a separator, the pattern editor and libraries. */
+#define NV_FILLPOS_PATTERNS 3
 
 /* The Window popup's own items (Cascade, Tile, Arrange Icons, a separator, Close All). Windows
    appends a separator and then one entry per document, CMD_WINDOW_FIRST and up, from position
@@ -118,13 +124,13 @@
 #define IDS_EDIT_NOT_A_NUMBER 29114
 #define IDS_EDIT_BAD_COUNT 29115
 #define IDS_EDIT_NOT_GROUPED 29116
-/* Messages of the path commands. */
-#define IDS_PATH_SELECT_PATHS 29130
-#define IDS_PATH_ENCLOSE_TWO 29131
-#define IDS_PATH_NO_CURVE 29132
-#define IDS_PATH_NO_ENDS 29133
-#define IDS_PATH_NO_CROSSING 29134
-#define IDS_PATH_NOT_JOINED 29135
+/* Messages of the path commands (29130-29135 are the colour specification's). */
+#define IDS_PATH_SELECT_PATHS 29140
+#define IDS_PATH_ENCLOSE_TWO 29141
+#define IDS_PATH_NO_CURVE 29142
+#define IDS_PATH_NO_ENDS 29143
+#define IDS_PATH_NO_CROSSING 29144
+#define IDS_PATH_NOT_JOINED 29145
 #define IDS_CONTOUR_NO_COLOUR 29136
 
 /* The combine, distort and stripe dialogs. The combine (1010 + kind) and distort pictures (large
@@ -227,6 +233,27 @@
 #define IDS_IMAGES_NOT_READ 29400
 /* Help. */
 #define IDS_HELP_MISSING 29410
+
+/* Pattern libraries and pattern fills; the first two take the library's file name. */
+#define IDS_PATTERN_LIBRARY_DAMAGED 29420
+#define IDS_PATTERN_LIBRARY_FULL 29421
+#define IDS_PATTERN_DRAWING_FULL 29422
+#define IDS_PATTERN_NOT_LOADED 29423
+/* The pattern editor: values 100 tile width, 101 height (102, 103 further lengths, kept but not
+   shown), 104 row shift, 105 column shift (unit labels 200...), 106 shift percentage (107 a number
+   kept but not shown), 108 and 109 horizontal and vertical spacing in percent; check box 401 keep
+   proportions (400, a switch kept, not shown); combo boxes 700 preview shape, 701 the pattern's name
+   (editable), 702 shift kind; radio buttons 300 row and 301 column shift; buttons 500 Delete, 501 New,
+   502 Duplicate, 503 Libraries; the preview frame 1101. */
+#define IDD_PATTERN_EDITOR 6108
+/* Pattern libraries: lists 600 (the drawing's library) and 601 (the other one, its name in 1201),
+   buttons 500 copy (its caption shows the direction), 501 Remove, 502 copy into the other library,
+   check box 400 preview, the preview frame 1000. */
+#define IDD_PATTERN_LIBRARIES 7001
+#define IDS_PATTERN_NO_BACKUP 29425
+
+/* The Fill menu's item while the document's pattern menu is empty. */
+#define IDS_PATTERN_MENU_EMPTY 29424
 
 /* Prompts of the editing commands (SetCommandText n; the string is NV_STR_PROMPT_BASE + n). */
 #define NV_PROMPT_SKETCH 200

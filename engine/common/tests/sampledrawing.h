@@ -85,6 +85,22 @@ inline void BuildEverything(DrawingDatabase& db) {
   db.StoreOval(1, 1, 0.5, 0.5, 0, kFillSolid, db.PanelLayerHead(), nullptr);
   db.StoreOval(2, 2, 0.5, 0.5, 0, kFillSolid, kHeadCommon, nullptr);
   db.StoreOval(3, 3, 0.5, 0.5, 0, kFillSolid, kHeadPatterns, nullptr);
+  // A pattern with every setting, its tile in two colours, and an object filled with it.
+  PatternData brick;
+  brick.name = "Brick", brick.tileWidth = 1.5, brick.tileHeight = 0.5, brick.rowShift = 0.75, brick.columnShift = 0.1;
+  brick.length1 = 0.2, brick.length2 = 0.3, brick.shiftPercent = 50, brick.number2 = -2, brick.carried = 4;
+  brick.keepProportions = 1, brick.shiftMode = 0, brick.switchByte = 0, brick.hSpacing = 10, brick.vSpacing = 20;
+  brick.changed = true, brick.libraryName = "Red brick";
+  int32_t pattern = 0;
+  ASSERT_EQ(db.StorePattern(kHeadPatterns, brick, &pattern), 0);
+  db.SetPattern(pattern, 12);
+  db.SetActiveColorIndex(0);
+  db.StoreBox(BoxData{0.7, 0.25, 0.7, 0.2}, kFillSolid, db.Entry(pattern).ownChain, nullptr);
+  db.SetActiveColorIndex(2);
+  db.StoreOval(1.45, 0.25, 0.05, 0.25, 0, kFillNone, db.Entry(pattern).ownChain, nullptr);
+  db.UpdateExtent(pattern);
+  ASSERT_EQ(db.StoreOval(8, 8, 2, 1, 0, kFillPattern, 0, &e), 0);
+  db.SetPattern(e, 12);
   db.SetActiveColorIndex(1);
 }
 

@@ -312,6 +312,55 @@ TEST_F(Render, ATextWithoutOutlineIsGdiTextAtItsPlace) {
     EXPECT_EQ(left, 0);
 }
 
+// A pattern whose tile is red on its left half and blue on its right, one inch square, fills a box;
+// the tiles stand on the drawing's origin, rows shift, gaps show what lies below, and an object whose
+// pattern the drawing lacks is filled plain.
+TEST_F(Render, APatternFillPaintsTheTilesOfItsPattern) {
+    PatternData halves;
+    halves.name = "Halves";
+    int32_t pattern = 0;
+    ASSERT_EQ(db.StorePattern(kHeadPatterns, halves, &pattern), 0);
+    ASSERT_EQ(db.SetPattern(pattern, 9), 0);
+    db.SetActiveColorIndex(0);
+    db.StoreBox(BoxData{0.25, 0.5, 0.25, 0.5}, kFillSolid, db.Entry(pattern).ownChain, nullptr);
+    db.SetActiveColorIndex(1);
+    db.StoreBox(BoxData{0.75, 0.5, 0.25, 0.5}, kFillSolid, db.Entry(pattern).ownChain, nullptr);
+    db.UpdateExtent(pattern);
+    const int32_t filled = Box(2, 0, 0, 4, 2, kFillPattern), plain = Box(2, 5, 0, 7, 2, kFillPattern);
+    db.SetPattern(filled, 9);
+    db.SetPattern(plain, 33);
+
+    struct Probe {
+        double x, y;
+        COLORREF expected;
+    };
+    auto check = [&](const char* what, std::initializer_list<Probe> probes) {
+        // Into our own image (pixels written directly), and through GDI into any device context.
+        Regen();
+        NVRenderOptions options;
+        options.substrate = kPaperRef;
+        Canvas other(W, H);
+        NVRenderDrawing(other.dc, db, screen, options);
+        for (const Probe& p : probes) {
+            EXPECT_EQ(Image(p.x, p.y), p.expected) << what << " at " << p.x << ", " << p.y;
+            EXPECT_EQ(At(other.dc, p.x, p.y), p.expected) << what << " through GDI at " << p.x << ", " << p.y;
+        }
+    };
+    check("tiles side by side", {{0.25, 0.5, kRedRef}, {0.75, 0.5, kBlueRef}, {2.25, 1.5, kRedRef},
+                                 {3.75, 1.5, kBlueRef}, {6, 1, kGreenRef}});
+    EXPECT_TRUE(Near(0, 1, kGreenRef)) << "outlined in its own colour";
+
+    PatternData shifted = *db.Pattern(pattern);
+    shifted.rowShift = 0.5;
+    ASSERT_EQ(db.ReplaceData(pattern, shifted), 0);
+    check("every row half a tile on", {{0.25, 0.5, kBlueRef}, {0.75, 0.5, kRedRef}, {0.25, 1.5, kRedRef}});
+
+    shifted.rowShift = 0;
+    shifted.hSpacing = 100;
+    ASSERT_EQ(db.ReplaceData(pattern, shifted), 0);
+    check("a gap of one tile between tiles", {{0.25, 0.5, kRedRef}, {1.5, 0.5, kPaperRef}, {2.75, 0.5, kBlueRef}});
+}
+
 TEST_F(Render, HiddenColourLayersAreLeftOut) {
     Box(0, 1, 1, 2, 2);
     Box(2, 3, 1, 4, 2);

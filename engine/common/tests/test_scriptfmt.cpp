@@ -211,6 +211,46 @@ TEST(ScriptFormat, MergeOffsetsObjectsMatchesLayersAndIsOneUndoStep) {
   EXPECT_EQ(doc.ColorCount(), 1);
 }
 
+// A merged pattern whose id the drawing uses already takes a free one, and the merged objects filled
+// with it follow; the drawing's own keep theirs.
+TEST(ScriptFormat, MergedPatternsTakeIdsOfTheirOwn) {
+  auto drawing = [](DrawingDatabase& db, const char* name, int32_t* object) {
+    db.StoreColorLayer(RGBColor{0, 0, 0}, "Black");
+    PatternData p;
+    p.name = name;
+    int32_t pattern = 0;
+    db.StorePattern(kHeadPatterns, p, &pattern);
+    db.SetPattern(pattern, 1);
+    db.StoreOval(0.5, 0.5, 0.5, 0.5, 0, kFillSolid, db.Entry(pattern).ownChain, nullptr);
+    db.UpdateExtent(pattern);
+    db.StoreBox(BoxData{5, 5, 1, 1}, kFillPattern, 0, object);
+    db.SetPattern(*object, 1);
+  };
+  DrawingDatabase src, doc;
+  int32_t theirs = 0, mine = 0;
+  drawing(src, "Theirs", &theirs);
+  drawing(doc, "Mine", &mine);
+  std::string path = Scratch("mergepattern.nv");
+  FILE* f = std::fopen(path.c_str(), "wb+");
+  ASSERT_EQ(WriteScriptDrawingFile(f, src, NVScriptPage{}, nullptr), 1);
+  std::rewind(f);
+  NVScriptReadOptions opt;
+  opt.merge = true;
+  NVScriptResult res;
+  ASSERT_EQ(ReadScriptDrawingFile(f, doc, opt, &res), 1) << NVScriptErrorText(res.error);
+  std::fclose(f);
+  std::vector<int32_t> patterns = doc.ChainMembers(kHeadPatterns), objects = doc.ChainMembers(doc.WorkListHead());
+  ASSERT_EQ(patterns.size(), 2u);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(doc.Pattern(patterns[0])->name, "Mine");
+  EXPECT_EQ(doc.Entry(patterns[0]).pattern, 1);
+  EXPECT_EQ(doc.Pattern(patterns[1])->name, "Theirs");
+  const uint8_t moved = doc.Entry(patterns[1]).pattern;
+  EXPECT_NE(moved, 1);
+  EXPECT_EQ(doc.Entry(objects[0]).pattern, 1);
+  EXPECT_EQ(doc.Entry(objects[1]).pattern, moved);
+}
+
 // Builds a drawing section command by command, as a converter or a damaged file would hold it.
 class Script {
  public:

@@ -253,6 +253,7 @@ const std::vector<std::pair<int, std::vector<UINT>>>& CommandsByPopup() {
                               CMD_AUTOMATICPATHS, CMD_REVERSEPATHS, CMD_STRIPE, CMD_GRADIENTSTRIPE,
                               CMD_CIRCULARSTRIPE, CMD_RADIENTSTRIPE, CMD_DISTORT, CMD_VECTORIZE,
                               CMD_CENTERLINING, CMD_PHOTOCUT, CMD_HOLEFILLING, CMD_NOISECLEANING}},
+        {NV_MENUPOS_FILL, {CMD_FILLMENU_NONE, CMD_FILLMENU_SOLID, CMD_MODIFYPATTERNFILL, CMD_LOADPATTERNLIBRARY}},
         {NV_MENUPOS_WINDOW, {CMD_CASCADE, CMD_TILE, CMD_ARRANGEICONS, CMD_CLOSEALL}},
         {NV_MENUPOS_HELP, {CMD_APP_NORVAHELP, CMD_CMDHELP, CMD_APP_HELPFORHELP, CMD_SYSTEMINFO,
                            CMD_APP_ABOUTINFO}},
@@ -295,7 +296,8 @@ TEST_F(ResourceLibrary, MenuItemsKeepToTheRoutingRanges) {
         bool own = e.id >= CMD_APP_FIRST && e.id <= CMD_APP_LAST;
         bool library = e.id > CMD_RESLIB_FIRST && e.id <= CMD_RESLIB_LAST;
         bool window = e.id >= CMD_CASCADE && e.id <= CMD_CLOSEALL;
-        EXPECT_TRUE(command || own || library || window) << e.id << " " << e.text;
+        bool fill = e.id >= CMD_FILLMENU_NONE && e.id <= CMD_FILLMENU_PATTERN_LAST;
+        EXPECT_TRUE(command || own || library || window || fill) << e.id << " " << e.text;
     }
 }
 
@@ -501,6 +503,8 @@ TEST_F(ResourceLibrary, FormatsTakeTheArgumentsTheirCallersPass) {
         {8063, "ss"}, {8068, "s"}, {8108, "ss"}, {8110, "s"}, {8111, "sss"}, {8223, ""},
         {NV_STR_PARSEERR_BASE + 4, "d"}, {NV_STR_PARSEERR_BASE + 5, "d"}, {NV_STR_PARSEERR_BASE + 6, "d"},
         {NV_STR_PARSEERR_BASE + 9, "d"}, {NV_STR_PARSEERR_BASE + 10, "d"},
+        {IDS_COLOR_NEW_NAME, "d"}, {IDS_LIBRARY_DAMAGED, "s"}, {IDS_PATTERN_LIBRARY_DAMAGED, "s"},
+        {IDS_PATTERN_LIBRARY_FULL, "s"}, {IDS_PATH_NO_CROSSING, ""}, {IDS_PATH_NOT_JOINED, ""},
         // joined with other text or shown through formats of their own
         {8030, ""}, {8033, ""}, {8034, ""}, {22094, ""}, {22078, ""}, {22083, ""}, {22063, ""}, {22064, ""},
     };
