@@ -151,8 +151,9 @@ LRESULT NV_FloatFrame::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
         return TFrameWindow::WindowProc(msg, wp, lp);
     }
     default:
-        return TFrameWindow::WindowProc(msg, wp, lp);
+        break;
     }
+    return TFrameWindow::WindowProc(msg, wp, lp);
 }
 
 // --- command information box ----------------------------------------------------------------------
