@@ -3,6 +3,7 @@
 #include "engine/common/drawdb.h"
 #include "engine/edit2/formats.h"
 #include "engine/resources/cmdids.h"
+#include "tests/support/pointer.h"
 #include "tests/support/dialoguser.h"
 #include "tests/support/testsupport.h"
 #include <gtest/gtest.h>
@@ -80,13 +81,17 @@ void Mouse(POINT p, DWORD button) {
     ::SendInput(1, &in, sizeof in);
     ::Sleep(50);
 }
+// The pointer is put in place and seen to stay there before the button goes down: a motion event of
+// the display read late can move it back, and the press would land elsewhere.
 void Click(POINT p) {
     Mouse(p, 0);
+    nvtest::PointerTo(p);
     Mouse(p, MOUSEEVENTF_LEFTDOWN);
     Mouse(p, MOUSEEVENTF_LEFTUP);
 }
 void Drag(POINT from, POINT to) {
     Mouse(from, 0);
+    nvtest::PointerTo(from);
     Mouse(from, MOUSEEVENTF_LEFTDOWN);
     for (int i = 1; i <= 4; ++i) Mouse(POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4}, 0);
     Mouse(to, MOUSEEVENTF_LEFTUP);
