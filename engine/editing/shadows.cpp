@@ -2,6 +2,7 @@
 // makes the shadow of all of them together as one filled path object (two for a block shadow with its
 // far face apart) in the shadow colour, just behind the rearmost of them, in one undo step.
 #include "engine/editing/editing.h"
+#include "engine/editing/effectsupport.h"
 #include "engine/editing/editinglinks.h"
 #include "engine/resources/resids.h"
 #include <algorithm>
@@ -12,8 +13,6 @@ namespace {
 
 // Curves are followed to within this (inches), or a thousandth of the artwork's size when smaller.
 constexpr double kFlatten = 0.002;
-// Points of the shadow's edges that lie on the line through their neighbours to within this go.
-constexpr double kStraight = 0.0002;
 enum : int { MSG_NO_OUTLINE = 71 };
 
 // The relief of each type of the three type lists.
@@ -81,27 +80,6 @@ Artwork SelectedArtwork(const DrawingDatabase& db) {
     return a;
 }
 
-// The closed straight subpaths of a region, without the points that lie on straight runs.
-NVOutline StraightOutline(const NVRegion& region) {
-    NVOutline out;
-    for (NVOutlinePath& p : NVRegionOutline(region)) {
-        std::vector<double> xy{p.start.x, p.start.y};
-        for (const NVOutlineSeg& s : p.segs) xy.push_back(s.p.x), xy.push_back(s.p.y);
-        int kept = BZ_RmRedundentPtsFromPath(xy.data(), static_cast<int>(xy.size() / 2), kStraight);
-        if (kept < 4) continue;  // back at the start, so a triangle at the least
-        NVOutlinePath q;
-        q.closed = true;
-        q.start = NVPoint{xy[0], xy[1]};
-        for (int i = 1; i < kept; ++i) {
-            NVOutlineSeg s;
-            s.p = NVPoint{xy[2 * i], xy[2 * i + 1]};
-            q.segs.push_back(s);
-        }
-        out.push_back(std::move(q));
-    }
-    return out;
-}
-
 // The shadow's outline could not be worked out: nothing was changed.
 int Failed(FuncStatus* status) {
     ShowPCMessage(MSG_NO_OUTLINE);
@@ -120,7 +98,7 @@ int StoreShadow(FuncStatus* status, DrawingDatabase& db, const Artwork& art, con
     for (const NVRegion& r : pieces)
         if (!r.empty()) {
             if (!InRange(r)) return NVRefuse(status, IDS_SHADOW_TOO_FAR);
-            NVOutline o = StraightOutline(r);
+            NVOutline o = nvfx::RegionPaths(r);
             if (!o.empty()) outlines.push_back(std::move(o));
         }
     if (outlines.empty()) return NVRefuse(status, IDS_SHADOW_NO_AREA);
